@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("hall " HALL_VERSION); return 0; }

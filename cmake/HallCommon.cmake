@@ -1,0 +1,39 @@
+# Shared build rules: warnings, sanitizers, ccache and the source-globbing helpers.
+
+find_program(HALL_CCACHE ccache)
+if(HALL_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${HALL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${HALL_CCACHE})
+endif()
+
+if(HALL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()
+
+# Warnings apply to our own targets only, never to third-party code.
+function(hall_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Collect the C++ sources of the given directories (non-recursive).
+function(hall_collect_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# One test executable per folder of tests/, every TEST a separate ctest entry.
+function(hall_test_dir name)
+  cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs} ${T_SOURCES})
+  hall_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    HALL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HALL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
