@@ -1,0 +1,40 @@
+#include "app/FirstScene.h"
+
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "platform/AndroidSDKManager.h"
+#include "platform/CaptureScreenUtil.h"
+#include "startup/FadeGraphic.h"
+#include "startup/Main.h"
+#include "startup/lanch.h"
+
+using engine::Node;
+
+FirstScene FirstScene::Build() {
+  FirstScene s;
+  // The persistent nodes start inactive: the splash activates them, so their components
+  // wake only then.
+  s.main = Node::New("Main");
+  s.main->SetActive(false);
+  s.main->AddComponent<hostcore::Main>();
+  s.main->AddComponent<hostcore::AndroidSDKManager>();
+  s.main->AddComponent<hostcore::CaptureScreenUtil>();
+
+  s.gameManager = Node::New("GameManager");
+  s.gameManager->SetActive(false);
+
+  Node* canvas = Node::New("Canvas");
+  s.mainPic = Node::New("MainPic", canvas);
+  s.mainPic->SetActive(false);
+  s.mainPic->AddComponent<hostcore::FadeGraphic>();
+  s.fadeBg = Node::New("FadeBg", canvas);
+  s.fadeBg->AddComponent<hostcore::FadeGraphic>()->color = engine::Color::black();
+
+  s.lanch = Node::New("lanch");
+  auto* splash = s.lanch->AddComponent<hostcore::lanch>();
+  splash->Main = s.main;
+  splash->MainPic = s.mainPic;
+  splash->GameManager = s.gameManager;
+  splash->FadeBg = s.fadeBg;
+  return s;
+}

@@ -1,0 +1,158 @@
+// `hall run`: boots the engine and the first scene and runs frames until a limit, a signal or
+// the scripts' quit request.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/Commands.h"
+#include "app/FirstScene.h"
+#include "app/PlayerOptions.h"
+#include "device/HostActivity.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "startup/AppConst.h"
+#include "startup/TickCounter.h"
+#include "startup/Util.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t g_signal = 0;
+
+void OnSignal(int sig) { g_signal = sig; }
+
+void InstallSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// A frame longer than this (the process was stopped, a debugger paused it) counts as this
+// long, so timers do not leap.
+constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+
+// The desktop stand-in of the Android host activity, offered for the run.
+struct InstalledActivity {
+  InstalledActivity() { device::HostActivity::Install(&activity); }
+  ~InstalledActivity() { device::HostActivity::Install(nullptr); }
+  InstalledActivity(const InstalledActivity&) = delete;
+  InstalledActivity& operator=(const InstalledActivity&) = delete;
+  device::HostActivity activity;
+};
+
+class Player {
+ public:
+  explicit Player(const PlayerOptions& options) : options_(options) {}
+
+  int Run();
+
+ private:
+  int FrameRate() const {
+    const int target = engine::Time::targetFrameRate();
+    return target > 0 ? target : options_.fps.value_or(hostcore::AppConst::GameFrameRate);
+  }
+  bool LimitReached(long frames) const {
+    if (options_.frames && frames >= *options_.frames) return true;
+    return options_.seconds && engine::Time::unscaledTimeAsDouble() >= *options_.seconds;
+  }
+  void Configure();
+  long Loop(engine::Engine& engine);
+
+  const PlayerOptions& options_;
+};
+
+void Player::Configure() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  engine::Application::SetPersistentDataPath(fs::absolute(options_.dataDir, ec).lexically_normal().generic_string());
+  engine::Application::SetStreamingAssetsPath(fs::absolute(options_.packageDir, ec).lexically_normal().generic_string());
+  engine::Time::SetTargetFrameRate(options_.fps.value_or(hostcore::AppConst::GameFrameRate));
+  if (options_.fixedStep) {
+    // The fake clock advances by exactly the frame's dt; the log's tick counter follows it,
+    // so two runs log the same lines.
+    engine::Time::SetRealtimeSource({});
+    hostcore::TickCounter::Drive(0);
+  } else {
+    const auto start = Clock::now();
+    engine::Time::SetRealtimeSource(
+        [start] { return std::chrono::duration<double>(Clock::now() - start).count(); });
+    hostcore::TickCounter::UseSystemClock();
+  }
+  hostcore::Util::InitFolders();
+}
+
+long Player::Loop(engine::Engine& engine) {
+  long frames = 0;
+  double fixedClock = 0;
+  auto last = Clock::now();
+  auto next = last;
+  while (!LimitReached(frames) && !engine.quitRequested() && !engine::Application::quitRequested() && !g_signal) {
+    const double interval = 1.0 / FrameRate();
+    double dt = interval;
+    if (options_.fixedStep) {
+      fixedClock += interval;
+      hostcore::TickCounter::Drive(std::llround(fixedClock * 1000.0));
+    } else {
+      next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+      std::this_thread::sleep_until(next);
+      const auto now = Clock::now();
+      if (now - next > std::chrono::duration<double>(interval)) next = now;  // fell behind: no catch-up burst
+      dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+      last = now;
+    }
+    engine.Step(static_cast<float>(dt));
+    ++frames;
+  }
+  return frames;
+}
+
+int Player::Run() {
+  // Declared first: the activity outlives the engine, whose shutdown destroys the bridge.
+  InstalledActivity activity;
+  engine::Engine engine;
+  Configure();
+  FirstScene::Build();
+  InstallSignalHandlers();
+  engine::Log::Info("hall " HALL_VERSION ": package " + engine::Application::streamingAssetsPath() + ", data " +
+                    engine::Application::persistentDataPath() + (options_.fixedStep ? ", fixed step" : ""));
+
+  const long frames = Loop(engine);
+  if (g_signal) {
+    hostcore::Util::Log("hall: stopped by signal " + std::to_string(g_signal) + " after " + std::to_string(frames) +
+                        " frames");
+    engine.Pause(true);
+  } else {
+    hostcore::Util::Log("hall: ended after " + std::to_string(frames) + " frames");
+  }
+  engine.Quit();
+  return 0;
+}
+
+}  // namespace
+
+int RunPlayer(int argc, char** argv) {
+  std::string error;
+  const auto options = ParsePlayerOptions(argc, argv, HALL_DEFAULT_PACKAGE, error);
+  if (!options) {
+    std::fprintf(stderr, "hall run: %s\n(see hall --help)\n", error.c_str());
+    return 2;
+  }
+  const engine::Log::Token stderrToken = engine::Log::Subscribe([](engine::LogLevel, std::string_view line) {
+    std::string text(line);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  });
+  const int code = Player(*options).Run();
+  engine::Log::Unsubscribe(stderrToken);
+  return code;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The options of `hall run`.
+
+#include <optional>
+#include <string>
+
+struct PlayerOptions {
+  std::string packageDir;              // streaming-assets (package) folder
+  std::string dataDir = "./hall-data"; // persistent writable root
+  std::optional<long> frames;          // stop after this many frames
+  std::optional<double> seconds;       // stop after this much unscaled game time
+  std::optional<int> fps;              // initial target frame rate (default: the build's)
+  bool fixedStep = false;              // advance exactly 1/fps per frame, without sleeping
+};
+
+// Parses the arguments after "run". On an error returns nullopt and sets `error`.
+std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, const std::string& defaultPackage,
+                                                std::string& error);

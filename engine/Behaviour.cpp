@@ -1,0 +1,66 @@
+#include "engine/Behaviour.h"
+
+#include <string>
+
+#include "engine/Kernel.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (node() && !isDestroyed()) Kernel::Current().Refresh(this);
+}
+
+RoutineId Behaviour::StartRoutine(Routine routine) {
+  if (!Kernel::CanRun(this)) {
+    Log::Warning("Routine not started: the behaviour on '" + (node() ? node()->name() : std::string("?")) + "' is not active and enabled");
+    return 0;
+  }
+  return Kernel::Current().routines().Start(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineId id) {
+  if (id != 0 && routineCount_ > 0) Kernel::Current().routines().Stop(id);
+}
+
+void Behaviour::StopAllRoutines() {
+  if (routineCount_ > 0) Kernel::Current().routines().StopAll(this);
+}
+
+bool Behaviour::IsRoutineRunning(RoutineId id) const {
+  return routineCount_ > 0 && Kernel::Current().routines().IsRunning(id);
+}
+
+InvokeId Behaviour::Invoke(std::function<void()> fn, float delaySeconds) {
+  if (!fn) return 0;
+  if (!Kernel::CanRun(this)) {
+    Log::Warning("Invoke ignored: the behaviour on '" + (node() ? node()->name() : std::string("?")) + "' is not active and enabled");
+    return 0;
+  }
+  return Kernel::Current().AddInvoke(this, std::move(fn), delaySeconds, 0);
+}
+
+InvokeId Behaviour::InvokeRepeating(std::function<void()> fn, float delaySeconds, float periodSeconds) {
+  if (!fn) return 0;
+  if (!(periodSeconds > 0)) {
+    Log::Error("InvokeRepeating: the period must be positive");
+    return 0;
+  }
+  if (!Kernel::CanRun(this)) {
+    Log::Warning("InvokeRepeating ignored: the behaviour on '" + (node() ? node()->name() : std::string("?")) + "' is not active and enabled");
+    return 0;
+  }
+  return Kernel::Current().AddInvoke(this, std::move(fn), delaySeconds, periodSeconds);
+}
+
+void Behaviour::CancelInvoke(InvokeId id) {
+  if (id != 0) Kernel::Current().CancelInvoke(this, id);
+}
+
+void Behaviour::CancelInvoke() { Kernel::Current().CancelInvokes(this); }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Behaviour: a component with an enabled switch and the lifecycle hooks the frame loop calls.
+// Lifecycle: Awake once, when first active in hierarchy (at AddComponent if the node is
+// active); OnEnable/OnDisable on every change of "active and enabled"; Start once, before
+// the first FixedUpdate/Update/LateUpdate it gets; OnDestroy once, if it was awoken.
+// Routines and invokes started on a behaviour stop when it is disabled or destroyed.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+using RoutineId = std::uint64_t;  // 0: no routine
+using InvokeId = std::uint64_t;   // 0: no invoke
+
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, node active in hierarchy, and OnEnable has run.
+  bool isActiveAndEnabled() const { return activeAndEnabled_; }
+
+  // Runs the routine synchronously to its first suspension, then from the frame loop.
+  // Answers 0 (and logs a warning) when the behaviour is disabled or its node inactive or
+  // being destroyed (allowed inside Awake), or when the routine ends before suspending.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineId id) const;
+
+  // Calls fn after `delaySeconds` of scaled time, at the timed-invoke phase of the frame.
+  InvokeId Invoke(std::function<void()> fn, float delaySeconds);
+  // Then again every `periodSeconds` (must be > 0, else logged and refused: answers 0).
+  InvokeId InvokeRepeating(std::function<void()> fn, float delaySeconds, float periodSeconds);
+  void CancelInvoke(InvokeId id);
+  void CancelInvoke();  // all of this behaviour's
+  bool IsInvoking() const { return invokeCount_ > 0; }
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  // The base versions only note that a subclass does not override them, so the frame loop
+  // stops calling them; an override need not call the base.
+  virtual void FixedUpdate() { hooks_ &= ~kFixedHook; }
+  virtual void Update() { hooks_ &= ~kUpdateHook; }
+  virtual void LateUpdate() { hooks_ &= ~kLateHook; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class Kernel;
+  friend class RoutineScheduler;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool activeAndEnabled_ = false;
+  bool startQueued_ = false;
+  static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  std::uint8_t hooks_ = kFixedHook | kUpdateHook | kLateHook;  // per-frame hooks still called
+  std::size_t registryIndex_ = 0;  // slot in the kernel's behaviour list
+  int routineCount_ = 0;           // live routines, so disabling skips the scan when 0
+  int invokeCount_ = 0;
+};
+
+}  // namespace engine

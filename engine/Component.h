@@ -1,0 +1,46 @@
+#pragma once
+// Component: a part attached to a node. The node owns it; others hold Handle<Component>.
+// Later layers subclass it (or Behaviour, for per-frame hooks). Main thread only.
+
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Node;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  // The owning node; never null while the component is attached (always, until freed).
+  Node* node() const { return node_; }
+  Transform* transform() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+
+ protected:
+  // Called once the component is attached to its node, before any lifecycle hook;
+  // the place to read node() in a component that is not a Behaviour.
+  virtual void OnAttached() {}
+  // Called when the component is destroyed (after Behaviour::OnDestroy for behaviours).
+  virtual void OnDetached() {}
+  void DestroyNow() override;
+
+ private:
+  friend class Node;
+  friend class Kernel;
+  Node* node_ = nullptr;
+  bool destroying_ = false;  // OnDestroy is running or has run
+};
+
+}  // namespace engine
+
+// Node.h defines the templates above once Node is complete.
+#include "engine/Node.h"

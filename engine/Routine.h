@@ -1,0 +1,125 @@
+#pragma once
+// Routine: a frame-stepped C++20 coroutine, started on a behaviour with
+// Behaviour::StartRoutine. It runs synchronously to its first suspension and then from the
+// frame loop. Inside, `co_await` accepts only:
+//   NextFrame{}        resumed after the next frame's Update
+//   EndOfFrame{}       resumed at the end of this frame (after LateUpdate and rebuilds)
+//   WaitSeconds{s}     scaled time (never while the time scale is 0)
+//   WaitRealtime{s}    unscaled real time
+//   WaitFixed{}        after the next fixed step
+//   Routine            runs nested to its end, then this one goes on at once
+//   shared_ptr<AsyncOperation> (or a subclass)   resumed once it is done
+//   AnyWait            any of the above except Routine, chosen at run time
+// An exception leaving a routine is logged as an error and ends it; from a nested routine
+// it reaches the awaiting routine first. Destroying a Routine object (or stopping the
+// started routine) frees the coroutine frame and every nested frame. Main thread only.
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/AsyncOperation.h"
+
+namespace engine {
+
+struct RoutineState;
+
+struct NextFrame {};
+struct EndOfFrame {};
+struct WaitSeconds {
+  float seconds = 0;
+};
+struct WaitRealtime {
+  float seconds = 0;
+};
+struct WaitFixed {};
+
+// One wait chosen at run time (e.g. by a script driving a routine).
+struct AnyWait {
+  std::variant<NextFrame, EndOfFrame, WaitSeconds, WaitRealtime, WaitFixed, std::shared_ptr<AsyncOperation>> what;
+};
+
+class Routine;
+
+// Suspends the awaiting routine and records what it waits for in the routine's state.
+struct RoutineWaitAwaiter {
+  RoutineState* state;
+  AnyWait wait;
+  bool await_ready() const noexcept;
+  void await_suspend(std::coroutine_handle<> h) noexcept;
+  void await_resume() const noexcept {}
+};
+
+struct RoutineNestedAwaiter;
+
+class Routine {
+ public:
+  struct promise_type;
+  using handle_type = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(handle_type h) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    RoutineState* state = nullptr;         // set when started or awaited
+    std::coroutine_handle<> continuation;  // the awaiting routine, when nested
+    std::exception_ptr error;
+
+    Routine get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    RoutineWaitAwaiter await_transform(NextFrame w) { return {state, {w}}; }
+    RoutineWaitAwaiter await_transform(EndOfFrame w) { return {state, {w}}; }
+    RoutineWaitAwaiter await_transform(WaitSeconds w) { return {state, {w}}; }
+    RoutineWaitAwaiter await_transform(WaitRealtime w) { return {state, {w}}; }
+    RoutineWaitAwaiter await_transform(WaitFixed w) { return {state, {w}}; }
+    RoutineWaitAwaiter await_transform(AnyWait w) { return {state, std::move(w)}; }
+    template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
+    RoutineWaitAwaiter await_transform(std::shared_ptr<Op> op) {
+      return {state, {std::shared_ptr<AsyncOperation>(std::move(op))}};
+    }
+    RoutineNestedAwaiter await_transform(Routine&& r);
+  };
+
+  Routine() = default;
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept;
+  ~Routine();
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  bool done() const { return !handle_ || handle_.done(); }
+
+ private:
+  friend class RoutineScheduler;
+  friend struct RoutineNestedAwaiter;
+  explicit Routine(handle_type h) : handle_(h) {}
+  handle_type handle_;
+};
+
+// Starts a nested routine in place; the awaiting one resumes when it finishes.
+struct RoutineNestedAwaiter {
+  RoutineState* state;
+  Routine child;
+  bool await_ready() const noexcept { return child.done(); }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> h) noexcept;
+  void await_resume();
+};
+
+inline Routine Routine::promise_type::get_return_object() {
+  return Routine(handle_type::from_promise(*this));
+}
+
+inline RoutineNestedAwaiter Routine::promise_type::await_transform(Routine&& r) {
+  return {state, std::move(r)};
+}
+
+}  // namespace engine

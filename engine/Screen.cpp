@@ -1,0 +1,62 @@
+#include "engine/Screen.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+struct State {
+  int width = 1280;
+  int height = 720;
+  bool fullScreen = true;
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+  int sleepTimeout = SleepTimeout::SystemSetting;
+  std::vector<Color32> pixels = std::vector<Color32>(1280u * 720u, Color32{0, 0, 0, 255});
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < state().width && y < state().height; }
+
+std::size_t Offset(int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(state().width) + static_cast<std::size_t>(x);
+}
+
+}  // namespace
+
+int Screen::width() { return state().width; }
+int Screen::height() { return state().height; }
+
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  State& s = state();
+  s.width = std::max(width, 1);
+  s.height = std::max(height, 1);
+  s.fullScreen = fullScreen;
+  s.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), Color32{0, 0, 0, 255});
+}
+
+bool Screen::fullScreen() { return state().fullScreen; }
+void Screen::SetFullScreen(bool on) { state().fullScreen = on; }
+ScreenOrientation Screen::orientation() { return state().orientation; }
+void Screen::SetOrientation(ScreenOrientation o) { state().orientation = o; }
+int Screen::sleepTimeout() { return state().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { state().sleepTimeout = value; }
+float Screen::dpi() { return 96; }
+
+const std::vector<Color32>& Screen::pixels() { return state().pixels; }
+
+Color32 Screen::GetPixel(int x, int y) { return Inside(x, y) ? state().pixels[Offset(x, y)] : Color32{0, 0, 0, 0}; }
+
+void Screen::SetPixel(int x, int y, Color32 c) {
+  if (Inside(x, y)) state().pixels[Offset(x, y)] = c;
+}
+
+void Screen::Fill(Color32 c) { std::fill(state().pixels.begin(), state().pixels.end(), c); }
+
+void Screen::Reset() { state() = State{}; }
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Time: the engine's clocks, read by everyone and advanced by Engine::Step.
+// Scaled time (time, deltaTime) follows timeScale; unscaled time follows the frame's dt;
+// realtimeSinceStartup advances by the unscaled dt (a fake clock, deterministic in tests)
+// unless a real clock source is set. Inside a fixed step, deltaTime is fixedDeltaTime.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+class Time {
+ public:
+  Time() = delete;
+
+  static float time();
+  static float deltaTime();
+  static float unscaledTime();
+  static float unscaledDeltaTime();
+  static float timeScale();
+  static void SetTimeScale(float scale);  // negative values are taken as 0
+  static float fixedDeltaTime();
+  static void SetFixedDeltaTime(float seconds);  // 0.02 by default; must be > 0
+  static float fixedTime();
+  static std::int64_t frameCount();  // 1 during the first Step
+  static float realtimeSinceStartup();
+  static int targetFrameRate();  // -1: the player's default
+  static void SetTargetFrameRate(int fps);
+  static bool inFixedTimeStep();
+
+  // Seconds since start-up of a real clock, e.g. a steady clock; empty: the fake clock.
+  static void SetRealtimeSource(std::function<double()> source);
+
+  // Precise clocks for schedulers (accumulated in double).
+  static double timeAsDouble();
+  static double unscaledTimeAsDouble();
+  static double realtimeAsDouble();
+
+  // ---- driven by Engine ----
+  static void Reset();
+  static void BeginFrame(float unscaledDt);
+  static void BeginFixedStep();  // advances fixedTime by one step
+  static void EndFixedStep();
+  // True when one more fixed step fits in the scaled time reached this frame.
+  static bool FixedStepDue();
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Transform: position, rotation and scale of a node relative to its parent, and the
+// hierarchy seen from the transform side. Every node has exactly one (a subclass such as a
+// RectTransform may take its place). World values are computed from the parent chain on
+// demand. Main thread only.
+
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s);
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // World scale as the product of the local scales (exact without skew).
+  Vector3 lossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const;  // rotation only
+  Vector3 InverseTransformDirection(Vector3 world) const;
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+
+  // Hierarchy (stored on the node; these forward to it).
+  Transform* parent() const;
+  // keepWorld: the world position, rotation and scale stay as they were; otherwise the
+  // local values stay. Refuses (logs, answers false) a parent inside this subtree.
+  bool SetParent(Transform* parent, bool keepWorld = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;  // null when out of range
+  Transform* Find(std::string_view path) const;  // "a/b/c" below this transform
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  void DetachChildren();
+
+ protected:
+  // Later subclasses (layout) need to hear that the local values changed.
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class Node;
+  void CopyLocalFrom(const Transform& other);
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "net/mom/Monitor.h"
+
+namespace mom {
+
+Monitor& Monitor::Ins() {
+  static Monitor ins;
+  return ins;
+}
+
+}  // namespace mom

@@ -1,0 +1,15 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+namespace mom {
+
+// Traffic statistics. Both counters are atomic because they rise on different threads.
+class Monitor {
+ public:
+  static Monitor& Ins();
+  std::atomic<uint64_t> Readed{0};  // frames dispatched (loop thread)
+  std::atomic<uint64_t> Wroted{0};  // send completions (I/O thread)
+};
+
+}  // namespace mom

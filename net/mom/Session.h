@@ -1,0 +1,133 @@
+#pragma once
+#include <asio/ip/tcp.hpp>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/mom/CircularBuffer.h"
+#include "net/mom/Extractor.h"
+#include "net/mom/IDispatcher.h"
+#include "net/mom/Joiner.h"
+#include "net/mom/Result.h"
+#include "net/mom/SessionCloseReason.h"
+#include "net/mom/Slicer.h"
+
+namespace mom {
+
+class Loop;
+
+// One framed TCP connection: sends messages as frames, joins received frames, dispatches
+// each message by its pattern, matches responses and pongs to their callers, closes once.
+//
+// Threads: the loop thread runs every public call except Close and every callback; the I/O
+// thread of the loop runs every asynchronous socket operation. Completions hold shared
+// ownership, so the session lives until the last of them has run.
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  using SendCallback = std::function<void(bool)>;
+  using RequestCallback = std::function<void(const Result&)>;
+  using PingCallback = std::function<void(int32_t)>;
+  using Bytes = std::vector<uint8_t>;
+  static constexpr int32_t kNoLag = 2147483647;  // a ping that got no pong
+
+  static std::shared_ptr<Session> Create(Loop& loop, asio::ip::tcp::socket socket, uint16_t id,
+                                         std::shared_ptr<IDispatcher> dispatcher);
+  ~Session();
+
+  // Marks the session open, posts the first receive, then calls OnOpen. Loop thread only.
+  void Start();
+  // Only the first call acts; OnClose follows on the loop thread. Safe to call from any thread.
+  void Close(SessionCloseReason reason);
+
+  // Loop thread only. Every callback is called exactly once, on the loop thread.
+  void Request(std::span<const uint8_t> data, RequestCallback callback);
+  void Push(std::span<const uint8_t> data, SendCallback callback = nullptr);
+  void Response(uint16_t error, uint16_t serial, std::span<const uint8_t> data, SendCallback callback = nullptr);
+  void Ping(PingCallback callback = nullptr);
+  void Pong(uint8_t serial);
+  void Sub(std::string_view subject);
+  void Send(Bytes message, SendCallback callback);
+
+  // Safe to call from any thread.
+  bool IsClosed() const { return closeFlag_.load() != 0; }
+  uint16_t Id() const { return id_; }
+  std::string Name() const { return "Session:" + std::to_string(id_); }
+  // Loop thread only.
+  int32_t KeepAliveCounter() const { return keepAliveCounter_; }
+  int64_t ElapsedSinceLastResponse() const { return ClockMs() - lastResponseTime_; }
+
+ private:
+  struct PingInfo {
+    int64_t PingTime;
+    PingCallback Callback;
+  };
+  struct Outgoing {
+    Bytes message;
+    std::vector<Slicer::Frame> frames;
+    SendCallback callback;
+    size_t sent = 0;  // bytes of the frames already written
+  };
+
+  Session(Loop& loop, asio::ip::tcp::socket socket, uint16_t id, std::shared_ptr<IDispatcher> dispatcher);
+  int64_t ClockMs() const;
+
+  // I/O thread.
+  void PostReceive();
+  void OnReceived(const std::error_code& error, size_t bytes);
+  void WriteFront();
+  void OnWritten(const std::error_code& error);
+  void CloseSocket(SessionCloseReason reason);
+  // Loop thread.
+  void DispatchFrames(std::vector<Bytes> frames);
+  void DispatchFrame(Bytes&& body);
+  void Dispatch(std::span<const uint8_t> message);
+  void OnRequest(uint16_t serial, std::span<const uint8_t> data);
+  void OnResponse(uint16_t serial, uint16_t error, std::span<const uint8_t> data);
+  void OnPong(uint8_t serial);
+  void AnswerPending();
+  void Report(SendCallback callback, bool ok);
+  bool TrySendNow(Outgoing& out);  // sendMutex_ held
+
+  Loop& loop_;
+  const uint16_t id_;
+  std::shared_ptr<IDispatcher> dispatcher_;
+  const std::chrono::steady_clock::time_point watch_ = std::chrono::steady_clock::now();
+  std::atomic<int32_t> closeFlag_{1};  // 1 closed, 0 open; changed only atomically
+
+  // Frame batches handed to the loop and not yet dispatched. The I/O thread reads ahead while
+  // fewer than kReadAhead wait, and the loop re-arms the receive when it drains the last
+  // allowed one; so receiving never waits for the loop, yet holds at most a few batches.
+  static constexpr int kReadAhead = 4;
+  std::atomic<int> aheadBatches_{0};
+
+  // I/O thread only (the loop gets copies of the frames, never these).
+  asio::ip::tcp::socket socket_;
+  CircularBuffer receiveBuffer_{4096};
+  Extractor extractor_{4096};
+
+  // Loop thread only.
+  std::map<uint16_t, RequestCallback> requests_;
+  std::map<uint8_t, PingInfo> pings_;
+  Joiner joiner_;
+  int64_t lastResponseTime_ = 0;
+  uint16_t serialSeed_ = 0;
+  uint8_t pingSerialSeed_ = 0;
+  int32_t keepAliveCounter_ = 0;
+
+  // A send is written at once from the loop thread when nothing is queued, else queued for
+  // the I/O thread, which keeps one write in flight; so frames of two messages never mix.
+  std::mutex sendMutex_;
+  std::deque<Outgoing> sendQueue_;  // guarded by sendMutex_
+  bool writing_ = false;            // guarded by sendMutex_
+  bool socketOpen_ = true;          // guarded by sendMutex_: the descriptor may be written
+};
+
+}  // namespace mom

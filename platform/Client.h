@@ -1,0 +1,15 @@
+#pragma once
+// Client: the script-facing front of the Android bridge. Main thread only.
+
+namespace hostcore {
+
+class Client {
+ public:
+  Client() = delete;
+
+  // Initialises the Android bridge (AndroidSDKManager::Init on its instance). Without a
+  // bridge or a native layer it warns and returns; it never throws.
+  static void Init();
+};
+
+}  // namespace hostcore

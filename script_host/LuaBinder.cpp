@@ -1,0 +1,175 @@
+#include "script_host/LuaBinder.h"
+
+#include <charconv>
+#include <chrono>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "script_runtime/Binder.h"
+#include "script_runtime/EngineBindings.h"
+#include "script_runtime/LuaState.h"
+#include "script_host/WrapRegistry.h"
+
+namespace hostcore {
+namespace {
+
+using K = LuaBinder::Kind;
+constexpr LuaBinder::Row M(const char* path) { return {K::Module, path, nullptr}; }
+constexpr LuaBinder::Row C(const char* name, LuaBinder::Register reg = nullptr) { return {K::Class, name, reg}; }
+constexpr LuaBinder::Row Ctors() { return {K::Constructors, nullptr, nullptr}; }
+
+// The registration order. A class gets its binding by naming its Register here.
+const std::vector<LuaBinder::Row> kRows = {
+    M(""),
+    C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset"), C("ScreenScaleFactor"),
+    C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
+    C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener"),
+    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth"), C("Gradient"), C("NumberRoller"),
+    C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative"), C("WebViewBehaviour"), C("BaiduUtil"),
+    C("RichText"), C("DownloadFile"), C("DownloadHandlerEx"), C("CustomDropdown"), C("MeshSimplifyMgr"),
+    C("GuideLayer"), C("FacebookUtil"), C("AppsFlyerUtil"), C("PayManagement"), C("BuglyUtil"),
+    C("GooglePlayUtil"), C("AppleUtil"), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil"),
+    C("OppoUtil"), C("AIHelpUtil"), C("WebViewObject"),
+    C("BestHttpWWW"), C("BestHttpWWWForm"), C("Tebrix_DropdownUI"), C("Tebrix_DoTween"),
+    C("Tebrix_SocketClient"), C("Tebrix_ActionManager"), C("Tebrix_AnimatorManager"),
+    C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
+    C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"), C("Client"),
+    C("AppInfo"), C("ScrollerController"), C("WebRequestCertificate"),
+    C("Korrin_GameManager"), C("Korrin_ItemRoller"), C("Korrin_ItemGraphic"), C("Korrin_ItemLine"),
+    C("Korrin_ItemLayout"), C("Korrin_CircleRoller"), C("Korrin_CircleMotion"), C("Korrin_CoinEffect"),
+    C("Korrin_CoinMotion"),
+    C("BY_EngineToLua"), C("BY_FishAction"), C("BY_BulletAction"), C("BY_SkeletonAnimAction"),
+    C("BY_SceneAnimController"), C("BY_LockFishAction"), C("BY_FishAnimController"), C("BY_ScratchImage"),
+    C("BY_ScreenWaveEffect"), C("BY_SlotMachine"), C("BY_NotificationToLua"), C("BY_CreateLightning"),
+    C("Vantor_ItemLine"), C("Vantor_CoinEffect"), C("Vantor_CoinMotion"), C("Vantor_EaseFunc"),
+    C("YuXiaXie_TextSpacing"), C("YuXiaXie_Coin"), C("SaiBao_TextSpacing"), C("SaiBao_Coin"),
+    C("Quillo_AnimatorEventHandle"), C("Quillo_UIParticleScale"), C("BJL_RubPoker"),
+    C("Tovrak_DPoolMgr"), C("Tovrak_LuaComponent"), C("Tovrak_DBattleController"), C("Tovrak_SceneMgr"),
+    C("Tovrak_EventTriggerUtility"), C("Tovrak_GlobalMgr"), C("Tovrak_ScrollRefresh"),
+    C("Tovrak_CloundAnimation"), C("Tovrak_SkeletonAnimation"), C("Tovrak_SkeletonCode"), C("Tovrak_ScrollFlow"),
+    C("Tovrak_ScrollFlowItem"), C("Tovrak_FrameAnimation"), C("Tovrak_AnimatorController"),
+    C("Tovrak_DActorController"), C("Tovrak_PaotaiController"), C("Tovrak_GlobalBase"), C("Tovrak_DoPath"),
+    C("Tovrak_DoTweenEx"), C("Tovrak_BezierMgr"), C("Tovrak_LensMgr"), C("Tovrak_ResMgr"),
+    C("Tovrak_SoundManager"), C("Tovrak_WidgetController"), C("Tovrak_ScreenScaleFactor"), C("Tovrak_UIDepth"),
+    C("Tovrak_Util"), C("Tovrak_DoTween"), C("Tovrak_DetailDebugger"), C("Tovrak_SimpleDebugger"),
+    C("Tovrak_PointerEventListener"), C("Tovrak_DObjectMonster"), C("Tovrak_DObjectWeapon"),
+    C("Tovrak_DObjectWidget"), C("Tovrak_DCollisionController"), C("Tovrak_NotificationToLua"),
+    C("Tovrak_LuaBridge"), C("Tovrak_LightmapController"), C("DDS_GlobalMgr"), C("DDS_DPoolMgr"),
+    C("DDS_DObjectMonster"), C("DDS_DObjectWeapon"), C("DDS_NotificationToLua"),
+    C("MeshSimplify"),
+    Ctors(),
+    // The engine's module: the kernel's classes so far, bases first.
+    M("Engine"),
+    C("Object", &script::RegisterEngineObject), C("Component", &script::RegisterEngineComponent),
+    C("Behaviour", &script::RegisterEngineBehaviour), C("Transform", &script::RegisterEngineTransform),
+    C("Node", &script::RegisterEngineNode), C("Time", &script::RegisterEngineTime),
+    C("Application", &script::RegisterEngineApplication), C("Input", &script::RegisterEngineInput),
+    C("Screen", &script::RegisterEngineScreen), C("Log", &script::RegisterEngineLog),
+    C("Prefs", &script::RegisterEnginePrefs), C("AsyncOperation", &script::RegisterEngineAsyncOperation),
+    M("Engine.RectTransform"), Ctors(),
+    M("Engine.ParticleSystem"),
+    M("Engine.UI"), C("WendleRect"), C("LoopVerticalScrollRect"),
+    M("Engine.UI.Dropdown"), M("Engine.UI.ContentSizeFitter"), M("Engine.UI.InputField"), Ctors(),
+    M("Engine.EventSystem"), M("Engine.Web"), M("Engine.Web.Download"), M("Engine.Rendering"),
+    M("Engine.Navigation"),
+    M("Engine.Events"), Ctors(), M("Engine.Application"), Ctors(), M("Engine.Camera"), Ctors(),
+    M("Engine.AudioClip"), Ctors(), M("Engine.Font"), Ctors(), M("Engine.Canvas"), Ctors(),
+    // The language library's module.
+    M("Lang"), Ctors(), M("Lang.Collections"), M("Lang.Collections.Generic"),
+    M("HostCore"),
+    C("Util"), C("Tebrix_ByteBuffer"), C("Tebrix_SoundManager"), C("Tebrix_ResourceManager"),
+    C("Tebrix_SceneManager"), C("Tebrix_GameManager"), C("Tebrix_AppConst"), C("Tebrix_ThreadDownloadFile"),
+    // The skeletal animation runtime's module.
+    M("Skeleton"), M("Skeleton.Integration"), Ctors(), M("Skeleton.Integration.Renderer"), Ctors(),
+    M("Skeleton.AnimationState"), Ctors(),
+    // The tweening library's module.
+    M("Tween"), Ctors(), M("Tween.Core"), Ctors(),
+    M("Ombrel"), C("UITweenRotation"),
+    M("Analytics.Reporting"),
+    M("TextMesh"),
+    M("IO"),
+    C("Tebrix_Launcher"), C("Tebrix_EngineLogger"), C("UiLoop"), C("Tebrix_LauncherArgs"),
+    C("Tebrix_WebSocketDispatcher"), C("Tebrix_WebSocketLauncher"), C("Tebrix_WebSocketDelegate"),
+    M("Http"), Ctors(),
+    M("Scroller.Lists"), Ctors(),
+    M("Korrin"), C("CSharpFunc"), C("CallLuaFunc"),
+    M("SG_BJL"), C("BJL_InitOnStart"),
+    // Modules of the host's nested callback types.
+    M("TouchTriggerUtility"), Ctors(), M("CollisionTriggerUtility"), Ctors(),
+    M("Tebrix_NotificationToLua"), Ctors(), M("RichTextDelegateUtil"), Ctors(),
+    M("Tarnel.Simplifier"), Ctors(), M("Tovrak_EventTriggerUtility"), Ctors(),
+    M("Tovrak_NotificationToLua"), Ctors(), M("DDS_NotificationToLua"), Ctors(),
+};
+
+std::vector<std::string_view> Split(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    const std::size_t dot = path.find('.');
+    parts.push_back(path.substr(0, dot));
+    if (dot == std::string_view::npos) break;
+    path.remove_prefix(dot + 1);
+  }
+  return parts;
+}
+
+// Walks the open modules from `from` to `to` (both below the global table), closing what is
+// not shared and opening the rest; answers how many it opened.
+int Move(script::Binder& b, std::vector<std::string_view>& open, const std::vector<std::string_view>& to) {
+  std::size_t common = 0;
+  while (common < open.size() && common < to.size() && open[common] == to[common]) ++common;
+  while (open.size() > common) {
+    b.EndModule();
+    open.pop_back();
+  }
+  int opened = 0;
+  for (std::size_t i = common; i < to.size(); ++i, ++opened) {
+    b.BeginModule(std::string(to[i]));
+    open.push_back(to[i]);
+  }
+  return opened;
+}
+
+std::string SecondsText(float seconds) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, seconds);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+const std::vector<LuaBinder::Row>& LuaBinder::Rows() { return kRows; }
+
+LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
+  const auto start = std::chrono::steady_clock::now();
+  Stats stats;
+  script::Binder b(state);
+  b.BeginModule("");
+  stats.modulesOpened = 1;
+  std::vector<std::string_view> open;
+  std::string current;
+  for (const Row& row : kRows) {
+    switch (row.kind) {
+      case Kind::Module:
+        if (*row.name) stats.modulesOpened += Move(b, open, Split(row.name));
+        current = row.name;
+        break;
+      case Kind::Class:
+        if (row.reg) {
+          row.reg(b);
+          ++stats.classes;
+        }
+        break;
+      case Kind::Constructors:
+        stats.constructors += RegisterConstructors(b, current);
+        break;
+    }
+  }
+  Move(b, open, {});
+  b.EndModule();
+  b.Finish();
+  stats.seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+  engine::Log::Info("Register lua type cost time: " + SecondsText(stats.seconds));
+  return stats;
+}
+
+}  // namespace hostcore

@@ -1,0 +1,7 @@
+#include "script_host/LuaCachedTable.h"
+
+namespace hostcore {
+
+void LuaCachedTable::OnDestroy() { table.Dispose(); }
+
+}  // namespace hostcore

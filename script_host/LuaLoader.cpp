@@ -1,0 +1,43 @@
+#include "script_host/LuaLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "script_runtime/Runtime.h"
+#include "startup/AppConst.h"
+#include "startup/Util.h"
+
+namespace hostcore {
+
+LuaLoader::LuaLoader() {
+  beZip = AppConst::LuaBundleMode;
+  SetInstance(this);
+}
+
+LuaLoader& LuaLoader::inst() {
+  static LuaLoader loader;
+  return loader;
+}
+
+int LuaLoader::Searcher(lua_State* L) {
+  return script::Guarded(L, [&] {
+    script::StackCheck check(L, 1);
+    const std::string orig = luaL_checkstring(L, 1);
+    std::string name = orig;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+      return c == '.' ? '/' : static_cast<char>(std::tolower(c));
+    });
+    name += ".lua";
+    bool isModule = false;
+    std::optional<std::string> bytes = inst().ReadFile(name, isModule);
+    if (!bytes) return 0;
+    script::LuaState::LoadBuffer(L, *bytes, orig.c_str());
+    std::string dotted = orig;
+    std::replace(dotted.begin(), dotted.end(), '/', '.');
+    Util::CallMethod("_G", isModule ? "_vModuleLualoadedFinish" : "_vLualoadedFinish", {std::any(dotted)});
+    return check.Return();
+  });
+}
+
+}  // namespace hostcore

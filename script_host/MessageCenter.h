@@ -1,0 +1,45 @@
+#pragma once
+// The main thread's queue of named messages. Any thread posts; Main drains the queue first
+// thing in each frame and runs each message's handler on the main thread, outside the lock.
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "script_host/MessageFunc.h"
+#include "script_host/MessageItem.h"
+
+namespace hostcore {
+
+class MessageCenter {
+ public:
+  MessageCenter() = delete;
+
+  // Sets the handler of `name`, replacing an earlier one. Safe to call from any thread.
+  static void Register(const std::string& name, std::shared_ptr<MessageFunc> handler);
+  // Queues a message; never runs a handler. Safe to call from any thread.
+  static void Post(const std::string& name, std::optional<ObjectArray> args = std::nullopt);
+  // Queues "Call" so that `handler` runs with `args` at the next drain. Safe to call from any thread.
+  static void Call(std::shared_ptr<MessageFunc> handler, std::optional<ObjectArray> args = std::nullopt);
+  // Handles queued messages until the queue is empty, including those posted meanwhile.
+  // A failing handler is logged and the drain goes on. Main thread only.
+  static void DealMessage();
+  // Messages waiting. Safe to call from any thread.
+  static std::size_t Count();
+  // Drops every handler and message and registers "Call" again, so no script reference
+  // outlives the Lua state. Main thread only.
+  static void Reset();
+
+ private:
+  struct State;
+  static State& state();
+  // The next item and its handler, taken under the lock; false when the queue is empty.
+  static bool Take(MessageItem& item, std::shared_ptr<MessageFunc>& handler);
+  static std::shared_ptr<MessageFunc> CallHandler();
+};
+
+}  // namespace hostcore

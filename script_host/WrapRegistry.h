@@ -1,0 +1,29 @@
+#pragma once
+// The Register entry of every class binding the registry names, one wrap class per bound
+// class (named Tebrix_ + namespace with dots as underscores + _ + registered name + Wrap), and
+// the registration of the callback constructors of one module. Main thread only.
+
+#include <string>
+
+namespace script {
+class Binder;
+}
+
+namespace hostcore {
+
+#define HALL_WRAP(Name)                      \
+  struct Name {                              \
+    static void Register(script::Binder& b); \
+  };
+
+HALL_WRAP(Tebrix_Tebrix_NotificationToLuaWrap)
+HALL_WRAP(Tebrix_LuaCallbackWrap)
+HALL_WRAP(Tebrix_Tebrix_MessageCenterWrap)
+HALL_WRAP(Tebrix_Tebrix_MessageFuncWrap)
+#undef HALL_WRAP
+
+// Registers, in the open module, the constructor of every row of the delegate type table
+// whose script module is `module` ("" for the global table), in table order; answers how many.
+int RegisterConstructors(script::Binder& b, const std::string& module);
+
+}  // namespace hostcore

@@ -1,0 +1,13 @@
+# Writes OUT, a C++ source holding every Lua file of SOURCES (in order) as a string.
+set(body "")
+set(rows "")
+set(i 0)
+foreach(src ${SOURCES})
+  file(READ ${src} text)
+  get_filename_component(name ${src} NAME)
+  string(APPEND body "static const char kScript${i}[] = R\"__lua__(${text})__lua__\";\n")
+  string(APPEND rows "  {\"${name}\", std::string_view(kScript${i}, sizeof(kScript${i}) - 1)},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from script_runtime/lua by EmbedLua.cmake; do not edit.\n#include \"script_runtime/EmbeddedLua.h\"\n\nnamespace script {\nnamespace {\n${body}const EmbeddedScript kScripts[] = {\n${rows}};\n}  // namespace\n\nstd::span<const EmbeddedScript> EmbeddedScripts() { return kScripts; }\n\n}  // namespace script\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

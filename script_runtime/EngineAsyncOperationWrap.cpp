@@ -1,0 +1,17 @@
+// Engine.AsyncOperation: what Routine.Await waits for.
+
+#include "engine/AsyncOperation.h"
+#include "script_runtime/Bindings.h"
+#include "script_runtime/EngineBindings.h"
+
+namespace script {
+
+void RegisterEngineAsyncOperation(Binder& b) {
+  using engine::AsyncOperation;
+  b.BeginClass<AsyncOperation>("AsyncOperation")
+      .Getter("isDone", &AsyncOperation::isDone)
+      .Getter("progress", &AsyncOperation::progress)
+      .Property("priority", &AsyncOperation::priority, &AsyncOperation::SetPriority);
+}
+
+}  // namespace script

@@ -1,0 +1,26 @@
+#pragma once
+// The engine kernel's script surface: the root module `Engine` with its classes, and the value
+// types. Main thread only; runs once per state, after the state is created.
+
+namespace script {
+
+class Binder;
+class LuaState;
+
+void BindEngine(LuaState& state);
+
+// One per <Class>Wrap.cpp, in the order BindEngine calls them (bases first).
+void RegisterEngineObject(Binder& b);
+void RegisterEngineComponent(Binder& b);
+void RegisterEngineBehaviour(Binder& b);
+void RegisterEngineNode(Binder& b);
+void RegisterEngineTransform(Binder& b);
+void RegisterEngineTime(Binder& b);
+void RegisterEngineApplication(Binder& b);
+void RegisterEngineInput(Binder& b);
+void RegisterEngineScreen(Binder& b);
+void RegisterEngineLog(Binder& b);
+void RegisterEnginePrefs(Binder& b);
+void RegisterEngineAsyncOperation(Binder& b);
+
+}  // namespace script

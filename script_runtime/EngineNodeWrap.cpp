@@ -1,0 +1,68 @@
+// Engine.Node: scene nodes. AddComponent and GetComponent take a type object (a class table).
+
+#include "engine/Node.h"
+#include "engine/Transform.h"
+#include "script_runtime/Bindings.h"
+#include "script_runtime/EngineBindings.h"
+
+namespace script {
+namespace {
+
+engine::Node* NewNode(std::optional<std::string> name) { return engine::Node::New(name.value_or("New Node")); }
+engine::Node* Find(std::string_view path) { return engine::Node::Find(path); }
+void SetTag(engine::Node* n, std::string tag) { n->SetTag(std::move(tag)); }
+std::string Tag(engine::Node* n) { return n->tag(); }
+
+// node:AddComponent(Type): the node's component of that kind, added when missing.
+int AddComponent(lua_State* L) {
+  StackCheck check(L, 1);
+  engine::Node* node = CheckObject<engine::Node>(L, 1, false);
+  const ClassInfo* kind = Check<const ClassInfo*>(L, 2);
+  return Guarded(L, [&] {
+    engine::Component* c = nullptr;
+    if (kind->fromObject) {
+      c = node->GetComponentIf([&](const engine::Component& x) {
+        return kind->fromObject(const_cast<engine::Component*>(&x)) != nullptr;
+      });
+    }
+    if (!c) {
+      if (!kind->addComponent) throw std::runtime_error("cannot add a component of kind " + kind->fullName);
+      c = kind->addComponent(node);
+    }
+    PushObject<engine::Component>(L, c);
+    return check.Return();
+  });
+}
+
+// node:GetComponent(Type): the first component of that kind, or nil.
+int GetComponent(lua_State* L) {
+  StackCheck check(L, 1);
+  engine::Node* node = CheckObject<engine::Node>(L, 1, false);
+  const ClassInfo* kind = Check<const ClassInfo*>(L, 2);
+  engine::Component* c = nullptr;
+  if (kind->fromObject) {
+    c = node->GetComponentIf([&](const engine::Component& x) {
+      return kind->fromObject(const_cast<engine::Component*>(&x)) != nullptr;
+    });
+  }
+  PushObject<engine::Component>(L, c);
+  return check.Return();
+}
+
+}  // namespace
+
+void RegisterEngineNode(Binder& b) {
+  b.BeginClass<engine::Node, engine::Object>("Node")
+      .Static("New", &NewNode)
+      .Static("Find", &Find)
+      .Getter("activeSelf", &engine::Node::activeSelf)
+      .Getter("activeInHierarchy", &engine::Node::activeInHierarchy)
+      .Method("SetActive", &engine::Node::SetActive)
+      .Getter("transform", &engine::Node::transform)
+      .Property("layer", &engine::Node::layer, &engine::Node::SetLayer)
+      .Property("tag", &Tag, &SetTag)
+      .Raw("AddComponent", &AddComponent)
+      .Raw("GetComponent", &GetComponent);
+}
+
+}  // namespace script

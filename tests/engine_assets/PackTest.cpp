@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/BundleWriter.h"
+#include "engine/ZipArchive.h"
+
+namespace fs = std::filesystem;
+using engine::BundleWriter;
+
+namespace {
+
+fs::path MakeSource() {
+  fs::path dir = fs::temp_directory_path() / ("hall_pack_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "ui" / "Icons");
+  std::ofstream(dir / "main.lua") << "print('hi')";
+  std::ofstream(dir / "ui" / "Icons" / "b.txt") << "b";
+  std::ofstream(dir / "ui" / "a.txt") << "a";
+  return dir;
+}
+
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Pack, StoresFilesUnderTheBundleFolderInSortedOrder) {
+  fs::path src = MakeSource();
+  fs::path out = src.parent_path() / (src.filename().string() + "_out") / "hall_lua.u3d";
+  std::string error;
+  ASSERT_TRUE(BundleWriter::PackFolder(src, out, 0, error)) << error;
+  auto archive = engine::ZipArchive::OpenFile(out.string(), 0, error);
+  ASSERT_TRUE(archive) << error;
+  std::vector<std::string> names;
+  for (const auto& e : archive->entries()) names.push_back(e.name);
+  std::vector<std::string> expected = {"assets/hall_lua/main.lua", "assets/hall_lua/ui/Icons/b.txt",
+                                       "assets/hall_lua/ui/a.txt"};
+  EXPECT_EQ(names, expected);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(archive->Read(archive->entries()[0], bytes, error)) << error;
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "print('hi')");
+}
+
+TEST(Pack, SameInputGivesTheSameBytesAndTheOffsetIsZeros) {
+  fs::path src = MakeSource();
+  fs::path dir = src.parent_path() / (src.filename().string() + "_det");
+  std::string error;
+  ASSERT_TRUE(BundleWriter::PackFolder(src, dir / "1" / "b.u3d", 128, error)) << error;
+  // Touch the files so only their content, not their times, could differ.
+  fs::last_write_time(src / "main.lua", fs::file_time_type::clock::now() - std::chrono::hours(5));
+  ASSERT_TRUE(BundleWriter::PackFolder(src, dir / "2" / "b.u3d", 128, error)) << error;
+  auto one = ReadAll(dir / "1" / "b.u3d");
+  EXPECT_EQ(one, ReadAll(dir / "2" / "b.u3d"));
+  ASSERT_GT(one.size(), 128u);
+  EXPECT_EQ(std::vector<uint8_t>(one.begin(), one.begin() + 128), std::vector<uint8_t>(128, 0));
+  EXPECT_TRUE(engine::ZipArchive::OpenFile((dir / "1" / "b.u3d").string(), 128, error)) << error;
+}
+
+TEST(Pack, BundleNameDropsOnlyATrailingExtension) {
+  EXPECT_EQ(BundleWriter::BundleNameOf("out/hall_lua.u3d"), "hall_lua");
+  EXPECT_EQ(BundleWriter::BundleNameOf("Logo.mp4"), "Logo.mp4");
+  EXPECT_EQ(BundleWriter::BundleNameOf("a.u3d.u3d"), "a.u3d");
+  std::string error;
+  EXPECT_FALSE(BundleWriter::PackFolder("/nonexistent-folder", "x.u3d", 0, error));
+}
+
+TEST(Pack, EmptyFolderStillGivesAnOpenableBundle) {
+  fs::path dir = fs::temp_directory_path() / ("hall_pack_empty_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "src");
+  std::string error;
+  ASSERT_TRUE(BundleWriter::PackFolder(dir / "src", dir / "empty.u3d", 0, error)) << error;
+  auto archive = engine::ZipArchive::OpenFile((dir / "empty.u3d").string(), 0, error);
+  ASSERT_TRUE(archive) << error;
+  EXPECT_TRUE(archive->entries().empty());
+}

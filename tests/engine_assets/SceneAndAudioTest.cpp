@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "engine/AssetBundle.h"
+#include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/SceneLoader.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+// Notes, at its first Update, which scene it found.
+class SceneWatcher : public Behaviour {
+ public:
+  std::vector<std::string>* seen = nullptr;
+
+ protected:
+  void Update() override {
+    if (seen) seen->push_back(Scene::Active().name());
+  }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneLoader::Register("Lobby", [] { Node::New("LobbyRoot"); });
+  }
+  void TearDown() override {
+    SceneLoader::ClearRegistered();
+    AssetBundle::UnloadAllAssetBundles(true);
+  }
+  Engine engine_;
+};
+
+}  // namespace
+
+TEST_F(SceneLoaderTest, SynchronousLoadIsInPlaceBeforeTheNextFrame) {
+  Node* stays = Node::New("Stays");
+  stays->SetSurviveSceneChange(true);
+  Handle<Node> goes(Node::New("Goes"));
+  std::vector<std::string> seen;
+  stays->AddComponent<SceneWatcher>()->seen = &seen;
+  ASSERT_TRUE(SceneLoader::LoadScene("Lobby"));  // between frames: at once
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Lobby");
+  EXPECT_FALSE(goes);
+  EXPECT_NE(Node::Find("LobbyRoot"), nullptr);
+  engine_.Step(0.02f);
+  EXPECT_EQ(seen, std::vector<std::string>{"Lobby"});
+}
+
+TEST_F(SceneLoaderTest, LoadRequestedDuringAFrameLandsAtItsEnd) {
+  SceneLoader::Register("Next", [] { Node::New("NextRoot"); });
+  struct Loader : Behaviour {
+    std::vector<std::string> seenAtUpdate;
+    void Update() override {
+      seenAtUpdate.push_back(Scene::Active().name());
+      if (Time::frameCount() == 1) SceneLoader::LoadScene("Next");
+    }
+  };
+  Node* host = Node::New("Host");
+  host->SetSurviveSceneChange(true);
+  auto* loader = host->AddComponent<Loader>();
+  engine_.Step(0.02f);
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Next");  // done by the end of frame 1
+  engine_.Step(0.02f);
+  std::vector<std::string> expected = {"Main", "Next"};
+  EXPECT_EQ(loader->seenAtUpdate, expected);
+}
+
+TEST_F(SceneLoaderTest, AsynchronousLoadReportsProgressAndCompletesLater) {
+  auto op = SceneLoader::LoadSceneAsync("Lobby");
+  ASSERT_TRUE(op);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_GT(op->progress(), 0.f);
+  EXPECT_LT(op->progress(), 1.f);
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Main");
+  engine_.Step(0.02f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(op->progress(), 1.f);
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Lobby");
+}
+
+TEST_F(SceneLoaderTest, ScenesComeFromBundlesAndUnknownNamesAreRefused) {
+  std::string error;
+  ASSERT_NE(AssetBundle::LoadFromMemory(
+                fixtures::Zip({{"assets/scenes/Fish.scene.json",
+                                fixtures::Bytes(R"({"roots": [{"name": "Pond", "children": [{"name": "Rock"}]},
+                                                              {"name": "Sky"}]})")}}),
+                error),
+            nullptr)
+      << error;
+  EXPECT_TRUE(SceneLoader::LoadScene("Fish"));
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Fish");
+  EXPECT_EQ(Scene::Active().rootCount(), 2);
+  EXPECT_NE(Node::Find("Pond/Rock"), nullptr);
+  EXPECT_FALSE(SceneLoader::LoadScene("Nowhere"));
+  EXPECT_EQ(SceneLoader::LoadSceneAsync("Nowhere"), nullptr);
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Fish");
+}
+
+TEST(AudioSource, PlaysForTheClipsLengthLoopsAndRecordsOneShots) {
+  Engine engine;
+  auto clip = std::make_shared<AudioClip>("beep", 1, 100, 10);  // 0.1 s
+  auto* source = Node::New("S")->AddComponent<AudioSource>();
+  source->SetVolume(0.8f);
+  source->SetClip(clip.get());
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  engine.Step(0.06f);
+  EXPECT_NEAR(source->time(), 0.06f, 1e-5f);
+  engine.Step(0.06f);
+  EXPECT_FALSE(source->isPlaying());
+  source->SetLoop(true);
+  source->Play();
+  for (int i = 0; i < 5; ++i) engine.Step(0.03f);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_NEAR(source->time(), 0.05f, 1e-4f);
+  source->Stop();
+  source->PlayOneShot(clip.get(), 0.5f);
+  source->PlayOneShot(clip.get(), 1.f);
+  EXPECT_EQ(source->oneShotsPlaying(), 2);
+  ASSERT_EQ(source->plays().size(), 4u);
+  EXPECT_TRUE(source->plays()[2].oneShot);
+  EXPECT_FLOAT_EQ(source->plays()[2].volume, 0.4f);
+  EXPECT_TRUE(source->plays()[1].loop);
+  source->SetVolume(3.f);
+  EXPECT_FLOAT_EQ(source->volume(), 1.f);
+  engine.Step(0.2f);
+  EXPECT_FALSE(source->isPlaying());
+}

@@ -1,0 +1,99 @@
+#pragma once
+// A live engine with Main on its node, the host's static state at its start values, bundles
+// built in memory, and the engine log captured.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/AssetBundle.h"
+#include "engine/BundleWriter.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/SceneLoader.h"
+#include "startup/AppConst.h"
+#include "startup/AppInfo.h"
+#include "startup/Main.h"
+#include "startup/MainHooks.h"
+#include "startup/ResourceManager.h"
+#include "startup/SceneManager.h"
+#include "startup/Util.h"
+
+class ResourceFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("resources-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_);
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Application::SetPersistentDataPath((root_ / "data").string());
+    hostcore::Util::InitFolders();
+    hostcore::Util::hasLog = true;
+    hostcore::MainHooks::Get() = {};
+    hostcore::AppConst::UseResourcesLoad = false;
+    hostcore::AppInfo::moduleName = "Hall";
+    hostcore::SceneManager::_curSceneName.reset();
+    hostcore::ResourceManager::ScriptBundleHandler() = nullptr;
+    token_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
+      lines_.push_back({level, std::string(line)});
+    });
+    main_ = engine::Node::New("Main");
+    main_->AddComponent<hostcore::Main>();
+  }
+
+  void TearDown() override {
+    hostcore::ResourceManager::CloseBundle() = [](engine::AssetBundle& b) { b.Unload(true); };
+    hostcore::ResourceManager::UnloadHallAssetBundles();
+    hostcore::ResourceManager::UnloadGameAssetBundles();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    engine::SceneLoader::ClearRegistered();
+    engine::Log::Unsubscribe(token_);
+    engine_.reset();
+  }
+
+  static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+  static std::vector<uint8_t> Wav(int frames) {
+    std::vector<uint8_t> v = Bytes("RIFF");
+    auto put32 = [&](uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i))); };
+    auto put16 = [&](uint16_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
+    put32(36 + uint32_t(frames));
+    for (char c : std::string("WAVEfmt ")) v.push_back(uint8_t(c));
+    put32(16); put16(1); put16(1); put32(100); put32(100); put16(1); put16(8);
+    for (char c : std::string("data")) v.push_back(uint8_t(c));
+    put32(uint32_t(frames));
+    v.resize(v.size() + size_t(frames), 0x80);
+    return v;
+  }
+  // A bundle of `files` (paths below "assets/<name>/") opened from memory.
+  static engine::AssetBundle* Bundle(const std::string& name,
+                                     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+    std::vector<engine::BundleWriter::Entry> entries;
+    for (const auto& [path, bytes] : files) entries.emplace_back("assets/" + name + "/" + path, bytes);
+    std::vector<uint8_t> zip;
+    std::string error;
+    EXPECT_TRUE(engine::BundleWriter::Build(entries, zip, error)) << error;
+    engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(zip, error);
+    EXPECT_NE(b, nullptr) << error;
+    return b;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_->Step(0.02f);
+  }
+  // Counts captured lines holding `part`, of any level.
+  int Logged(const std::string& part) const {
+    int n = 0;
+    for (const auto& line : lines_) n += line.second.find(part) != std::string::npos;
+    return n;
+  }
+
+  std::filesystem::path root_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Node* main_ = nullptr;
+  engine::Log::Token token_ = 0;
+  std::vector<std::pair<engine::LogLevel, std::string>> lines_;
+};

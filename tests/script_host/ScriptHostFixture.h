@@ -1,0 +1,99 @@
+#pragma once
+// A live engine with captured log lines, the script host's statics at their start values, and
+// helpers that build script bundles in memory and create the Lua state owner.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/AssetBundle.h"
+#include "engine/BundleWriter.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "script_host/LuaLoader.h"
+#include "script_host/LuaManager.h"
+#include "script_host/MessageCenter.h"
+#include "script_host/NotificationToLua.h"
+#include "script_runtime/LuaState.h"
+#include "startup/AppConst.h"
+#include "startup/MainHooks.h"
+#include "startup/Util.h"
+
+class ScriptHostFixture : public ::testing::Test {
+ protected:
+  using Files = std::vector<std::pair<std::string, std::string>>;  // entry path, text
+
+  void SetUp() override {
+    engine_ = std::make_unique<engine::Engine>();
+    hostcore::Util::hasLog = true;
+    hostcore::AppConst::LuaBundleMode = true;
+    hostcore::MainHooks::Get() = {};
+    hostcore::LuaLoader::inst().beZip = true;
+    hostcore::LuaLoader::inst().Dispose();
+    token_ = engine::Log::Subscribe([this](engine::LogLevel, std::string_view line) {
+      std::lock_guard lock(mutex_);
+      lines_.emplace_back(line);
+    });
+  }
+
+  void TearDown() override {
+    if (hostcore::LuaManager* m = hostcore::LuaManager::inst()) m->Close();
+    engine_.reset();
+    engine::Log::Unsubscribe(token_);
+    hostcore::MessageCenter::Reset();
+  }
+
+  // A bundle opened from memory whose entries are `files` in that order.
+  static engine::AssetBundle* MakeBundle(const Files& files) {
+    std::vector<engine::BundleWriter::Entry> entries;
+    for (const auto& [path, text] : files) entries.emplace_back(path, std::vector<uint8_t>(text.begin(), text.end()));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(engine::BundleWriter::Build(entries, bytes, error)) << error;
+    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), error);
+    EXPECT_NE(bundle, nullptr) << error;
+    return bundle;
+  }
+
+  // The state owner on a node of its own (created, opened and bound).
+  hostcore::LuaManager& CreateManager() {
+    return *engine::Node::New("LuaManager")->AddComponent<hostcore::LuaManager>();
+  }
+
+  script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
+
+  // Runs a chunk in the state and reads the global `name` as T.
+  template <class T>
+  T Eval(const std::string& expr) {
+    Lua().DoString("__probe = " + expr);
+    lua_State* L = Lua().L();
+    lua_getglobal(L, "__probe");
+    T v = script::Stack<T>::Get(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_->Step(0.02f);
+  }
+
+  std::vector<std::string> Lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+  int CountLines(const std::string& part) {
+    int n = 0;
+    for (const std::string& l : Lines()) n += l.find(part) != std::string::npos;
+    return n;
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Log::Token token_ = 0;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "engine/Application.h"
+#include "engine/AsyncOperation.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "script_runtime/EngineBindings.h"
+#include "script_runtime/FrameDriver.h"
+#include "script_runtime/ScriptRoutines.h"
+
+using namespace script;
+using script::test::ErrorOf;
+using script::test::Eval;
+
+namespace {
+
+constexpr float kStep = 0.02f;  // the fixed step; every frame is one fixed step long
+
+// An engine, a bound state, and the per-frame driver on a host node (as the host's Main).
+class ScriptedEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BindEngine(state);
+    engine::Node* host = engine::Node::New("Main");
+    driver = host->AddComponent<FrameDriver>();
+    driver->Bind(&state);
+    state.routines().SetHost(driver);
+    token = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+  }
+  void TearDown() override { engine::Log::Unsubscribe(token); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng.Step(kStep);
+  }
+
+  engine::Engine eng;
+  LuaState state;
+  FrameDriver* driver = nullptr;
+  engine::Log::Token token = 0;
+  std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(ScriptedEngine, NodesTransformsAndComponentsFromScripts) {
+  state.DoString(
+      "root = Engine.Node.New('root')\n"
+      "child = Engine.Node.New('child')\n"
+      "child.transform:SetParent(root.transform, false)\n"
+      "child.transform.localPosition = Vector3.New(1, 2, 3)\n"
+      "root.transform.localScale = Vector3.New(2, 2, 2)\n");
+  EXPECT_EQ(Eval<std::string>(state, "root.transform:Find('child').node.name"), "child");
+  EXPECT_EQ(Eval<int>(state, "root.transform.childCount"), 1);
+  EXPECT_FLOAT_EQ(Eval<float>(state, "child.transform.position.y"), 4);
+  EXPECT_TRUE(Eval<bool>(state, "Engine.Node.Find('root/child') == child"));
+  EXPECT_TRUE(Eval<bool>(state, "root.transform:GetChild(0) == child.transform"));
+  EXPECT_TRUE(Eval<bool>(state, "child.transform.parent == root.transform"));
+  state.DoString("b = root:AddComponent(Engine.Behaviour)");
+  EXPECT_TRUE(Eval<bool>(state, "root:AddComponent(Engine.Behaviour) == b")) << "an existing one is reused";
+  EXPECT_TRUE(Eval<bool>(state, "root:GetComponent(Engine.Behaviour) == b and b.enabled"));
+  EXPECT_TRUE(Eval<bool>(state, "root:GetComponent(Engine.Transform) == root.transform"));
+  EXPECT_TRUE(Eval<bool>(state, "child:GetComponent(Engine.Behaviour) == nil"));
+  EXPECT_EQ(Eval<std::string>(state, "tostring(b.node.name)"), "root");
+  state.DoString("root:SetActive(false)");
+  EXPECT_FALSE(Eval<bool>(state, "child.activeInHierarchy"));
+  EXPECT_NE(ErrorOf(state, "root:AddComponent(Engine.Node)").find("cannot add"), std::string::npos);
+  EXPECT_NE(ErrorOf(state, "root:AddComponent('Behaviour')").find("type expected"), std::string::npos);
+}
+
+TEST_F(ScriptedEngine, DestroyedObjectsReadAsNil) {
+  state.DoString("n = Engine.Node.New('gone') t = n.transform");
+  EXPECT_FALSE(Eval<bool>(state, "IsNil(n)"));
+  state.DoString("Engine.Object.Destroy(n)");
+  Frames(1);
+  EXPECT_TRUE(Eval<bool>(state, "IsNil(n) and IsNil(t)"));
+  EXPECT_TRUE(Eval<bool>(state, "Engine.Node.Find('gone') == nil"));
+  EXPECT_NE(ErrorOf(state, "return n.name").find("has been destroyed"), std::string::npos);
+  EXPECT_EQ(Eval<std::string>(state, "tostring(n)"), "null");
+  EXPECT_EQ(state.classes().CountLive(state.L()).count("Engine.Node"), 0u);
+}
+
+TEST_F(ScriptedEngine, StaticFacadesAndQuit) {
+  Frames(3);
+  EXPECT_EQ(Eval<int>(state, "Engine.Time.frameCount"), 3);
+  EXPECT_NEAR(Eval<double>(state, "Engine.Time.time"), 3 * kStep, 1e-5);
+  EXPECT_NEAR(Eval<double>(state, "Engine.Time.fixedDeltaTime"), 0.02, 1e-6);
+  state.DoString("Engine.Time.timeScale = 0.5");
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+  EXPECT_EQ(Eval<int>(state, "Engine.Screen.width"), 1280);
+  EXPECT_EQ(Eval<int>(state, "Engine.Application.platform"), 0);
+  EXPECT_EQ(Eval<int>(state, "Engine.RuntimePlatform.Android"), 7);
+  EXPECT_FALSE(Eval<bool>(state, "Engine.Input.GetKey('escape')"));
+  EXPECT_NE(ErrorOf(state, "Engine.Input.GetKey({})").find("invalid arguments to method: Input.GetKey"),
+            std::string::npos);
+  state.DoString("Engine.Log.Error('from script')");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back(), "from script");
+  state.DoString("Engine.Application.Quit()");
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(ScriptedEngine, FrameListsChangeFromTheNextFrame) {
+  state.DoString(
+      "log = {}\n"
+      "local obj = {name = 'obj'}\n"
+      "function obj:tick() log[#log + 1] = self.name end\n"
+      "function late() log[#log + 1] = 'late' end\n"
+      "function fixed() log[#log + 1] = 'fixed' end\n"
+      "function adder()\n"
+      "  log[#log + 1] = 'adder'\n"
+      "  Frame.RemoveUpdate(adder)\n"
+      "  Frame.AddUpdate(obj.tick, obj)\n"
+      "end\n"
+      "Frame.AddUpdate(adder) Frame.AddLateUpdate(late) Frame.AddFixedUpdate(fixed)\n");
+  Frames(1);
+  EXPECT_EQ(Eval<std::string>(state, "table.concat(log, ',')"), "fixed,adder,late");
+  Frames(1);
+  EXPECT_EQ(Eval<std::string>(state, "table.concat(log, ',')"), "fixed,adder,late,fixed,obj,late");
+  state.DoString("Frame.RemoveLateUpdate(late) Frame.AddUpdate(function() error('one bad callback') end)");
+  Frames(1);
+  EXPECT_EQ(Eval<std::string>(state, "table.concat(log, ',')"), "fixed,adder,late,fixed,obj,late,fixed,obj");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("one bad callback"), std::string::npos);
+  EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
+}
+
+TEST_F(ScriptedEngine, CoroutineWaitsResumeFromTheFrameDriver) {
+  state.DoString(
+      "steps = {}\n"
+      "co = Routine.Start(function(tag)\n"
+      "  steps[#steps + 1] = tag .. '@' .. Engine.Time.frameCount\n"
+      "  Routine.Frames(2)\n"
+      "  steps[#steps + 1] = 'frames@' .. Engine.Time.frameCount\n"
+      "  Routine.Wait(0.1)\n"
+      "  steps[#steps + 1] = 'wait@' .. Engine.Time.frameCount\n"
+      "  Routine.WaitFixed()\n"
+      "  steps[#steps + 1] = 'fixed@' .. Engine.Time.frameCount\n"
+      "  Routine.EndOfFrame()\n"
+      "  steps[#steps + 1] = 'end@' .. Engine.Time.frameCount\n"
+      "end, 'start')\n");
+  EXPECT_EQ(Eval<std::string>(state, "table.concat(steps, ' ')"), "start@0") << "runs at once to its first wait";
+  EXPECT_EQ(state.routines().waiting(), 1u);
+  state.FullGC();  // a waiting coroutine is anchored
+  Frames(12);
+  EXPECT_EQ(Eval<std::string>(state, "table.concat(steps, ' ')"), "start@0 frames@2 wait@7 fixed@8 end@8");
+  EXPECT_EQ(state.routines().waiting(), 0u);
+}
+
+TEST_F(ScriptedEngine, CoroutineAwaitStopAndErrors) {
+  auto op = std::make_shared<engine::AsyncOperation>();
+  Stack<std::shared_ptr<engine::AsyncOperation>>::Push(state.L(), op);
+  lua_setglobal(state.L(), "op");
+  state.DoString(
+      "done = false stopped = 'no'\n"
+      "Routine.Start(function() Routine.Await(op) done = true end)\n"
+      "victim = Routine.Start(function() Routine.Frames(1) stopped = 'ran' end)\n"
+      "Routine.Stop(victim)\n"
+      "Routine.Start(function() Routine.Frames(1) error('inside coroutine') end)\n");
+  Frames(3);
+  EXPECT_FALSE(Eval<bool>(state, "done"));
+  op->Complete();
+  Frames(1);
+  EXPECT_TRUE(Eval<bool>(state, "done"));
+  EXPECT_EQ(Eval<std::string>(state, "stopped"), "no");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("inside coroutine"), std::string::npos);
+  EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
+  EXPECT_NE(ErrorOf(state, "Routine.Wait(1)").find("inside a coroutine"), std::string::npos);
+  state.DoString("Routine.Start(function() Routine.Await(op) finishedAtOnce = true end)");
+  EXPECT_TRUE(Eval<bool>(state, "finishedAtOnce")) << "a finished operation does not suspend";
+}
+
+TEST_F(ScriptedEngine, DriverCollectsDeferredReferencesEachFrame) {
+  state.DoString("function f() end");
+  { LuaFunction f = state.GetFunction("f"); }
+  EXPECT_EQ(state.refs().PendingCount(), 1u);
+  Frames(1);
+  EXPECT_EQ(state.refs().PendingCount(), 0u);
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "HostFixture.h"
+#include "device/HostActivity.h"
+#include "engine/Node.h"
+#include "engine/Screen.h"
+#include "engine/Texture2D.h"
+#include "platform/AndroidSDKManager.h"
+#include "platform/CaptureScreenUtil.h"
+#include "platform/Client.h"
+
+using hostcore::Util;
+
+namespace {
+
+class PlatformTest : public HostFixture {
+ protected:
+  void TearDown() override {
+    device::HostActivity::Install(nullptr);
+    HostFixture::TearDown();
+  }
+  device::HostActivity activity;
+};
+
+TEST_F(PlatformTest, ClientInitWithoutBridgeOrNativeLayerWarnsAndGoesOn) {
+  EXPECT_NO_THROW(hostcore::Client::Init());
+  auto* bridge = engine::Node::New("sdk")->AddComponent<hostcore::AndroidSDKManager>();
+  EXPECT_NO_THROW(hostcore::Client::Init());
+  EXPECT_FALSE(bridge->hasActivity());
+  EXPECT_TRUE(LoggedContaining("AndroidSDKManager.Init"));
+  EXPECT_THROW(bridge->CopyToClipboard("x"), std::logic_error);
+}
+
+TEST_F(PlatformTest, CopyToClipboardReachesTheHostActivity) {
+  device::HostActivity::Install(&activity);
+  engine::Node::New("sdk")->AddComponent<hostcore::AndroidSDKManager>();
+  hostcore::Client::Init();
+  Util::CopyToClipboard("邀请码 42");
+  ASSERT_EQ(activity.calls().size(), 1u);
+  EXPECT_EQ(activity.calls()[0].method, "copyTextToClipboard");
+  EXPECT_EQ(activity.calls()[0].args, (std::vector<std::string>{"邀请码 42"}));
+  EXPECT_EQ(activity.clipboard(), "邀请码 42");
+  EXPECT_TRUE(LoggedContaining("Util.CopyToClipboard"));
+}
+
+TEST_F(PlatformTest, WithoutTheirComponentsClipboardAndCaptureWarnAndSkip) {
+  device::HostActivity::Install(&activity);
+  EXPECT_NO_THROW(Util::CopyToClipboard("x"));
+  EXPECT_NO_THROW(Util::CaptureScreenShot(nullptr));
+  EXPECT_TRUE(activity.calls().empty());
+  EXPECT_TRUE(LoggedContaining("[Warn]Util.CopyToClipboard"));
+  EXPECT_TRUE(LoggedContaining("[Warn]Util.CaptureScreenShot"));
+}
+
+TEST_F(PlatformTest, CaptureReadsTheScreenAtFrameEndAndCallsBackNextFrameThenWritesPng) {
+  engine::Screen::SetResolution(4, 2, false);
+  engine::Screen::SetPixel(1, 0, engine::Color32(255, 0, 0));
+  engine::Node::New("capture")->AddComponent<hostcore::CaptureScreenUtil>();
+  std::shared_ptr<engine::Texture2D> got;
+  Util::CaptureScreenShot([&](std::shared_ptr<engine::Texture2D> t) { got = std::move(t); });
+  Step();
+  EXPECT_FALSE(got);
+  EXPECT_FALSE(std::filesystem::exists(Util::captureScreenPath()));
+  engine::Screen::SetPixel(1, 0, engine::Color32(0, 255, 0));  // after the read-back: not seen
+  Step();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width(), 4);
+  EXPECT_EQ(got->height(), 2);
+  EXPECT_EQ(got->format(), engine::TextureFormat::RGB24);
+  EXPECT_EQ(got->GetPixel32(1, 0), engine::Color32(255, 0, 0));
+  EXPECT_EQ(got->GetPixel32(0, 0), engine::Color32(0, 0, 0));
+
+  std::ifstream in(Util::captureScreenPath(), std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  engine::Texture2D decoded(1, 1);
+  std::string error;
+  ASSERT_TRUE(decoded.LoadImage(png.data(), png.size(), error)) << error;
+  EXPECT_EQ(decoded.width(), 4);
+  EXPECT_EQ(decoded.GetPixel32(1, 0), engine::Color32(255, 0, 0));
+}
+
+TEST_F(PlatformTest, CaptureWithoutCallbackStillWritesTheFile) {
+  engine::Node::New("capture")->AddComponent<hostcore::CaptureScreenUtil>();
+  Util::CaptureScreenShot(nullptr);
+  Step(2);
+  EXPECT_TRUE(std::filesystem::exists(Util::captureScreenPath()));
+}
+
+}  // namespace

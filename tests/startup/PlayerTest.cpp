@@ -1,0 +1,109 @@
+// Runs the built `hall` player as a separate process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHall = HALL_BINARY_DIR "/hall";
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("player-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "pkg");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Starts hall with the arguments, stdout and stderr into files of the test folder.
+  pid_t Spawn(const std::vector<std::string>& args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
+      std::vector<char*> argv{const_cast<char*>(kHall.c_str())};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(kHall.c_str(), argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+  // The exit code, or -1 when the process did not end normally within 60 s (it is killed).
+  static int Wait(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 6000; ++i) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+  }
+  int Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
+  std::string Read(const fs::path& p) const {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> Run90Frames(const std::string& data) {
+    EXPECT_EQ(Run({"run", "--fixed-step", "--frames", "90", "--package", (dir_ / "pkg").string(), "--data",
+                   (dir_ / data).string()}),
+              0)
+        << Read(dir_ / "stderr");
+    std::vector<std::string> lines;
+    std::istringstream in(Read(dir_ / data / "outLog.txt"));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  fs::path dir_;
+};
+
+TEST_F(PlayerTest, FixedStepRunsAreReproducibleApartFromTheHeaderClock) {
+  const auto first = Run90Frames("d1");
+  const auto second = Run90Frames("d2");
+  ASSERT_GE(first.size(), 2u);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_EQ(std::vector<std::string>(first.begin() + 1, first.end()),
+            std::vector<std::string>(second.begin() + 1, second.end()));
+  EXPECT_EQ(first.back(), "300\t[Log]hall: ended after 90 frames\r");  // 90 frames at 30 fps: 3 s
+}
+
+TEST_F(PlayerTest, SignalEndsCleanlyThroughThePauseAndQuitHooks) {
+  const pid_t pid = Spawn({"run", "--package", (dir_ / "pkg").string(), "--data", (dir_ / "d").string()});
+  const fs::path log = dir_ / "d" / "outLog.txt";
+  for (int i = 0; i < 3000 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(log));
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(Wait(pid), 0);
+  const std::string text = Read(log);
+  EXPECT_NE(text.find("hall: stopped by signal 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Log]游戏暂停 一切停止\r\n"), std::string::npos) << text;
+}
+
+TEST_F(PlayerTest, CommandLine) {
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(Read(dir_ / "stdout").find("hall run [--package DIR]"), std::string::npos);
+  EXPECT_EQ(Run({"version"}), 0);
+  EXPECT_EQ(Read(dir_ / "stdout").rfind("hall ", 0), 0u);
+  const std::vector<std::vector<std::string>> bad = {
+      {}, {"fly"}, {"run", "--frames"}, {"run", "--frames", "-1"}, {"run", "--fps", "0"}, {"run", "--bogus"}};
+  for (const auto& args : bad) EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args.back());
+}
+
+}  // namespace
