@@ -4,8 +4,11 @@
 #include "engine/Node.h"
 #include "platform/AndroidSDKManager.h"
 #include "platform/CaptureScreenUtil.h"
+#include "script_host/LuaManager.h"
 #include "startup/FadeGraphic.h"
+#include "startup/GameManager.h"
 #include "startup/Main.h"
+#include "startup/MainHooks.h"
 #include "startup/lanch.h"
 
 using engine::Node;
@@ -20,8 +23,12 @@ FirstScene FirstScene::Build() {
   s.main->AddComponent<hostcore::AndroidSDKManager>();
   s.main->AddComponent<hostcore::CaptureScreenUtil>();
 
+  // The Lua state is made and bound when this node wakes, after Main's; Main's first frame
+  // then starts the game manager, which starts the scripts once the lobby is loaded.
   s.gameManager = Node::New("GameManager");
   s.gameManager->SetActive(false);
+  s.gameManager->AddComponent<hostcore::LuaManager>();
+  hostcore::MainHooks::Get().gameManagerStart = &hostcore::GameManager::Start;
 
   Node* canvas = Node::New("Canvas");
   s.mainPic = Node::New("MainPic", canvas);

@@ -2,12 +2,14 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/Commands.h"
 #include "engine/BundleWriter.h"
+#include "startup/EncryptionFile.h"
 
 namespace {
 
@@ -24,18 +26,27 @@ bool ParseOffset(std::string_view text, uint64_t& out) {
   return ec == std::errc() && ptr == text.data() + text.size() && out <= kMaxOffset;
 }
 
+// Puts the header in front and checks it is there: the header class reports only to the log.
+bool WriteNameHeader(const std::string& path) {
+  hostcore::EncryptionFile::SaveEncryption(path);
+  const std::string header = hostcore::EncryptionFile::HeaderOf(path);
+  std::ifstream in(path, std::ios::binary);
+  std::string start(header.size(), '\0');
+  return in.read(start.data(), static_cast<std::streamsize>(start.size())) && start == header;
+}
+
 }  // namespace
 
 int RunPack(int argc, char** argv) {
   std::vector<std::string> paths;
   uint64_t offset = 0;
+  bool nameHeader = false;  // the header made from OUT_FILE's name, for bundles loaded by name
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--offset") {
       if (++i >= argc || !ParseOffset(argv[i], offset)) return Usage("--offset needs a byte count up to 1048576");
     } else if (arg == "--name-header") {
-      // The name-derived header belongs to the bundle file header class, which is not built yet.
-      return Usage("--name-header is not available in this build");
+      nameHeader = true;
     } else if (arg.starts_with("--")) {
       return Usage("unknown option");
     } else {
@@ -46,6 +57,10 @@ int RunPack(int argc, char** argv) {
   std::string error;
   if (!engine::BundleWriter::PackFolder(paths[0], paths[1], offset, error)) {
     std::fprintf(stderr, "hall pack: %s\n", error.c_str());
+    return 1;
+  }
+  if (nameHeader && !WriteNameHeader(paths[1])) {
+    std::fprintf(stderr, "hall pack: cannot write the name header of %s\n", paths[1].c_str());
     return 1;
   }
   return 0;

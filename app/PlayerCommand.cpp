@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "startup/AppConst.h"
+#include "startup/Main.h"
 #include "startup/TickCounter.h"
 #include "startup/Util.h"
 
@@ -76,7 +77,9 @@ void Player::Configure() {
   std::error_code ec;
   engine::Application::SetPersistentDataPath(fs::absolute(options_.dataDir, ec).lexically_normal().generic_string());
   engine::Application::SetStreamingAssetsPath(fs::absolute(options_.packageDir, ec).lexically_normal().generic_string());
-  engine::Time::SetTargetFrameRate(options_.fps.value_or(hostcore::AppConst::GameFrameRate));
+  // The game manager sets the build's frame rate at start, so --fps becomes the build's.
+  if (options_.fps) hostcore::AppConst::GameFrameRate = *options_.fps;
+  engine::Time::SetTargetFrameRate(hostcore::AppConst::GameFrameRate);
   if (options_.fixedStep) {
     // The fake clock advances by exactly the frame's dt; the log's tick counter follows it,
     // so two runs log the same lines.
@@ -93,6 +96,7 @@ void Player::Configure() {
 
 long Player::Loop(engine::Engine& engine) {
   long frames = 0;
+  bool mainActive = false;
   double fixedClock = 0;
   auto last = Clock::now();
   auto next = last;
@@ -112,6 +116,10 @@ long Player::Loop(engine::Engine& engine) {
     }
     engine.Step(static_cast<float>(dt));
     ++frames;
+    if (!mainActive && hostcore::Main::Inst()) {
+      mainActive = true;
+      hostcore::Util::Log("hall: splash done, Main active after frame " + std::to_string(frames));
+    }
   }
   return frames;
 }

@@ -3,7 +3,8 @@
 // materials, videos, node templates, scenes). Its bundle owns it until the bundle unloads it;
 // others hold Handle<T>, or a std::shared_ptr (SharedFrom) to keep it through "unload
 // unused assets". The kind test and cast are exact: a Sprite is never a Texture2D.
-// Main thread only.
+// An asset made in code is owned by a std::shared_ptr (std::make_shared), so that sprites and
+// audio sources can hold it. Main thread only.
 
 #include <memory>
 #include <string>
@@ -34,9 +35,10 @@ class Asset : public Object, public std::enable_shared_from_this<Asset> {
   // The name of an entry: its file name up to the first ".".
   static std::string NameOfPath(std::string_view path);
 
+  // Null for null, and for an asset no std::shared_ptr owns.
   template <class T>
   static std::shared_ptr<T> SharedFrom(T* asset) {
-    return asset ? std::static_pointer_cast<T>(asset->shared_from_this()) : nullptr;
+    return asset ? std::static_pointer_cast<T>(asset->weak_from_this().lock()) : nullptr;
   }
 
  protected:

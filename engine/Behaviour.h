@@ -48,7 +48,7 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void Start() {}
   // The base versions only note that a subclass does not override them, so the frame loop
-  // stops calling them; an override need not call the base.
+  // stops calling them; an override must not call the base (it would drop out too).
   virtual void FixedUpdate() { hooks_ &= ~kFixedHook; }
   virtual void Update() { hooks_ &= ~kUpdateHook; }
   virtual void LateUpdate() { hooks_ &= ~kLateHook; }

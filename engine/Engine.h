@@ -51,7 +51,6 @@ class Engine {
   void Reset();
 
   Scene& scene();
-  Kernel& kernel() { return *kernel_; }
 
  private:
   std::unique_ptr<Kernel> kernel_;

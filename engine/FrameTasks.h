@@ -1,7 +1,8 @@
 #pragma once
 // Deferred work of the asset and scene loaders, run at the rebuild phase of the live engine's
-// frames (the loaders install the hook themselves; a new or reset engine gets it again).
-// Main thread only.
+// frames (the loaders install the hook themselves; a new or reset engine gets it again, and
+// tasks posted to an engine that is gone never run). Posting needs a live engine
+// (std::logic_error otherwise). Main thread only.
 
 #include <functional>
 

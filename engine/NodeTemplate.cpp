@@ -34,8 +34,8 @@ void ApplyTransform(Node& node, const Json& tree) {
 }
 
 void AddComponents(Node& node, const Json& list, const AssetResolver& resolve) {
-  for (const Json& spec : list.items()) {
-    const std::string& typeName = spec["type"].AsString();
+  for (const Json& entry : list.items()) {
+    const std::string& typeName = entry["type"].AsString();
     const Reflection::Type* type = Reflection::Find(typeName);
     if (!type) {
       Warn("unknown component type \"" + typeName + "\" on " + node.name());
@@ -43,12 +43,12 @@ void AddComponents(Node& node, const Json& list, const AssetResolver& resolve) {
     }
     Component* c = type->add(node);
     if (!c) continue;
-    for (const auto& [field, value] : spec["fields"].members()) {
+    for (const auto& [field, value] : entry["fields"].members()) {
       const Reflection::Field* f = type->FindField(field);
       if (!f) Warn(typeName + " has no field \"" + field + "\"");
       else if (!f->set(*c, value, resolve)) Warn(typeName + "." + field + ": value does not fit");
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && spec["enabled"].IsBool()) b->SetEnabled(spec["enabled"].AsBool());
+    if (auto* b = dynamic_cast<Behaviour*>(c); b && entry["enabled"].IsBool()) b->SetEnabled(entry["enabled"].AsBool());
   }
 }
 

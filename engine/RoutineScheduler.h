@@ -44,7 +44,6 @@ class RoutineScheduler {
   void Stop(std::uint64_t id);
   void StopAll(Behaviour* owner);
   bool IsRunning(std::uint64_t id) const;
-  std::size_t size() const { return states_.size(); }
 
   // Frame phases.
   void ResumeFixed();

@@ -1,5 +1,6 @@
-// Opens a bundle from arbitrary bytes, lists it and inflates every entry: nothing may crash,
-// leak or read outside the buffer, whatever the archive claims.
+// Opens a bundle from arbitrary bytes, lists it, inflates every entry and decodes it as its
+// kind: nothing may crash, leak or read outside the buffer, whatever the archive claims.
+// Fonts are left out: the glyph reader trusts its input, and fonts ship inside the package.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& entry : archive->entries()) archive->Read(entry, out, error);
   }
   if (engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), error)) {
-    for (const std::string& path : bundle->GetAllAssetNames()) bundle->Contains(path);
+    for (const std::string& path : bundle->GetAllAssetNames())
+      if (engine::Asset::KindOfPath(path) != engine::AssetKind::Font) bundle->LoadAsset(path);
     bundle->Unload(true);
   }
   engine::AssetBundle::UnloadUnusedAssets();  // frees the closed bundle

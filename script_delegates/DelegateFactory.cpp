@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,19 @@
 namespace script {
 
 namespace {
+
+// The table is in registration order, each number once.
+constexpr int kRowNumbers[] = {
+#define HALL_DELEGATE_NUMBER(N, ...) N,
+    HALL_DELEGATE_ROWS(HALL_DELEGATE_NUMBER)
+#undef HALL_DELEGATE_NUMBER
+};
+constexpr bool RowsAscend() {
+  for (std::size_t i = 1; i < std::size(kRowNumbers); ++i)
+    if (kRowNumbers[i] <= kRowNumbers[i - 1]) return false;
+  return kRowNumbers[0] >= 1 && kRowNumbers[std::size(kRowNumbers) - 1] <= 134;
+}
+static_assert(RowsAscend(), "delegate rows must ascend from 1 to 134 without repeats");
 
 // What the registry holds per type.
 struct Creator {
@@ -136,6 +150,8 @@ AnyDelegate DelegateFactory::ToDelegate(const std::type_info& t, lua_State* L, i
 bool DelegateFactory::IsRegistered(const std::type_info& t) { return Dict().count(t) != 0; }
 
 std::size_t DelegateFactory::RegisteredCount() { return Dict().size(); }
+
+std::size_t DelegateFactory::RowCount() { return std::size(kRowNumbers); }
 
 void DelegateFactory::RegisterConstructors(Binder& binder) {
   const std::string open = binder.ModulePath();

@@ -100,8 +100,9 @@ class DelegateFactory {
     return name;
   }
   static bool IsRegistered(const std::type_info& t);
-  // Number of registered types (the rows built so far).
+  // Number of registered types, and of rows in the table.
   static std::size_t RegisteredCount();
+  static std::size_t RowCount();
 
   // The script constructor of every row whose module is the one open in `binder`.
   static void RegisterConstructors(Binder& binder);

@@ -119,7 +119,9 @@ struct DelegateObject<Delegate<R(A...), Tag>> {
       }
       D* left = Test(L, 1);
       if (!left) ArgError(L, 1, "Delegate");
-      Push(L, *left + FromScript(L, 2));
+      const D addend = FromScript(L, 2);
+      if (!addend) lua_settop(L, 1);  // nothing to add: the callback itself
+      else Push(L, *left + addend);
       return 1;
     });
   }

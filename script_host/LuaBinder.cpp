@@ -4,8 +4,10 @@
 #include <chrono>
 #include <string_view>
 
+#include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "script_runtime/Binder.h"
+#include "script_runtime/ClassRegistry.h"
 #include "script_runtime/EngineBindings.h"
 #include "script_runtime/LuaState.h"
 #include "script_host/WrapRegistry.h"
@@ -78,7 +80,8 @@ const std::vector<LuaBinder::Row> kRows = {
     M("Lang"), Ctors(), M("Lang.Collections"), M("Lang.Collections.Generic"),
     M("HostCore"),
     C("Util"), C("Tebrix_ByteBuffer"), C("Tebrix_SoundManager"), C("Tebrix_ResourceManager"),
-    C("Tebrix_SceneManager"), C("Tebrix_GameManager"), C("Tebrix_AppConst"), C("Tebrix_ThreadDownloadFile"),
+    C("Tebrix_SceneManager"), C("Tebrix_GameManager", &Tebrix_HostCore_Tebrix_GameManagerWrap::Register),
+    C("Tebrix_AppConst"), C("Tebrix_ThreadDownloadFile"),
     // The skeletal animation runtime's module.
     M("Skeleton"), M("Skeleton.Integration"), Ctors(), M("Skeleton.Integration.Renderer"), Ctors(),
     M("Skeleton.AnimationState"), Ctors(),
@@ -142,6 +145,12 @@ const std::vector<LuaBinder::Row>& LuaBinder::Rows() { return kRows; }
 LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   const auto start = std::chrono::steady_clock::now();
   Stats stats;
+  // Host components in the global table derive from engine kinds that the engine's module
+  // registers later: declared now, they are placed and completed by their own rows.
+  script::ClassRegistry& classes = script::ClassRegistry::Current(state.L());
+  classes.Declare(typeid(engine::Object), "Object");
+  classes.Declare(typeid(engine::Component), "Component");
+  classes.Declare(typeid(engine::Behaviour), "Behaviour");
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

@@ -20,6 +20,14 @@ HALL_WRAP(Tebrix_Tebrix_NotificationToLuaWrap)
 HALL_WRAP(Tebrix_LuaCallbackWrap)
 HALL_WRAP(Tebrix_Tebrix_MessageCenterWrap)
 HALL_WRAP(Tebrix_Tebrix_MessageFuncWrap)
+HALL_WRAP(Tebrix_ClientWrap)
+HALL_WRAP(Tebrix_AppInfoWrap)
+HALL_WRAP(Tebrix_HostCore_UtilWrap)
+HALL_WRAP(Tebrix_HostCore_Tebrix_SoundManagerWrap)
+HALL_WRAP(Tebrix_HostCore_Tebrix_ResourceManagerWrap)
+HALL_WRAP(Tebrix_HostCore_Tebrix_SceneManagerWrap)
+HALL_WRAP(Tebrix_HostCore_Tebrix_GameManagerWrap)
+HALL_WRAP(Tebrix_HostCore_Tebrix_AppConstWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

@@ -153,6 +153,14 @@ void ClassBuilderBase::AddRaw(int tableRef, const std::string& name, lua_CFuncti
   lua_pop(L, 1);
 }
 
+namespace {
+// A getter as a function of the object, for the instance __index of the class.
+int CallGetter(lua_State* L) {
+  const auto* a = static_cast<const Accessor*>(lua_touserdata(L, lua_upvalueindex(1)));
+  return a->get(L, *a);
+}
+}  // namespace
+
 void ClassBuilderBase::AddAccessor(bool isStatic, const std::string& name, int (*get)(lua_State*, const Accessor&),
                                    int (*set)(lua_State*, const Accessor&), const void* getter,
                                    std::size_t getterSize, const void* setter, std::size_t setterSize) {
@@ -180,7 +188,15 @@ void ClassBuilderBase::AddAccessor(bool isStatic, const std::string& name, int (
     place(ci_.staticRef);
     return;
   }
-  if (slot->get) place(ci_.gettersRef);
+  if (slot->get) {
+    place(ci_.gettersRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ci_.getterFnsRef);
+    lua_pushstring(L, name.c_str());
+    lua_pushlightuserdata(L, slot.get());
+    lua_pushcclosure(L, &CallGetter, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+  }
   if (slot->set) place(ci_.settersRef);
 }
 

@@ -58,6 +58,7 @@ struct ClassInfo {
   int metatableRef = 0;  // instance metatable
   int methodsRef = 0;    // name -> function
   int gettersRef = 0;    // name -> light userdata Accessor*
+  int getterFnsRef = 0;  // name -> C closure over the Accessor (the VM-side lookup)
   int settersRef = 0;
   int classRef = 0;      // the class table in its module
   int staticRef = 0;     // name -> Accessor* of static variables and constants

@@ -87,14 +87,21 @@ ClassInfo& ClassRegistry::Declare(std::type_index type, const std::string& name)
   // hot path of every call, stays in the VM; the rest is the C fallback.
   lua_newtable(L);
   luaL_loadstring(L,
-                  "local methods, fallback = ...\n"
-                  "return function(o, k) local m = methods[k] if m ~= nil then return m end return fallback(o, k) end");
+                  "local methods, getters, fallback = ...\n"
+                  "return function(o, k)\n"
+                  "  local m = methods[k] if m ~= nil then return m end\n"
+                  "  local g = getters[k] if g ~= nil then return g(o) end\n"
+                  "  return fallback(o, k)\n"
+                  "end");
   PushRef(L, ci->methodsRef);
+  lua_newtable(L);
+  lua_pushvalue(L, -1);
+  ci->getterFnsRef = NewRef(L);
   PushRef(L, ci->methodsRef);
   PushRef(L, ci->gettersRef);
   lua_pushlightuserdata(L, ci);
   lua_pushcclosure(L, &InstanceIndex, 3);
-  lua_call(L, 2, 1);
+  lua_call(L, 3, 1);
   lua_setfield(L, -2, "__index");
   PushRef(L, ci->settersRef);
   lua_pushlightuserdata(L, ci);

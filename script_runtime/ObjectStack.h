@@ -50,6 +50,7 @@ template <class T>
 T* ToObject(lua_State* L, int idx) {
   const Proxy* p = ClassRegistry::ToProxy(L, idx);
   if (!p) return nullptr;
+  if (p->cls->type == typeid(T)) return static_cast<T*>(p->get());  // the common exact match
   ClassInfo* cls = ClassRegistry::Of<T>(L);
   return cls ? static_cast<T*>(ClassRegistry::Cast(p, cls)) : nullptr;
 }
@@ -57,8 +58,9 @@ T* ToObject(lua_State* L, int idx) {
 // Argument idx as T: nil gives null; a destroyed object or another kind raises.
 template <class T>
 T* CheckObject(lua_State* L, int idx, bool allowNil) {
-  if (allowNil && lua_isnoneornil(L, idx)) return nullptr;
   const Proxy* p = ClassRegistry::ToProxy(L, idx);
+  if (p && p->cls->type == typeid(T) && p->alive()) return static_cast<T*>(p->ptr);  // the common exact match
+  if (allowNil && lua_isnoneornil(L, idx)) return nullptr;
   ClassInfo* cls = ClassRegistry::Of<T>(L);
   const char* want = cls ? cls->name.c_str() : "host object";
   if (!p) ArgError(L, idx, want);

@@ -82,7 +82,7 @@ void Client::Abandon() {
 // waits for DNS.
 void Client::Resolve(uint64_t generation) {
   if (config_.Port < 0 || config_.Port > 65535) {
-    ParseFailed(generation, std::out_of_range("Specified argument was out of the range of valid values. (Parameter 'port')"));
+    ParseFailed(generation, std::out_of_range("Port must be within 0 and 65535."));
     return;
   }
   std::error_code literal;

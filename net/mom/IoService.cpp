@@ -16,10 +16,11 @@ IoService::IoService()
         }
       }) {}
 
-IoService::~IoService() {
+void IoService::Shutdown() {
+  if (!thread_.joinable()) return;
   work_.reset();
   context_.stop();
-  if (thread_.joinable()) thread_.join();
+  thread_.join();
 }
 
 }  // namespace mom

@@ -10,8 +10,10 @@ namespace mom {
 class IoService {
  public:
   IoService();
-  // Stops the context and joins the thread; pending handlers are dropped unrun.
-  ~IoService();
+  // Stops the context and joins the thread; pending handlers are dropped unrun when the
+  // context goes. Call from outside the I/O thread.
+  void Shutdown();
+  ~IoService() { Shutdown(); }
   IoService(const IoService&) = delete;
   IoService& operator=(const IoService&) = delete;
 

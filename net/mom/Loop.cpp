@@ -13,7 +13,7 @@ int64_t NowNs() {
 }  // namespace
 
 Loop::Loop() = default;
-Loop::~Loop() = default;
+Loop::~Loop() { io_.Shutdown(); }
 
 Loop& Loop::Ins() {
   static Loop* ins = new Loop;  // never destroyed: completions may still post at exit

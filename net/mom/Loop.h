@@ -21,6 +21,7 @@ class Loop {
   static constexpr int32_t Period = 10;
 
   Loop();
+  // Stops the I/O thread first, so no completion queues a job while the queue goes.
   ~Loop();
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
@@ -53,13 +54,13 @@ class Loop {
   void Turn();
   void Drain();
 
+  IoService io_;  // first: outlives the jobs and timers that may hold sockets
   std::atomic<bool> quit_{false};
   std::atomic<bool> started_{false};
   std::atomic<std::thread::id> loopThread_{};
   std::atomic<int64_t> startTicks_{0};  // steady clock at Run, in ns; 0 before
   BlockingCollection<Procedure> workingQueue_;  // locked inside
   TimerManager timerMgr_;                       // loop thread only
-  IoService io_;
 };
 
 }  // namespace mom

@@ -8,6 +8,7 @@ namespace mom {
 
 // Builds the messages of each pattern: the pattern byte, its fields little-endian, then the
 // data (left out when empty). Subjects go as ASCII; other characters become '?'.
+// Stateless: safe to call from any thread.
 class MessageBuilder {
  public:
   using Bytes = std::vector<uint8_t>;

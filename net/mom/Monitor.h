@@ -4,7 +4,8 @@
 
 namespace mom {
 
-// Traffic statistics. Both counters are atomic because they rise on different threads.
+// Traffic statistics. Both counters are atomic because they rise on different threads;
+// Ins() and both counters are safe to use from any thread.
 class Monitor {
  public:
   static Monitor& Ins();

@@ -10,6 +10,7 @@ namespace mom {
 
 // Cuts a message into frames: slices of 4095 bytes (the last holds the rest), each behind a
 // 3-byte header [u16 slice length + 1][u8 frames remaining, this one included].
+// Stateless: safe to call from any thread.
 class Slicer {
  public:
   static constexpr size_t kSliceSize = 4095;

@@ -29,6 +29,21 @@ TEST_F(EngineTest, HooksRunInLifecycleOrder) {
   EXPECT_EQ(Of("p"), (Events{"OnDisable", "OnEnable", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy"}));
 }
 
+// Overriding only Update: the other per-frame hooks drop out, Update keeps coming.
+class UpdateOnly : public engine::Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+TEST_F(EngineTest, OnlyOverriddenFrameHooksKeepBeingCalled) {
+  auto* u = Node::New("n")->AddComponent<UpdateOnly>();
+  for (int i = 0; i < 3; ++i) engine.Step(0.05f);
+  EXPECT_EQ(u->updates, 3);
+}
+
 TEST_F(EngineTest, AwakeWaitsForActiveNodeAndStartForEnabled) {
   Node* n = Node::New("n");
   n->SetActive(false);

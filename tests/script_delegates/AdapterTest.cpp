@@ -160,3 +160,18 @@ TEST_F(Bridge, DoNothingCallbacksAnswerZeroValues) {
   EXPECT_EQ(DelegateFactory::CreateDelegate<Tween_Core_Getter_string>(LuaFunction())(), "");
   DelegateFactory::CreateDelegate<Tebrix_CSFunction>(LuaFunction())(ObjectArray());
 }
+
+TEST_F(Bridge, EngineObjectsArriveAsHostObjectsAndNilOnceDestroyed) {
+  state.DoString("function named(me, it) got = (me and me.name or 'nil') .. ',' .. (it and it.name or 'nil') end");
+  engine::Node* me = engine::Node::New("me");
+  engine::Node* it = engine::Node::New("it");
+  const auto d = DelegateFactory::CreateDelegate<CollisionTriggerUtility_VoidDelegate>(Fn("named"));
+  d(me, it);
+  EXPECT_EQ(Got(), "me,it");
+  engine::Object::DestroyImmediate(it);
+  d(me, nullptr);
+  EXPECT_EQ(Got(), "me,nil");
+  const auto t = DelegateFactory::CreateDelegate<Lang_Action_Engine_Transform>(Fn("function(t) got = t.node.name end"));
+  t(me->transform());
+  EXPECT_EQ(Got(), "me");
+}

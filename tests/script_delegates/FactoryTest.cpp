@@ -28,7 +28,8 @@ TEST_F(Bridge, TypeOutsideTheTableIsNotRegistered) {
 
 TEST_F(Bridge, RegistryHoldsEveryRowOnceAndRegisteringAgainRefills) {
   const std::size_t rows = DelegateFactory::RegisteredCount();
-  EXPECT_GT(rows, 100u);
+  EXPECT_EQ(rows, DelegateFactory::RowCount());
+  EXPECT_EQ(rows, 105u);  // the rows whose host types exist (docs/ARCHITECTURE.md, Callback types)
   DelegateFactory::Register();
   EXPECT_EQ(DelegateFactory::RegisteredCount(), rows);
   EXPECT_TRUE(DelegateFactory::IsRegistered(typeid(Tebrix_NotificationToLua_DelegateOnPause)));
@@ -164,9 +165,11 @@ TEST_F(Bridge, OperatorsOnCallbackObjects) {
   EXPECT_TRUE(Eval("not rawequal(Lang.Action_int(f1), cb)"));
   // `-` with a function only takes an entry made without self.
   EXPECT_TRUE(Eval("(Lang.Action_int(f1, {}) - f1) ~= nil"));
-  for (const char* bad : {"return 5 + cb", "return cb + 5", "return cb - 5", "return f1 - cb", "return f1 + 5",
-                          "return cb + Lang.Action_bool(f1)"})
-    EXPECT_NE(ErrorOf(bad).find("Delegate"), std::string::npos) << bad;
+  for (const char* bad : {"return 5 + cb", "return cb - 5", "return f1 - cb", "return f1 + 5"})
+    EXPECT_NE(ErrorOf(bad).find("(Delegate expected"), std::string::npos) << bad << ": " << ErrorOf(bad);
+  // What is added to a callback converts to the callback's own type.
+  for (const char* bad : {"return cb + 5", "return cb + Lang.Action_bool(f1)"})
+    EXPECT_NE(ErrorOf(bad).find("(Lang.Action_int expected"), std::string::npos) << bad << ": " << ErrorOf(bad);
 }
 
 TEST_F(Bridge, ConstructorsFollowTheirArguments) {

@@ -73,7 +73,7 @@ TEST_F(LuaLoaderTest, RequireFindsKeysAndReportsTheDottedName) {
 TEST_F(LuaLoaderTest, CompileErrorReachesRequireAfterOneLoadedCall) {
   Lua().DoString("ok, err = pcall(fresh, 'bad')");
   EXPECT_FALSE(Eval<bool>("ok"));
-  EXPECT_NE(Eval<std::string>("err").find("'=' expected"), std::string::npos) << Eval<std::string>("err");
+  EXPECT_NE(Eval<std::string>("err").find("unexpected symbol near '='"), std::string::npos) << Eval<std::string>("err");
   EXPECT_EQ(Loaded(), "common:bad");
 }
 

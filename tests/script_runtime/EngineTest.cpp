@@ -103,6 +103,10 @@ TEST_F(ScriptedEngine, StaticFacadesAndQuit) {
   state.DoString("Engine.Log.Error('from script')");
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back(), "from script");
+  state.DoString("Engine.Prefs.SetString('volume', 'loud')");
+  EXPECT_EQ(Eval<std::string>(state, "Engine.Prefs.GetString('volume') .. Engine.Prefs.GetString('none', 'dflt')"),
+            "louddflt");
+  EXPECT_TRUE(Eval<bool>(state, "Engine.Prefs.HasKey('volume')"));
   state.DoString("Engine.Application.Quit()");
   EXPECT_TRUE(engine::Application::quitRequested());
 }

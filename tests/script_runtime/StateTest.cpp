@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TestUtil.h"
 
 using namespace script;
@@ -107,3 +109,15 @@ TEST(State, SearcherSlotSitsAfterPreloadAndCanBeReplaced) {
   s.DoString("package.preload['pre'] = function() return 'from preload' end");
   EXPECT_EQ(Eval<std::string>(s, "require('pre')"), "from preload");
 }
+
+#ifndef NDEBUG
+TEST(StateDeathTest, UseFromAnotherThreadAssertsInDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        LuaState s;
+        std::thread([&] { s.DoString("x = 1"); }).join();
+      },
+      "main thread only");
+}
+#endif

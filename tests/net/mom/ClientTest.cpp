@@ -86,6 +86,7 @@ struct Answer {
 
 TEST(Client, RequestEchoPushAndPing) {
   Rig rig;
+  rig.peer.Welcome(B("welcome"));
   rig.Open();
   Answer<Result> small, large;
   Bytes big(10000);
@@ -99,8 +100,13 @@ TEST(Client, RequestEchoPushAndPing) {
   EXPECT_EQ(large.Get().Data, big);  // three frames each way
 
   rig.peer.Push(B("news"));
-  ASSERT_TRUE(rig.dispatcher->Wait("push", 1));
-  EXPECT_EQ(rig.dispatcher->Of("push")[0].data, B("news"));
+  ASSERT_TRUE(rig.dispatcher->Wait("push", 2));
+  EXPECT_EQ(rig.dispatcher->Of("push")[0].data, B("welcome"));
+  EXPECT_EQ(rig.dispatcher->Of("push")[1].data, B("news"));
+
+  rig.peer.Ping();  // the session answers the peer's ping with a pong of the same serial
+  ASSERT_TRUE(rig.peer.WaitPattern(4, 1));
+  EXPECT_EQ(rig.peer.Received().back().bytes, (Bytes{0x04, 0x01}));
 
   Answer<int32_t> lag;
   rig.loop.Call([&] { rig.client->GetSession()->Ping(lag.Callback()); });

@@ -1,0 +1,106 @@
+#include "startup/EncryptionFile.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "startup/TextCodec.h"
+#include "startup/Util.h"
+
+namespace hostcore {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string& KeyText() {
+  static std::string key = "Tebrix#Hall!Bundle-2024";
+  return key;
+}
+
+std::string MissingText(const std::string& path) { return "(EncryptionFile)文件不存在：" + path; }
+
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteReplacing(const std::string& path, std::string_view header, std::string_view content) {
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(header.data(), static_cast<std::streamsize>(header.size()));
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+const std::string& EncryptionFile::Key() { return KeyText(); }
+
+void EncryptionFile::SetKey(std::string key) {
+  if (key.empty()) {
+    Util::LogError("EncryptionFile.SetKey: an empty key is refused");
+    return;
+  }
+  KeyText() = std::move(key);
+}
+
+std::string EncryptionFile::TextEncrypt(std::string_view text, std::string_view key) {
+  std::u16string units = TextCodec::Utf8ToUtf16(TextCodec::SanitizeUtf8(text));
+  const std::u16string keyUnits = TextCodec::Utf8ToUtf16(TextCodec::SanitizeUtf8(key));
+  if (keyUnits.empty()) return TextCodec::Utf16ToUtf8(units);
+  for (std::size_t i = 0; i < units.size(); ++i) units[i] = char16_t(units[i] ^ keyUnits[i % keyUnits.size()]);
+  return TextCodec::Utf16ToUtf8(units);
+}
+
+std::string EncryptionFile::TextDecrypt(std::string_view text, std::string_view key) { return TextEncrypt(text, key); }
+
+std::string EncryptionFile::HeaderOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return TextEncrypt(slash == std::string_view::npos ? path : path.substr(slash + 1), Key());
+}
+
+std::optional<EncryptionFile::Bytes> EncryptionFile::LoadEncryption(const std::string& path) {
+  std::optional<std::string> bytes = Util::HasFile(path) ? ReadWhole(path) : std::nullopt;
+  if (!bytes) {
+    Util::Log(MissingText(path));
+    return std::nullopt;
+  }
+  const std::size_t headerSize = HeaderOf(path).size();
+  if (bytes->size() < headerSize) {
+    Util::Log("(EncryptionFile)文件比文件头短：" + path);
+    return std::nullopt;
+  }
+  return Bytes(bytes->begin() + static_cast<std::ptrdiff_t>(headerSize), bytes->end());
+}
+
+void EncryptionFile::SaveEncryption(const std::string& path) {
+  std::optional<std::string> bytes = Util::HasFile(path) ? ReadWhole(path) : std::nullopt;
+  if (!bytes) {
+    Util::Log(MissingText(path));
+    return;
+  }
+  const std::string header = HeaderOf(path);
+  if (header.size() < bytes->size() && bytes->starts_with(header)) {
+    Util::Log("已经加过密：" + path);
+    return;
+  }
+  if (!WriteReplacing(path, header, *bytes)) Util::LogError("EncryptionFile.SaveEncryption: cannot write " + path);
+}
+
+}  // namespace hostcore
