@@ -5,6 +5,7 @@
 #include "platform/AndroidSDKManager.h"
 #include "platform/CaptureScreenUtil.h"
 #include "script_host/LuaManager.h"
+#include "script_runtime/LuaState.h"
 #include "startup/FadeGraphic.h"
 #include "startup/GameManager.h"
 #include "startup/Main.h"

@@ -227,9 +227,15 @@ void BindOne(script::Binder& b) {
       .Constant("Id", N);
 }
 
-template <int... N>
-void BindMany(script::Binder& b, std::integer_sequence<int, N...>) {
-  (BindOne<N>(b), ...);
+// In batches of 100: compilers cap fold expressions.
+template <int Offset, int... N>
+void BindBatch(script::Binder& b, std::integer_sequence<int, N...>) {
+  (BindOne<Offset + N>(b), ...);
+}
+void BindMany(script::Binder& b) {
+  BindBatch<0>(b, std::make_integer_sequence<int, 100>{});
+  BindBatch<100>(b, std::make_integer_sequence<int, 100>{});
+  BindBatch<200>(b, std::make_integer_sequence<int, 100>{});
 }
 
 void BM_Register300Classes_Runtime(benchmark::State& st) {
@@ -239,7 +245,7 @@ void BM_Register300Classes_Runtime(benchmark::State& st) {
     st.ResumeTiming();
     script::Binder b(*s);
     b.BeginModule("");
-    BindMany(b, std::make_integer_sequence<int, 300>{});
+    BindMany(b);
     b.EndModule();
     b.Finish();
     st.PauseTiming();

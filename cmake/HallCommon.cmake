@@ -12,8 +12,14 @@ if(HALL_SANITIZE)
 endif()
 
 # Warnings apply to our own targets only, never to third-party code.
+# g++ 12's flow-based diagnostics misfire on inlined standard containers at -O2 and above
+# (array-bounds, stringop-overflow, restrict); they stay warnings there, errors elsewhere.
 function(hall_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<CONFIG:Debug>>:-Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=restrict>)
+  endif()
 endfunction()
 
 # Collect the C++ sources of the given directories (non-recursive).
@@ -30,6 +36,10 @@ endfunction()
 function(hall_test_dir name)
   cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs AND NOT T_SOURCES)
+    message(STATUS "${name}: no test sources yet")
+    return()
+  endif()
   add_executable(${name} ${srcs} ${T_SOURCES})
   hall_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)

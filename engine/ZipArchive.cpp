@@ -84,13 +84,14 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(void* raw, std::string& error) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-        !(st.valid & ZIP_STAT_SIZE)) {
+        !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) {
       error = "not a zip archive: unreadable entry " + std::to_string(i);
       return nullptr;
     }
     std::string name = st.name;
     if (name.empty() || name.back() == '/') continue;
-    self->entries_.push_back(Entry{std::move(name), static_cast<uint64_t>(i), st.size});
+    self->entries_.push_back(
+        Entry{std::move(name), static_cast<uint64_t>(i), st.size, st.comp_size, st.comp_method == ZIP_CM_STORE});
   }
   return self;
 }
@@ -98,6 +99,13 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(void* raw, std::string& error) {
 bool ZipArchive::Read(const Entry& entry, std::vector<uint8_t>& out, std::string& error) const {
   if (entry.size > kMaxEntryBytes) {
     error = entry.name + ": entry of " + std::to_string(entry.size) + " bytes exceeds the cap";
+    return false;
+  }
+  uint64_t most = entry.stored || entry.compressedSize > kMaxEntryBytes ? entry.compressedSize
+                                                                        : entry.compressedSize * 1032 + 64;
+  if (entry.size > most) {
+    error = entry.name + ": corrupt entry: " + std::to_string(entry.size) + " bytes cannot come from " +
+            std::to_string(entry.compressedSize);
     return false;
   }
   zip_file_t* file = zip_fopen_index(archive_, entry.index, 0);

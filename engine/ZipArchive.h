@@ -21,6 +21,8 @@ class ZipArchive {
     std::string name;  // as stored in the archive
     uint64_t index = 0;
     uint64_t size = 0;  // uncompressed, from the central directory
+    uint64_t compressedSize = 0;
+    bool stored = false;  // not compressed
   };
 
   ~ZipArchive();
@@ -35,7 +37,8 @@ class ZipArchive {
   // File entries in archive order; folder entries are left out.
   const std::vector<Entry>& entries() const { return entries_; }
 
-  // Inflates one entry whole, checking its size and checksum.
+  // Inflates one entry whole, checking its size and checksum. The size must fit what the
+  // compressed data can give (deflate expands at most about 1032:1) before memory is reserved.
   bool Read(const Entry& entry, std::vector<uint8_t>& out, std::string& error) const;
 
  private:

@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), error)) {
     for (const std::string& path : bundle->GetAllAssetNames())
-      if (engine::Asset::KindOfPath(path) != engine::AssetKind::Font) bundle->LoadAsset(path);
+      if (engine::Asset::KindOfPath(path) != engine::AssetKind::Font) {
+        bundle->LoadAsset(path);
+        bundle->LoadAsset(engine::Asset::NameOfPath(path), engine::AssetKind::Sprite);  // reads sheets
+      }
     bundle->Unload(true);
   }
   engine::AssetBundle::UnloadUnusedAssets();  // frees the closed bundle

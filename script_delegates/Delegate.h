@@ -2,7 +2,8 @@
 // The host-side multicast callback that host code declares its callback slots with. A value:
 // copies share one immutable invocation list, so a call in flight keeps the list it started
 // with while the slot is combined or removed from. Entries compare by target and method, so
-// callbacks bound to one script adapter are equal. Main thread only (it may call into Lua).
+// callbacks bound to one script adapter are equal. Calling is main thread only (it may call into
+// Lua); dropping a copy is safe from any thread (script references are released deferred).
 
 #include <algorithm>
 #include <cstddef>

@@ -97,7 +97,9 @@ struct DelegateObject<Delegate<R(A...), Tag>> {
   }
 
   static int CallMeta(lua_State* L) {
-    return Guarded(L, [&] { return CallWith(L, std::index_sequence_for<A...>{}); });
+    StackCheck check(L, std::is_void_v<R> ? 0 : 1);
+    Guarded(L, [&] { return CallWith(L, std::index_sequence_for<A...>{}); });
+    return check.Return();
   }
   template <std::size_t... I>
   static int CallWith(lua_State* L, std::index_sequence<I...>) {
@@ -108,9 +110,10 @@ struct DelegateObject<Delegate<R(A...), Tag>> {
 
   // nil + x is x; f + cb and cb + x combine, the left operand's entries first.
   static int Add(lua_State* L) {
-    return Guarded(L, [&] {
+    StackCheck check(L, 1);
+    Guarded(L, [&] {
       if (lua_isnil(L, 1)) {
-        lua_settop(L, 2);
+        lua_pushvalue(L, 2);
         return 1;
       }
       if (lua_isfunction(L, 1) && Test(L, 2)) {
@@ -120,15 +123,17 @@ struct DelegateObject<Delegate<R(A...), Tag>> {
       D* left = Test(L, 1);
       if (!left) ArgError(L, 1, "Delegate");
       const D addend = FromScript(L, 2);
-      if (!addend) lua_settop(L, 1);  // nothing to add: the callback itself
+      if (!addend) lua_pushvalue(L, 1);  // nothing to add: the callback itself
       else Push(L, *left + addend);
       return 1;
     });
+    return check.Return();
   }
 
   // cb - f takes out the first entry over f made without self; cb - cb2 is RemoveDelegate.
   static int Sub(lua_State* L) {
-    return Guarded(L, [&] {
+    StackCheck check(L, 1);
+    Guarded(L, [&] {
       if (lua_isfunction(L, 2)) {
         D* left = Test(L, 1);
         if (!left) ArgError(L, 1, "Delegate");
@@ -146,6 +151,7 @@ struct DelegateObject<Delegate<R(A...), Tag>> {
       Push(L, DelegateFactory::RemoveDelegate(*left, *right));
       return 1;
     });
+    return check.Return();
   }
   static D WithoutPlain(const D& obj, const LuaFunction& func) {
     for (std::size_t i = 0; i < obj.size(); ++i) {
@@ -156,14 +162,16 @@ struct DelegateObject<Delegate<R(A...), Tag>> {
   }
 
   static int Eq(lua_State* L) {
+    StackCheck check(L, 1);
     D* a = Test(L, 1);
     D* b = Test(L, 2);
     lua_pushboolean(L, a && b && *a == *b);
-    return 1;
+    return check.Return();
   }
   static int ToString(lua_State* L) {
+    StackCheck check(L, 1);
     lua_pushstring(L, MetaName().c_str());
-    return 1;
+    return check.Return();
   }
   static int Gc(lua_State* L) {
     static_cast<D*>(lua_touserdata(L, 1))->~D();

@@ -43,6 +43,12 @@ class AnyValue {
       script::Stack<std::shared_ptr<T>>::Push(L, std::any_cast<const std::shared_ptr<T>&>(v));
     });
   }
+  // Registers the pusher of a bound host class held as T* (engine objects read as nil once
+  // destroyed).
+  template <class T>
+  static void RegisterPointer() {
+    Register(typeid(T*), [](lua_State* L, const std::any& v) { script::Stack<T*>::Push(L, std::any_cast<T*>(v)); });
+  }
 };
 
 }  // namespace hostcore

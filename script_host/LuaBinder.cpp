@@ -1,11 +1,11 @@
 #include "script_host/LuaBinder.h"
 
 #include <charconv>
-#include <chrono>
 #include <string_view>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "script_runtime/Binder.h"
 #include "script_runtime/ClassRegistry.h"
 #include "script_runtime/EngineBindings.h"
@@ -35,8 +35,9 @@ const std::vector<LuaBinder::Row> kRows = {
     C("BestHttpWWW"), C("BestHttpWWWForm"), C("Tebrix_DropdownUI"), C("Tebrix_DoTween"),
     C("Tebrix_SocketClient"), C("Tebrix_ActionManager"), C("Tebrix_AnimatorManager"),
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
-    C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"), C("Client"),
-    C("AppInfo"), C("ScrollerController"), C("WebRequestCertificate"),
+    C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
+    C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
+    C("ScrollerController"), C("WebRequestCertificate"),
     C("Korrin_GameManager"), C("Korrin_ItemRoller"), C("Korrin_ItemGraphic"), C("Korrin_ItemLine"),
     C("Korrin_ItemLayout"), C("Korrin_CircleRoller"), C("Korrin_CircleMotion"), C("Korrin_CoinEffect"),
     C("Korrin_CoinMotion"),
@@ -79,9 +80,12 @@ const std::vector<LuaBinder::Row> kRows = {
     // The language library's module.
     M("Lang"), Ctors(), M("Lang.Collections"), M("Lang.Collections.Generic"),
     M("HostCore"),
-    C("Util"), C("Tebrix_ByteBuffer"), C("Tebrix_SoundManager"), C("Tebrix_ResourceManager"),
-    C("Tebrix_SceneManager"), C("Tebrix_GameManager", &Tebrix_HostCore_Tebrix_GameManagerWrap::Register),
-    C("Tebrix_AppConst"), C("Tebrix_ThreadDownloadFile"),
+    C("Util", &Tebrix_HostCore_UtilWrap::Register), C("Tebrix_ByteBuffer"),
+    C("Tebrix_SoundManager", &Tebrix_HostCore_Tebrix_SoundManagerWrap::Register),
+    C("Tebrix_ResourceManager", &Tebrix_HostCore_Tebrix_ResourceManagerWrap::Register),
+    C("Tebrix_SceneManager", &Tebrix_HostCore_Tebrix_SceneManagerWrap::Register),
+    C("Tebrix_GameManager", &Tebrix_HostCore_Tebrix_GameManagerWrap::Register),
+    C("Tebrix_AppConst", &Tebrix_HostCore_Tebrix_AppConstWrap::Register), C("Tebrix_ThreadDownloadFile"),
     // The skeletal animation runtime's module.
     M("Skeleton"), M("Skeleton.Integration"), Ctors(), M("Skeleton.Integration.Renderer"), Ctors(),
     M("Skeleton.AnimationState"), Ctors(),
@@ -91,7 +95,10 @@ const std::vector<LuaBinder::Row> kRows = {
     M("Analytics.Reporting"),
     M("TextMesh"),
     M("IO"),
-    C("Tebrix_Launcher"), C("Tebrix_EngineLogger"), C("UiLoop"), C("Tebrix_LauncherArgs"),
+    C("Tebrix_Launcher", &Tebrix_IO_Tebrix_LauncherWrap::Register),
+    C("Tebrix_EngineLogger", &Tebrix_IO_Tebrix_EngineLoggerWrap::Register),
+    C("UiLoop", &Tebrix_IO_UiLoopWrap::Register),
+    C("Tebrix_LauncherArgs", &Tebrix_IO_Tebrix_LauncherArgsWrap::Register),
     C("Tebrix_WebSocketDispatcher"), C("Tebrix_WebSocketLauncher"), C("Tebrix_WebSocketDelegate"),
     M("Http"), Ctors(),
     M("Scroller.Lists"), Ctors(),
@@ -143,7 +150,9 @@ std::string SecondsText(float seconds) {
 const std::vector<LuaBinder::Row>& LuaBinder::Rows() { return kRows; }
 
 LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
-  const auto start = std::chrono::steady_clock::now();
+  // The engine's real-time clock, not the wall clock: under a fixed-step player it follows
+  // the frame clock, so the logged cost is reproducible there.
+  const float start = engine::Time::realtimeSinceStartup();
   Stats stats;
   // Host components in the global table derive from engine kinds that the engine's module
   // registers later: declared now, they are placed and completed by their own rows.
@@ -176,7 +185,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   Move(b, open, {});
   b.EndModule();
   b.Finish();
-  stats.seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+  stats.seconds = engine::Time::realtimeSinceStartup() - start;
   engine::Log::Info("Register lua type cost time: " + SecondsText(stats.seconds));
   return stats;
 }

@@ -1,6 +1,7 @@
 #include "script_host/LuaManager.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "script_delegates/DelegateFactory.h"
 #include "script_host/AnyValue.h"
@@ -21,6 +22,20 @@
 #include "startup/Util.h"
 
 namespace hostcore {
+namespace {
+
+// Main raises these inside its frame: a failing script handler is logged so that the rest of
+// the frame (the action drain) still runs.
+template <class D>
+void RaiseLogged(const D& slot) {
+  try {
+    NotificationToLua::Raise(slot);
+  } catch (...) {
+    Util::LogException(std::current_exception());
+  }
+}
+
+}  // namespace
 
 LuaManager::~LuaManager() { Close(); }
 
@@ -46,12 +61,13 @@ void LuaManager::InstallHostHooks() {
   MainHooks& hooks = MainHooks::Get();
   hooks.dealMessage = &MessageCenter::DealMessage;
   hooks.scriptsStarted = [] { return isStartOk; };
-  hooks.onMenuBack = [] { NotificationToLua::Raise(NotificationToLua::OnMenuBack); };
-  hooks.onPause = [] { NotificationToLua::Raise(NotificationToLua::OnPause); };
-  hooks.onResume = [] { NotificationToLua::Raise(NotificationToLua::OnResume); };
+  hooks.onMenuBack = [] { RaiseLogged(NotificationToLua::OnMenuBack); };
+  hooks.onPause = [] { RaiseLogged(NotificationToLua::OnPause); };
+  hooks.onResume = [] { RaiseLogged(NotificationToLua::OnResume); };
 }
 
 void LuaManager::InitStart() {
+  if (!lua_) throw std::logic_error("LuaManager.InitStart: the Lua state is closed");
   // Without Main (tools, tests) this component hosts the waits and the driver.
   engine::Behaviour* host = Main::Inst() ? static_cast<engine::Behaviour*>(Main::Inst()) : this;
   lua_->routines().SetHost(host);
@@ -78,7 +94,10 @@ void LuaManager::InitGameLuaPath() {
   loader.AddSearchPath(*lastGameLuaPath_, false);
 }
 
-void LuaManager::DoFile(const std::string& fileName) { lua_->DoFile(fileName); }
+void LuaManager::DoFile(const std::string& fileName) {
+  if (!lua_) throw std::logic_error("LuaManager.DoFile: the Lua state is closed");
+  lua_->DoFile(fileName);
+}
 
 script::LuaFunction LuaManager::GetFunction(const std::string& path) {
   if (!inst_ || !inst_->lua_) return {};

@@ -28,6 +28,10 @@ HALL_WRAP(Tebrix_HostCore_Tebrix_ResourceManagerWrap)
 HALL_WRAP(Tebrix_HostCore_Tebrix_SceneManagerWrap)
 HALL_WRAP(Tebrix_HostCore_Tebrix_GameManagerWrap)
 HALL_WRAP(Tebrix_HostCore_Tebrix_AppConstWrap)
+HALL_WRAP(Tebrix_IO_Tebrix_LauncherWrap)
+HALL_WRAP(Tebrix_IO_Tebrix_EngineLoggerWrap)
+HALL_WRAP(Tebrix_IO_UiLoopWrap)
+HALL_WRAP(Tebrix_IO_Tebrix_LauncherArgsWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

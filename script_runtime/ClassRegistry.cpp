@@ -5,6 +5,7 @@
 
 #include "script_runtime/LuaApi.h"
 #include "script_runtime/LuaState.h"
+#include "script_runtime/Runtime.h"
 
 namespace script {
 namespace {
@@ -201,6 +202,18 @@ void* ClassRegistry::Cast(const Proxy* p, const ClassInfo* to) {
   return nullptr;
 }
 
+std::map<std::string, int> ClassRegistry::CountHeld(lua_State* L, bool destroyedOnly) const {
+  std::map<std::string, int> out;
+  PushRef(L, cacheRef_);
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    if (Proxy* p = ToProxy(L, -1); p && (!destroyedOnly || !p->alive())) ++out[p->cls->fullName];
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  return out;
+}
+
 std::map<std::string, int> ClassRegistry::CountLive(lua_State* L) const {
   std::map<std::string, int> out;
   PushRef(L, cacheRef_);
@@ -222,15 +235,16 @@ ClassInfo* ClassRegistry::TypeArg(lua_State* L, int idx) {
 }
 
 int ClassRegistry::InstanceIndex(lua_State* L) {
+  StackCheck check(L, 1);
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  if (!lua_isnil(L, -1)) return 1;
+  if (!lua_isnil(L, -1)) return check.Return();
   lua_pop(L, 1);
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(2));
   if (!lua_isnil(L, -1)) {
     const Accessor* a = AccessorOnTop(L);
-    return a->get(L, *a);
+    return check.Leave(a->get(L, *a));
   }
   lua_pop(L, 1);
   const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
@@ -241,30 +255,31 @@ int ClassRegistry::InstanceIndex(lua_State* L) {
       lua_pushvalue(L, 2);
       lua_pushvalue(L, -2);
       lua_rawset(L, lua_upvalueindex(1));
-      return 1;
+      return check.Return();
     }
     if (RawLookup(L, c->gettersRef)) {
       const Accessor* a = AccessorOnTop(L);
-      return a->get(L, *a);
+      return check.Leave(a->get(L, *a));
     }
   }
   lua_pushnil(L);
-  return 1;
+  return check.Return();
 }
 
 int ClassRegistry::InstanceNewIndex(lua_State* L) {
+  StackCheck check(L, 0);
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
   if (!lua_isnil(L, -1)) {
     const Accessor* a = AccessorOnTop(L);
-    return a->set(L, *a);
+    return check.Leave(a->set(L, *a));
   }
   lua_pop(L, 1);
   const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
   for (const ClassInfo* c = ci->base; c; c = c->base) {
     if (RawLookup(L, c->settersRef)) {
       const Accessor* a = AccessorOnTop(L);
-      return a->set(L, *a);
+      return check.Leave(a->set(L, *a));
     }
   }
   const char* key = lua_tostring(L, 2);
@@ -275,19 +290,21 @@ int ClassRegistry::InstanceNewIndex(lua_State* L) {
 }
 
 int ClassRegistry::InstanceEq(lua_State* L) {
+  StackCheck check(L, 1);
   const Proxy* a = ToProxy(L, 1);
   const Proxy* b = ToProxy(L, 2);
   bool same = false;
   if (a && b) same = (a->link && a->link == b->link) || (a->ptr == b->ptr && a->alive() && b->alive());
   lua_pushboolean(L, same);
-  return 1;
+  return check.Return();
 }
 
 int ClassRegistry::InstanceToString(lua_State* L) {
+  StackCheck check(L, 1);
   const Proxy* p = ToProxy(L, 1);
   if (!p || !p->alive()) {
     lua_pushliteral(L, "null");
-    return 1;
+    return check.Return();
   }
   if (p->cls->toObject) {
     const engine::Object* o = p->cls->toObject(p->ptr);
@@ -295,48 +312,53 @@ int ClassRegistry::InstanceToString(lua_State* L) {
   } else {
     lua_pushfstring(L, "%s: %p", p->cls->fullName.c_str(), p->ptr);
   }
-  return 1;
+  return check.Return();
 }
 
 int ClassRegistry::InstanceGc(lua_State* L) {
+  StackCheck check(L, 0);
   if (Proxy* p = ToProxy(L, 1)) p->~Proxy();
-  return 0;
+  return check.Return();
 }
 
 int ClassRegistry::ClassIndex(lua_State* L) {
+  StackCheck check(L, 1);
   const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   for (const ClassInfo* c = ci; c; c = c->base) {
     if (RawLookup(L, c->staticRef)) {
-      if (!lua_islightuserdata(L, -1)) return 1;  // a constant
+      if (!lua_islightuserdata(L, -1)) return check.Return();  // a constant
       const Accessor* a = AccessorOnTop(L);
       if (!a->get) return luaL_error(L, "property '%s' of '%s' is write-only", lua_tostring(L, 2), ci->name.c_str());
-      return a->get(L, *a);
+      return check.Leave(a->get(L, *a));
     }
     if (c != ci) {  // statics of a base class are reached from the derived class table
-      if (RawLookup(L, c->classRef)) return 1;
+      if (RawLookup(L, c->classRef)) return check.Return();
     }
   }
   lua_pushnil(L);
-  return 1;
+  return check.Return();
 }
 
 int ClassRegistry::ClassNewIndex(lua_State* L) {
+  StackCheck check(L, 0);
   const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   for (const ClassInfo* c = ci; c; c = c->base) {
     if (RawLookup(L, c->staticRef)) {
       const Accessor* a = lua_islightuserdata(L, -1) ? AccessorOnTop(L) : nullptr;
       if (!a || !a->set) return luaL_error(L, "property '%s' of '%s' is read-only", lua_tostring(L, 2), ci->name.c_str());
-      return a->set(L, *a);
+      return check.Leave(a->set(L, *a));
     }
   }
   lua_rawset(L, 1);
+  check.Leave(-2);  // the key and the value went into the table
   return 0;
 }
 
 int ClassRegistry::ClassToString(lua_State* L) {
+  StackCheck check(L, 1);
   const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   lua_pushstring(L, ci->fullName.c_str());
-  return 1;
+  return check.Return();
 }
 
 }  // namespace script

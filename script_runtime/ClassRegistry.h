@@ -54,6 +54,9 @@ class ClassRegistry {
 
   // Live proxies per class full name (the debug overlay counts what scripts hold).
   std::map<std::string, int> CountLive(lua_State* L) const;
+  // Proxies scripts still hold per class full name: with `destroyedOnly`, only those whose
+  // engine object was destroyed (references that keep a dead object's proxy alive).
+  std::map<std::string, int> CountHeld(lua_State* L, bool destroyedOnly) const;
   // The class table behind a type object argument (a class table), or null.
   static ClassInfo* TypeArg(lua_State* L, int idx);
 

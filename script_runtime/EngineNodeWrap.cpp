@@ -34,13 +34,15 @@ int AddComponent(lua_State* L) {
   });
 }
 
-// node:GetComponent(Type): the first component of that kind, or nil.
+// node:GetComponent(Type or type name): the first component of that kind, or nil.
 int GetComponent(lua_State* L) {
   StackCheck check(L, 1);
   engine::Node* node = CheckObject<engine::Node>(L, 1, false);
-  const ClassInfo* kind = Check<const ClassInfo*>(L, 2);
+  const ClassInfo* kind = lua_type(L, 2) == LUA_TSTRING
+                              ? ClassRegistry::Current(L).FindByName(lua_tostring(L, 2))
+                              : Check<const ClassInfo*>(L, 2);
   engine::Component* c = nullptr;
-  if (kind->fromObject) {
+  if (kind && kind->fromObject) {
     c = node->GetComponentIf([&](const engine::Component& x) {
       return kind->fromObject(const_cast<engine::Component*>(&x)) != nullptr;
     });

@@ -42,37 +42,40 @@ struct HostArray {
  private:
   static Vec& Self(lua_State* L) { return *static_cast<std::shared_ptr<Vec>*>(luaL_checkudata(L, 1, Tag()))->get(); }
   static int Index(lua_State* L) {
+    StackCheck check(L, 1);
     Vec& v = Self(L);
     if (lua_type(L, 2) == LUA_TNUMBER) {
       const auto i = static_cast<long long>(lua_tonumber(L, 2));
       if (i < 0 || i >= static_cast<long long>(v.size()))
         return luaL_error(L, "index %d is outside the array (Length %d)", static_cast<int>(i), static_cast<int>(v.size()));
       Stack<T>::Push(L, v[static_cast<std::size_t>(i)]);
-      return 1;
+      return check.Return();
     }
     const char* key = lua_tostring(L, 2);
     if (key && std::string(key) == "Length") {
       lua_pushnumber(L, static_cast<lua_Number>(v.size()));
-      return 1;
+      return check.Return();
     }
     if (key && std::string(key) == "ToTable") {
       lua_pushcfunction(L, &ToTable);
-      return 1;
+      return check.Return();
     }
     lua_pushnil(L);
-    return 1;
+    return check.Return();
   }
   static int NewIndex(lua_State* L) {
+    StackCheck check(L, 0);
     Vec& v = Self(L);
     const auto i = static_cast<long long>(luaL_checknumber(L, 2));
     if (i < 0 || i >= static_cast<long long>(v.size()))
       return luaL_error(L, "index %d is outside the array (Length %d)", static_cast<int>(i), static_cast<int>(v.size()));
     v[static_cast<std::size_t>(i)] = Stack<T>::Check(L, 3);
-    return 0;
+    return check.Return();
   }
   static int Len(lua_State* L) {
+    StackCheck check(L, 1);
     lua_pushnumber(L, static_cast<lua_Number>(Self(L).size()));
-    return 1;
+    return check.Return();
   }
   static int ToTable(lua_State* L) {
     StackCheck check(L, 1);
@@ -85,8 +88,9 @@ struct HostArray {
     return check.Return();
   }
   static int Gc(lua_State* L) {
+    StackCheck check(L, 0);
     static_cast<std::shared_ptr<Vec>*>(lua_touserdata(L, 1))->~shared_ptr();
-    return 0;
+    return check.Return();
   }
 };
 

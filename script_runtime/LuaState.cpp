@@ -13,6 +13,7 @@
 #include "script_runtime/ScriptRoutines.h"
 #include "script_runtime/ValueStack.h"
 #include "script_runtime/ScriptSource.h"
+#include "script_runtime/Runtime.h"
 #include "script_runtime/Stack.h"
 
 namespace script {
@@ -23,13 +24,19 @@ std::atomic<int> g_openStates{0};
 LuaState* g_lastState = nullptr;  // the state From() answers while only one is open
 
 int ErrorHandler(lua_State* L) {
-  const char* msg = lua_tostring(L, 1);
-  if (!msg) {
-    if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) msg = lua_tostring(L, -1);
-    else msg = lua_pushfstring(L, "(error object is a %s value)", LuaTypeName(L, 1));
+  lua_settop(L, 1);
+  std::string msg;
+  if (const char* text = lua_tostring(L, 1)) {
+    msg = text;
+  } else if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1)) {
+    msg = lua_tostring(L, -1);
+  } else {
+    msg = std::string("(error object is a ") + LuaTypeName(L, 1) + " value)";
   }
-  luaL_traceback(L, L, msg, 1);
-  return 1;
+  lua_settop(L, 1);
+  StackCheck check(L, 1);
+  luaL_traceback(L, L, msg.c_str(), 1);
+  return check.Return();
 }
 
 std::string NotFound(LuaState& state, const std::string& name) {
@@ -52,13 +59,14 @@ int LoadThroughSource(lua_State* L, const std::string& name) {
 }
 
 int LuaLoadfile(lua_State* L) {
+  StackCheck check(L, 1);
   const std::string name = luaL_checkstring(L, 1);
   if (LoadThroughSource(L, name) != 0) {
     lua_pushnil(L);
     lua_insert(L, -2);
-    return 2;
+    return check.Leave(2);
   }
-  return 1;
+  return check.Return();
 }
 
 int LuaDofile(lua_State* L) {
@@ -70,19 +78,21 @@ int LuaDofile(lua_State* L) {
 }
 
 int LuaLoadstring(lua_State* L) {
+  StackCheck check(L, 1);
   size_t n = 0;
   const char* s = luaL_checklstring(L, 1, &n);
   const char* name = luaL_optstring(L, 2, s);
-  if (LuaState::LoadBuffer(L, std::string_view(s, n), name) == 0) return 1;
+  if (LuaState::LoadBuffer(L, std::string_view(s, n), name) == 0) return check.Return();
   lua_pushnil(L);
   lua_insert(L, -2);
-  return 2;
+  return check.Leave(2);
 }
 
 // load(string or reader[, name]): the reader's pieces are joined first, so the bytecode
 // check sees the whole chunk.
 int LuaLoad(lua_State* L) {
   if (lua_type(L, 1) == LUA_TSTRING) return LuaLoadstring(L);
+  StackCheck check(L, 1);
   luaL_checktype(L, 1, LUA_TFUNCTION);
   const char* name = luaL_optstring(L, 2, "=(load)");
   luaL_Buffer b;
@@ -102,25 +112,28 @@ int LuaLoad(lua_State* L) {
   luaL_pushresult(&b);
   size_t n = 0;
   const char* s = lua_tolstring(L, -1, &n);
-  if (LuaState::LoadBuffer(L, std::string_view(s, n), name) == 0) return 1;
+  const int status = LuaState::LoadBuffer(L, std::string_view(s, n), name);
+  lua_remove(L, -2);  // the joined source
+  if (status == 0) return check.Return();
   lua_pushnil(L);
   lua_insert(L, -2);
-  return 2;
+  return check.Leave(2);
 }
 
 // package.loaders[2] until the script loader installs its own: reads "a.b" as "a/b.lua".
 int DefaultSearcher(lua_State* L) {
+  StackCheck check(L, 0);
   std::string name = luaL_checkstring(L, 1);
   for (char& c : name)
     if (c == '.') c = '/';
   name += ".lua";
   LuaState& state = LuaState::From(L);
-  if (!state.source()) return 0;
+  if (!state.source()) return check.Return();
   bool isModule = false;
   std::optional<std::string> bytes = state.source()->ReadFile(name, isModule);
-  if (!bytes) return 0;
+  if (!bytes) return check.Return();
   LuaState::LoadBuffer(L, *bytes, lua_tostring(L, 1));
-  return 1;
+  return check.Leave(1);
 }
 
 }  // namespace
@@ -289,6 +302,7 @@ void LuaState::Collect() {
   if (!L_) return;
   AssertMainThread();
   adapters_->Prune();
+  routines_->Prune();
   refs_->Collect();
 }
 

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "script_runtime/PbModule.h"
+#include "script_runtime/Runtime.h"
 
 extern "C" {
 int luaopen_lpeg(lua_State* L);
@@ -30,6 +31,7 @@ int NotAvailable(lua_State* L) {
 
 // A module whose every field is a function raising "not available in this build".
 int OpenAbsent(lua_State* L) {
+  StackCheck check(L, 1);
   const char* name = luaL_checkstring(L, 1);
   lua_newtable(L);
   lua_newtable(L);
@@ -37,14 +39,15 @@ int OpenAbsent(lua_State* L) {
   lua_pushcclosure(
       L,
       [](lua_State* S) -> int {
+        StackCheck inner(S, 1);
         lua_pushvalue(S, lua_upvalueindex(1));
         lua_pushcclosure(S, &NotAvailable, 1);
-        return 1;
+        return inner.Return();
       },
       1);
   lua_setfield(L, -2, "__index");
   lua_setmetatable(L, -2);
-  return 1;
+  return check.Return();
 }
 
 }  // namespace

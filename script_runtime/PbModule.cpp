@@ -228,13 +228,14 @@ void PushMessage(lua_State* L, const gp::Message& msg, int depth) {
 
 // Adds every file of the set, dependencies first, whatever order the set lists them in.
 int Load(lua_State* L) {
+  StackCheck check(L, 1);
   size_t n = 0;
   const char* bytes = luaL_checklstring(L, 1, &n);
   gp::FileDescriptorSet set;
   if (!set.ParseFromArray(bytes, static_cast<int>(n))) {
     lua_pushboolean(L, 0);
     lua_pushliteral(L, "pb.load: not a serialized FileDescriptorSet");
-    return 2;
+    return check.Leave(2);
   }
   gp::DescriptorPool& pool = Store(L).pool;
   std::vector<bool> done(set.file_size(), false);
@@ -249,7 +250,7 @@ int Load(lua_State* L) {
       if (!pool.BuildFile(set.file(i))) {
         lua_pushboolean(L, 0);
         lua_pushfstring(L, "pb.load: cannot add '%s'", set.file(i).name().c_str());
-        return 2;
+        return check.Leave(2);
       }
       done[i] = true;
       --left;
@@ -258,11 +259,11 @@ int Load(lua_State* L) {
     if (!progress) {
       lua_pushboolean(L, 0);
       lua_pushliteral(L, "pb.load: a file depends on one that is not in the set");
-      return 2;
+      return check.Leave(2);
     }
   }
   lua_pushboolean(L, 1);
-  return 1;
+  return check.Return();
 }
 
 int Encode(lua_State* L) {
@@ -295,13 +296,15 @@ int Decode(lua_State* L) {
 }
 
 int HasType(lua_State* L) {
+  StackCheck check(L, 1);
   lua_pushboolean(L, Store(L).pool.FindMessageTypeByName(luaL_checkstring(L, 1)) != nullptr);
-  return 1;
+  return check.Return();
 }
 
 int StoreGc(lua_State* L) {
+  StackCheck check(L, 0);
   static_cast<std::unique_ptr<PbStore>*>(lua_touserdata(L, 1))->~unique_ptr();
-  return 0;
+  return check.Return();
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ class StackCheck {
     assert(lua_gettop(L_) == top_ + n_ && "Lua entry point left the wrong number of values");
     return n_;
   }
-  // For functions whose results replace their arguments: checks the top is exactly n.
-  int ReturnTop() const {
-    assert(lua_gettop(L_) >= n_ && "Lua entry point left too few values");
-    return n_;
+  // For entry points whose result count depends on the call: asserts `n` values were left.
+  int Leave(int n) const {
+    assert(lua_gettop(L_) == top_ + n && "Lua entry point left the wrong number of values");
+    return n;
   }
 
  private:

@@ -45,20 +45,34 @@ bool IsStopped(lua_State* L, int idx) {
 }
 
 int IsDestroyed(lua_State* L) {
+  StackCheck check(L, 1);
   const Proxy* p = ClassRegistry::ToProxy(L, 1);
   lua_pushboolean(L, p != nullptr && !p->alive());
-  return 1;
+  return check.Return();
 }
 
 int LogError(lua_State* L) {
+  StackCheck check(L, 0);
   engine::Log::Error(luaL_checkstring(L, 1));
-  return 0;
+  return check.Return();
 }
 
 }  // namespace
 
 ScriptRoutines::~ScriptRoutines() {
   for (auto& [id, e] : waiting_) e->owner = nullptr;
+}
+
+void ScriptRoutines::Prune() {
+  engine::Behaviour* h = host();
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    if (!h || !h->IsRoutineRunning(it->second->id)) {
+      it->second->owner = nullptr;
+      it = waiting_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void ScriptRoutines::Install(lua_State* L) {

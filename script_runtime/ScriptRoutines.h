@@ -27,6 +27,9 @@ class ScriptRoutines {
   engine::Behaviour* host() const { return host_.get(); }
   // Coroutines now anchored while they wait.
   std::size_t waiting() const { return waiting_.size(); }
+  // Drops the anchors of waits whose engine routine ended without resuming them (the host
+  // behaviour was disabled or destroyed). The state's Collect runs it.
+  void Prune();
 
   // Fills `__hall_native` in the state (before the Lua library loads).
   static void Install(lua_State* L);

@@ -44,16 +44,19 @@ void RunOnMain(engine::Routine routine, const char* what) {
 }
 
 // Replaces `target` by a file written beside it, so a stopped copy never leaves a torn one.
+// False (logged) when the target could not be replaced.
 template <class Write>
-void WriteReplacing(const std::string& target, Write write) {
+bool WriteReplacing(const std::string& target, Write write) {
   const std::string temp = target + ".tmp";
   try {
     write(temp);
-    if (Util::HasFile(temp) && !Util::RenameFile(temp, target)) Util::DeleteFile(temp);
+    if (Util::HasFile(temp) && Util::RenameFile(temp, target)) return true;
+    Util::LogError("GameManager.ReleaseFile: cannot write " + target);
   } catch (const std::exception& e) {
     Util::LogError("GameManager.ReleaseFile: cannot write " + target + ": " + e.what());
-    Util::DeleteFile(temp);
   }
+  Util::DeleteFile(temp);
+  return false;
 }
 
 // iOS reads the package as plain files.
@@ -94,8 +97,13 @@ void GameManager::Start() {
     StartScripts();
     return;
   }
-  if (self.needReleaseFile_ || AppConst::DebugMode) RunOnMain(ReleaseRoutine(), "Start");
-  else RunOnMain(LoadRoutine(self.buildTimePath_), "Start");
+  if (self.needReleaseFile_ || AppConst::DebugMode) {
+    Util::Log("GameManager: releasing the package into the data folder");
+    RunOnMain(ReleaseRoutine(), "Start");
+  } else {
+    Util::Log("GameManager: build stamp unchanged, release skipped");
+    RunOnMain(LoadRoutine(self.buildTimePath_), "Start");
+  }
 }
 
 void GameManager::StartScripts() {
@@ -125,10 +133,11 @@ engine::Routine GameManager::ReleaseFile(std::string fromFolder, std::string toF
       co_await request;
       if (request->isError()) {
         Util::LogWarning((isList ? "本地ini不存在 " : "本地文件不存在 ") + source);
-      } else if (isList) {
-        WriteReplacing(*target, [&](const std::string& temp) { Util::WriteFile(temp, request->text()); });
-      } else {
-        WriteReplacing(*target, [&](const std::string& temp) { Util::WriteBytes(temp, request->data()); });
+      } else if (WriteReplacing(*target, [&](const std::string& temp) {
+                   if (isList) Util::WriteFile(temp, request->text());
+                   else Util::WriteBytes(temp, request->data());
+                 })) {
+        Util::Log("GameManager: released " + *target);
       }
     }
   }
@@ -139,17 +148,16 @@ engine::Routine GameManager::ReleaseList(std::string fromFolder, std::string toF
   co_await ReleaseFile(fromFolder, toFolder, listName, true);
   const std::string copied = toFolder + listName;
   if (!Util::HasFile(copied)) co_return;
-  for (const auto& [key, value] : ReadList(copied).entries()) co_await ReleaseFile(fromFolder, toFolder, key, false);
+  const AssetsList list = ReadList(copied);
+  for (const auto& [key, value] : list.entries()) co_await ReleaseFile(fromFolder, toFolder, key, false);
 }
 
 engine::Routine GameManager::ReleaseRoutine() {
   const std::string listName = AppConst::AssetsConfig + ".ini";
-  co_await ReleaseFile(Util::wwwPath(), Util::dataPath(), listName, true);
-  const std::string copied = Util::dataPath() + listName;
+  co_await ReleaseList(Util::wwwPath(), Util::dataPath(), listName);
   // A package without its lobby list still goes on to the load, which starts the scripts.
-  if (!Util::HasFile(copied)) Util::LogError("GameManager: no lobby list " + copied);
-  for (const auto& [key, value] : ReadList(copied).entries())
-    co_await ReleaseFile(Util::wwwPath(), Util::dataPath(), key, false);
+  if (!Util::HasFile(Util::dataPath() + listName))
+    Util::LogError("GameManager: the package has no lobby list " + listName);
   for (const std::string& name : AppInfo::InPackGameName) {
     if (!PathGuard::Join(Util::dataPath(), name, "GameManager.ReleaseRoutine")) continue;
     co_await ReleaseList(Util::wwwPath() + name + "/", Util::dataPath() + name + "/", name + "AssetsList.ini");
@@ -175,6 +183,7 @@ void GameManager::OpenLobbyBundle(const std::string& name) {
   }
   try {
     ResourceManager::AddBundle(name, bundle, false);
+    Util::Log("GameManager: loaded lobby bundle " + name);
   } catch (const std::exception& e) {
     Util::LogException(e);
   }
@@ -186,12 +195,14 @@ engine::Routine GameManager::LoadRoutine(std::string buildTimePath) {
   const std::string content = hasList ? Util::ReadFile(listPath) : std::string();
   co_await engine::EndOfFrame{};
   if (hasList) {
-    for (const auto& [key, value] : AssetsList::Parse(content).entries()) {
+    const AssetsList list = AssetsList::Parse(content);
+    for (const auto& [key, value] : list.entries()) {
       OpenLobbyBundle(key);
       co_await engine::EndOfFrame{};
     }
   }
   if (!Util::HasFile(buildTimePath)) Util::WriteFile(buildTimePath, std::string(ResBuildTime::BuildTime));
+  Util::Log("GameManager: lobby loaded, starting the scripts");
   StartScripts();
   co_await engine::EndOfFrame{};
 }
@@ -215,6 +226,7 @@ engine::Routine GameManager::LoadHallRoutine(std::vector<std::string> names, Don
     if (bundle) {
       try {
         ResourceManager::AddBundle(name, bundle, false);
+        Util::Log("GameManager: loaded lobby bundle " + name);
       } catch (const std::exception& e) {
         Util::LogException(e);
       }
@@ -291,7 +303,8 @@ engine::Routine GameManager::ModuleRoutine(std::string moduleName, std::string f
     AnswerModule(generation, "nofile");
     co_return;
   }
-  for (const auto& [key, value] : ReadList(*list).entries()) {
+  const AssetsList entries = ReadList(*list);
+  for (const auto& [key, value] : entries.entries()) {
     if (generation != moduleGeneration_) co_return;
     if (!key.ends_with(".u3d")) continue;
     if (const std::optional<std::string> path = PathGuard::Join(*folder + "/", key, "GameManager.LoadGameModule")) {
@@ -300,6 +313,7 @@ engine::Routine GameManager::ModuleRoutine(std::string moduleName, std::string f
       } else if (engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(*path)) {
         try {
           ResourceManager::AddBundle(key, bundle, true);
+          Util::Log("GameManager: loaded module bundle " + key);
         } catch (const std::exception& e) {
           Util::LogException(e);
         }

@@ -89,6 +89,10 @@ void HttpWebRequest(const std::string& url, LuaFunction onResponse, LuaFunction 
   Util::HttpWebRequest(url, forward(std::move(onResponse)), forward(std::move(onError)));
 }
 
+// 64-bit values (GetTime, GetTimeStamp and their arithmetic) are cdata, not numbers.
+std::int32_t IntOf(std::int64_t v) { return Util::Int(static_cast<double>(v)); }
+std::int64_t LongOf(std::int64_t v) { return v; }
+std::string StringOf(std::int64_t v) { return std::to_string(v); }
 std::string StringOf(const std::string& text) { return text; }
 
 }  // namespace
@@ -167,13 +171,16 @@ void Tebrix_HostCore_UtilWrap::Register(script::Binder& b) {
       // Numbers and time: a number or a numeric text.
       .Static("Int", static_cast<std::int32_t (*)(double)>(&Util::Int))
       .Static("Int", static_cast<std::int32_t (*)(std::string_view)>(&Util::Int))
+      .Static("Int", &IntOf)
       .Static("Long", static_cast<std::int64_t (*)(double)>(&Util::Long))
       .Static("Long", static_cast<std::int64_t (*)(std::string_view)>(&Util::Long))
+      .Static("Long", &LongOf)
       .Static("Float", static_cast<float (*)(double)>(&Util::Float))
       .Static("Float", static_cast<float (*)(std::string_view)>(&Util::Float))
       .Static("String", static_cast<std::string (*)(double)>(&Util::String))
       .Static("String", static_cast<std::string (*)(bool)>(&Util::String))
-      .Static("String", &StringOf)
+      .Static("String", static_cast<std::string (*)(std::int64_t)>(&StringOf))
+      .Static("String", static_cast<std::string (*)(const std::string&)>(&StringOf))
       .Static("IsNullOrEmpty", &Util::IsNullOrEmpty)
       .Static("Random", &Util::Random)
       .Static("RandomF", &Util::RandomF)

@@ -105,7 +105,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // Frame batches handed to the loop and not yet dispatched. The I/O thread reads ahead while
   // fewer than kReadAhead wait, and the loop re-arms the receive when it drains the last
   // allowed one; so receiving never waits for the loop, yet holds at most a few batches.
-  static constexpr int kReadAhead = 16;
+  static constexpr int kReadAhead = 4;
   std::atomic<int> aheadBatches_{0};
 
   // I/O thread only (the loop gets copies of the frames, never these).

@@ -11,6 +11,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextAsset.h"
 #include "engine/Texture2D.h"
+#include "engine/ZipArchive.h"
 
 using namespace engine;
 using fixtures::Bytes;
@@ -90,6 +91,26 @@ TEST_F(BundleTest, CorruptEntryDataFailsTheLoadNotTheProcess) {
   AssetBundle* b = AssetBundle::LoadFromMemory(zip, error);
   ASSERT_NE(b, nullptr) << error;  // the directory is intact
   EXPECT_EQ(b->LoadAsset("big"), nullptr);
+}
+
+TEST_F(BundleTest, ASizeTheDataCannotGiveIsRefusedBeforeReserving) {
+  auto zip = fixtures::Zip({{"assets/x/bomb.txt", Bytes("tiny")}});
+  // Claim 100 MB in both the local header and the central directory.
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) zip[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  put32(22, 100u << 20);
+  for (size_t i = 0; i + 4 < zip.size(); ++i)
+    if (zip[i] == 'P' && zip[i + 1] == 'K' && zip[i + 2] == 1 && zip[i + 3] == 2) put32(i + 24, 100u << 20);
+  std::string error;
+  AssetBundle* b = AssetBundle::LoadFromMemory(zip, error);
+  ASSERT_NE(b, nullptr) << error;
+  EXPECT_EQ(b->LoadAsset("bomb"), nullptr);
+  auto archive = ZipArchive::OpenMemory(zip, error);
+  ASSERT_TRUE(archive) << error;
+  std::vector<uint8_t> out;
+  EXPECT_FALSE(archive->Read(archive->entries()[0], out, error));
+  EXPECT_NE(error.find("cannot come from"), std::string::npos) << error;
 }
 
 TEST_F(BundleTest, LoadsFromMemoryAsynchronouslyInALaterFrame) {

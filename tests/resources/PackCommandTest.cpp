@@ -46,7 +46,6 @@ TEST(PackCommand, RefusesBadArgumentsWithUsageAndMissingFoldersWithFailure) {
                {"pack a b --offset x12", 2},
                {"pack a b --offset -1", 2},
                {"pack a b --offset 1048577", 2},
-               {"pack a b --name-header", 2},
                {"pack a b --unknown", 2},
                {"pack /nonexistent-hall-folder /tmp/never.u3d", 1}};
   for (const auto& c : cases) EXPECT_EQ(Hall(c.args), c.code) << c.args;

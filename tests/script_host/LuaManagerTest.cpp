@@ -189,3 +189,43 @@ TEST_F(ScriptHostFixture, LookupsByDottedPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptHostFixture, CloseClearsStaticScriptSlotsBeforeTheState) {
+  CreateManager();
+  Lua().DoString(R"(
+    Tebrix_NotificationToLua.OnPause = function() end
+    Tebrix_NotificationToLua.OnSocketMessage = function() end
+    Tebrix_MessageCenter.Register('S', Tebrix_MessageFunc.New(function() end))
+    Tebrix_MessageCenter.Post('S', {})
+  )");
+  script::LuaFunction outliving = Lua().GetFunction("print");
+  LuaManager::inst()->Close();
+  EXPECT_FALSE(static_cast<bool>(NotificationToLua::OnPause));
+  EXPECT_TRUE(NotificationToLua::OnSocketMessage.IsNone());
+  EXPECT_EQ(hostcore::MessageCenter::Count(), 0u);
+  EXPECT_TRUE(outliving.IsNone());
+  outliving.Dispose();  // the state is gone: a no-op
+  hostcore::MessageCenter::DealMessage();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuaManagerTest, FailingBackKeyHandlerIsLoggedAndTheFrameGoesOn) {
+  AddLobby("Main = {Init = function() end, Start = function()\n"
+           "  NotificationToLua.OnMenuBack = function() error('back failed') end end}\nreturn Main");
+  LuaManager::inst()->InitStart();
+  bool drained = false;
+  engine::Input::Press(engine::KeyCode::Escape);
+  Step();
+  hostcore::Main::PendingAction([&drained] { drained = true; });  // drained in the back key's frame
+  engine::Input::Release(engine::KeyCode::Escape);
+  Step();
+  EXPECT_TRUE(drained);
+  EXPECT_EQ(CountLines("back failed"), 1);
+}
+
+}  // namespace

@@ -68,6 +68,8 @@ TEST_F(ScriptedEngine, NodesTransformsAndComponentsFromScripts) {
   EXPECT_TRUE(Eval<bool>(state, "root:GetComponent(Engine.Behaviour) == b and b.enabled"));
   EXPECT_TRUE(Eval<bool>(state, "root:GetComponent(Engine.Transform) == root.transform"));
   EXPECT_TRUE(Eval<bool>(state, "child:GetComponent(Engine.Behaviour) == nil"));
+  EXPECT_TRUE(Eval<bool>(state, "root:GetComponent('Engine.Behaviour') == b and root:GetComponent('Behaviour') == b"));
+  EXPECT_TRUE(Eval<bool>(state, "root:GetComponent('NoSuchKind') == nil"));
   EXPECT_EQ(Eval<std::string>(state, "tostring(b.node.name)"), "root");
   state.DoString("root:SetActive(false)");
   EXPECT_FALSE(Eval<bool>(state, "child.activeInHierarchy"));
@@ -180,6 +182,17 @@ TEST_F(ScriptedEngine, CoroutineAwaitStopAndErrors) {
   EXPECT_NE(ErrorOf(state, "Routine.Wait(1)").find("inside a coroutine"), std::string::npos);
   state.DoString("Routine.Start(function() Routine.Await(op) finishedAtOnce = true end)");
   EXPECT_TRUE(Eval<bool>(state, "finishedAtOnce")) << "a finished operation does not suspend";
+}
+
+TEST_F(ScriptedEngine, WaitsEndedWithTheirHostReleaseTheCoroutine) {
+  engine::Node* other = engine::Node::New("Other");
+  state.routines().SetHost(other->AddComponent<engine::Behaviour>());
+  state.DoString("resumed = false Routine.Start(function() Routine.Wait(5) resumed = true end)");
+  EXPECT_EQ(state.routines().waiting(), 1u);
+  engine::Object::Destroy(other);
+  Frames(2);
+  EXPECT_EQ(state.routines().waiting(), 0u);
+  EXPECT_FALSE(Eval<bool>(state, "resumed"));
 }
 
 TEST_F(ScriptedEngine, DriverCollectsDeferredReferencesEachFrame) {

@@ -68,7 +68,9 @@ class PlayerTest : public ::testing::Test {
         << Read(dir_ / "stderr");
     std::vector<std::string> lines;
     std::istringstream in(Read(dir_ / data / "outLog.txt"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The binding registry logs how long it took: wall-clock time, never the same twice.
+    for (std::string line; std::getline(in, line);)
+      if (!line.starts_with("Register lua type cost time: ")) lines.push_back(line);
     return lines;
   }
   fs::path dir_;

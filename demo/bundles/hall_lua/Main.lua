@@ -1,0 +1,67 @@
+-- The lobby's entry: the host runs Main.Init and Main.Start once the lobby bundles are loaded.
+function _vLualoadedFinish(name) HostCore.Util.Log('[demo] loaded script ' .. name) end
+function _vModuleLualoadedFinish(name) HostCore.Util.Log('[demo] loaded module script ' .. name) end
+
+local log = require('common.log')
+local events = require('common.events')
+local install = require('common.install')
+
+local GameManager = HostCore.GameManager
+local ResourceManager = HostCore.ResourceManager
+local SoundManager = HostCore.SoundManager
+
+local Main = {}
+
+local function loadModule(moduleName, folder)
+  local answer
+  GameManager.LoadGameModule(moduleName, folder, function(result) answer = result end)
+  while answer == nil do Routine.Frames(1) end
+  log.info('LoadGameModule %s: %s', moduleName, answer)
+  return answer
+end
+
+local function loadNamedBundle(name)
+  local done = false
+  GameManager.LoadHallAssetBundle({name}, function() done = true end)
+  while not done do Routine.Frames(1) end
+  local notice = ResourceManager.LoadAsset('extra', 'notice')
+  log.info('LoadHallAssetBundle %s: asset %s', name, notice and notice.name or 'missing')
+end
+
+local function run()
+  events.post('demo.hello', 'posted from Main.Start')
+  loadModule('Hall', 'Hall')
+  local room = ResourceManager.LoadPrefab('room', 'room')
+  log.info('Hall module: room spawned with %d children', room and room.childCount or -1)
+
+  if loadModule('Fish', 'Fish') == 'nofile' then
+    install.module('Fish', 'Fish')
+    if loadModule('Fish', 'Fish') == 'ok' then require('fish.game').Enter() end
+  end
+
+  if install.file('extra.u3d') then loadNamedBundle('Extra.u3d') end
+
+  Routine.Wait(2)
+  log.info('quitting')
+  Engine.Application.Quit()
+end
+
+function Main.Init()
+  log.info('Main.Init: module %s, data folder %s', AppInfo.moduleName, HostCore.Util.dataPath)
+  NotificationToLua.OnPause = function() log.info('NotificationToLua.OnPause') end
+  NotificationToLua.OnResume = function() log.info('NotificationToLua.OnResume') end
+  events.on('demo.hello', function(...) log.info('MessageCenter delivered demo.hello') end)
+end
+
+function Main.Start()
+  log.info('Main.Start')
+  local panel = ResourceManager.LoadPrefab('lobby', 'panel')
+  log.info('lobby panel spawned with %d children', panel and panel.childCount or -1)
+  SoundManager.PlayBacksound('bgm', true, 'lobby')
+  SoundManager.PlaySound('click', 1, 'lobby')
+  log.info('sound: music and a click playing')
+  Routine.Start(run)
+  Routine.Start(require('network').Run)
+end
+
+return Main

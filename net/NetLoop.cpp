@@ -1,0 +1,62 @@
+#include "net/NetLoop.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "net/EngineLogger.h"
+#include "net/mom/Logger.h"
+#include "net/mom/Loop.h"
+
+namespace io {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::thread thread;  // guarded by mutex
+  std::atomic<bool> started{false};
+  std::atomic<bool> stopped{false};
+
+  // At exit the loop is ended and joined before the library's statics go away.
+  ~State() {
+    mom::Loop::Ins().Stop();
+    std::lock_guard lock(mutex);
+    if (thread.joinable()) thread.join();
+  }
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+bool NetLoop::Start() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.started.exchange(true)) return false;
+  s.thread = std::thread([] {
+    mom::Logger::Set(std::make_shared<EngineLogger>());
+    mom::Loop::Ins().Run();
+  });
+  return true;
+}
+
+bool NetLoop::Started() { return state().started.load(); }
+
+void NetLoop::Stop() {
+  state().stopped.store(true);
+  mom::Loop::Ins().Perform([] { mom::Loop::Ins().Stop(); });
+}
+
+bool NetLoop::Stopped() { return state().stopped.load(); }
+
+void NetLoop::Join() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.stopped.load() && s.thread.joinable()) s.thread.join();
+}
+
+}  // namespace io

@@ -1,0 +1,170 @@
+// The start-up road: the build stamp, the release of the package and the load of the lobby.
+#include <gtest/gtest.h>
+
+#include "GameManagerFixture.h"
+#include "engine/Screen.h"
+#include "startup/ResBuildTime.h"
+
+namespace {
+
+using hostcore::GameManager;
+using hostcore::ResourceManager;
+
+const std::string kStamp(hostcore::ResBuildTime::BuildTime);
+
+class StartupTest : public GameManagerFixture {
+ protected:
+  // A package with the lobby list, one script bundle and one asset bundle.
+  void WritePackage() {
+    WriteText(pkg() / "AssetsList.ini", "hall_lua.u3d=1,2\r\nui.u3d=3\r\n");
+    WriteScriptBundle(pkg() / "hall_lua.u3d");
+    WriteLobbyBundle(pkg() / "ui.u3d", {{"hello.txt", "hi"}});
+  }
+  bool ScriptsStarted() { return Count("script Main.Start") > 0; }
+};
+
+TEST_F(StartupTest, StampDecidesTheReleaseAndIsWrittenAfterTheLoad) {
+  struct Case {
+    const char* stamp;  // nullptr: no stamp file
+    bool debugMode;
+    bool release;
+    bool stampAfterConstruction;
+  } cases[] = {
+      {nullptr, false, true, false},
+      {nullptr, true, true, false},
+      {"2020-01-01 00:00:00", false, true, false},
+      {"2020-01-01 00:00:00", true, true, false},
+      {kStamp.c_str(), false, false, true},
+      {kStamp.c_str(), true, true, true},
+  };
+  WriteText(pkg() / "AssetsList.ini", "");
+  engine::Node::New("Main")->AddComponent<hostcore::Main>();
+  Step();
+  int loads = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stamp ? c.stamp : "no stamp") + (c.debugMode ? " debug" : ""));
+    std::filesystem::remove_all(data());
+    std::filesystem::create_directories(data());
+    if (c.stamp) WriteText(data() / "buildtime.txt", c.stamp);
+    hostcore::AppConst::DebugMode = c.debugMode;
+    GameManager::SetInst(nullptr);
+    EXPECT_EQ(GameManager::Inst().needReleaseFile(), !c.stamp || kStamp != c.stamp);
+    EXPECT_EQ(Exists(data() / "buildtime.txt"), c.stampAfterConstruction);
+    GameManager::Start();
+    ++loads;
+    StepUntil([&] { return Count("starting the scripts") == loads; });
+    EXPECT_EQ(Exists(data() / "AssetsList.ini"), c.release);
+    EXPECT_EQ(ReadText(data() / "buildtime.txt"), kStamp);
+  }
+}
+
+TEST_F(StartupTest, FirstStartReleasesLoadsAndStartsTheScripts) {
+  WritePackage();
+  WriteText(pkg() / "Hall" / "HallAssetsList.ini", "h.u3d=1\nh.txt=2\nnone.u3d=3\n");
+  WriteText(pkg() / "Hall" / "h.u3d", "module bytes");
+  WriteText(pkg() / "Hall" / "h.txt", "not copied");
+  CreateClient();
+  StepUntil([&] { return ScriptsStarted(); });
+  EXPECT_EQ(engine::Time::targetFrameRate(), hostcore::AppConst::GameFrameRate);
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::SleepTimeout::NeverSleep);
+  EXPECT_TRUE(engine::Screen::fullScreen());
+  EXPECT_EQ(ReadText(data() / "AssetsList.ini"), "hall_lua.u3d=1,2\r\nui.u3d=3\r\n");
+  EXPECT_EQ(ReadText(data() / "ui.u3d"), ReadText(pkg() / "ui.u3d"));
+  EXPECT_EQ(ReadText(data() / "Hall" / "h.u3d"), "module bytes");
+  EXPECT_FALSE(Exists(data() / "Hall" / "h.txt"));
+  const std::string www = hostcore::Util::wwwPath();
+  EXPECT_TRUE(Logged("[Warn]本地文件不存在 " + www + "Hall/none.u3d"));
+  EXPECT_EQ(ReadText(data() / "buildtime.txt"), "2024-05-09 09:18:10");
+  EXPECT_EQ(Count("script Main.Init"), 1);
+  EXPECT_TRUE(hostcore::LuaManager::isStartOk);
+  EXPECT_EQ(ResourceManager::CommonBundles().size(), 1u);  // the script bundle went to the loader
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(StartupTest, ReleaseCopiesListsAndBundlesOnlyAndWarnsOfMissingSources) {
+  WriteText(pkg() / "AssetsList.ini", "a.u3d=1\nclip.mp4=2\nnotes.txt=3\nmissing.u3d=4\n");
+  WriteText(pkg() / "a.u3d", "A");
+  WriteText(pkg() / "clip.mp4", "M");
+  WriteText(pkg() / "notes.txt", "N");
+  CreateClient();
+  StepUntil([&] { return Count("starting the scripts") > 0; });
+  const std::string www = hostcore::Util::wwwPath();
+  EXPECT_TRUE(Exists(data() / "a.u3d"));
+  EXPECT_FALSE(Exists(data() / "clip.mp4"));
+  EXPECT_FALSE(Exists(data() / "notes.txt"));
+  EXPECT_TRUE(Logged("[Warn]本地文件不存在 " + www + "missing.u3d"));
+  EXPECT_TRUE(Logged("[Warn]本地ini不存在 " + www + "Hall/HallAssetsList.ini"));
+  EXPECT_TRUE(Logged("[Error]ExtractFile no bundle a.u3d"));  // "A" is no bundle
+  EXPECT_TRUE(Logged("[Error]ExtractFile no bundle clip.mp4"));
+  EXPECT_EQ(Count("ExtractFile no bundle notes.txt"), 0);
+}
+
+TEST_F(StartupTest, MissingLobbyListStillStartsTheScripts) {
+  CreateClient();
+  Step();
+  // The scripts arrived some other way; the load must still start them.
+  std::string error;
+  WriteScriptBundle(root() / "hall_lua.u3d");
+  auto* bundle = engine::AssetBundle::LoadFromFile((root() / "hall_lua.u3d").string(), 128, error);
+  ASSERT_NE(bundle, nullptr) << error;
+  ResourceManager::AddBundle("hall_lua.u3d", bundle, false);
+  StepUntil([&] { return ScriptsStarted(); });
+  EXPECT_TRUE(Logged("[Warn]本地ini不存在 " + hostcore::Util::wwwPath() + "AssetsList.ini"));
+  EXPECT_EQ(Count("script Main.Start"), 1);
+  EXPECT_EQ(ReadText(data() / "buildtime.txt"), "2024-05-09 09:18:10");
+}
+
+TEST_F(StartupTest, EqualStampLoadsOneBundlePerFrameThenStartsTheScriptsOnce) {
+  WriteText(data() / "buildtime.txt", kStamp);
+  WriteText(data() / "AssetsList.ini", "a.u3d=1\nb.u3d=1\nmissing.u3d=1\nhall_lua.u3d=1\nc.u3d=1\n");
+  for (const char* name : {"a", "b", "c"}) WriteLobbyBundle(data() / (std::string(name) + ".u3d"), {{"x.txt", name}});
+  WriteScriptBundle(data() / "hall_lua.u3d");
+  WriteText(pkg() / "AssetsList.ini", "never.u3d=1");
+  CreateClient();
+  StepUntil([&] { return ScriptsStarted(); });
+  Step(3);
+  EXPECT_TRUE(Logged("[Log]GameManager: build stamp unchanged, release skipped"));
+  EXPECT_FALSE(Exists(data() / "never.u3d"));
+  const std::int64_t a = FrameOf("loaded lobby bundle a.u3d");
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(FrameOf("loaded lobby bundle b.u3d"), a + 1);
+  EXPECT_EQ(FrameOf("ExtractFile no bundle missing.u3d"), a + 2);
+  EXPECT_EQ(FrameOf("loaded lobby bundle c.u3d"), a + 4);  // hall_lua.u3d took frame a + 3
+  EXPECT_GE(FrameOf("script Main.Start"), FrameOf("loaded lobby bundle c.u3d"));
+  EXPECT_EQ(Count("script Main.Start"), 1);
+  ASSERT_EQ(ResourceManager::CommonBundles().size(), 3u);
+  EXPECT_EQ(ResourceManager::CommonBundles()[0].first, "a");
+}
+
+TEST_F(StartupTest, UseResourcesLoadStartsTheScriptsAtOnce) {
+  hostcore::AppConst::UseResourcesLoad = true;
+  WritePackage();
+  CreateClient();
+  std::string error;
+  auto* scripts = engine::AssetBundle::LoadFromFile((pkg() / "hall_lua.u3d").string(), 128, error);
+  ASSERT_NE(scripts, nullptr) << error;
+  ResourceManager::AddBundle("hall_lua.u3d", scripts, false);
+  Step(2);  // the splash-free client: Main's first frame is frame 1
+  EXPECT_EQ(FrameOf("script Main.Start"), 1);
+  EXPECT_FALSE(Exists(data() / "AssetsList.ini"));
+  EXPECT_FALSE(Exists(data() / "buildtime.txt"));
+  EXPECT_TRUE(ResourceManager::CommonBundles().empty());
+}
+
+TEST_F(StartupTest, ListNamesThatLeaveTheDataFolderAreRefused) {
+  WriteText(root() / "evil.u3d", "outside");
+  WriteText(pkg() / "AssetsList.ini", "../evil.u3d=1\n/abs.u3d=1\nsub\\x.u3d=1\nok.u3d=1\n");
+  WriteText(pkg() / "ok.u3d", "fine");
+  WriteText(data() / ".." / "victim.u3d", "keep");
+  CreateClient();
+  StepUntil([&] { return Count("starting the scripts") > 0; });
+  EXPECT_FALSE(Exists(root() / "data" / "evil.u3d"));
+  EXPECT_EQ(ReadText(root() / "data" / "victim.u3d"), "keep");
+  EXPECT_TRUE(Exists(data() / "ok.u3d"));
+  EXPECT_EQ(Count("refused file name \"../evil.u3d\""), 2);  // by the release and by the load
+  EXPECT_EQ(Count("refused file name \"/abs.u3d\""), 2);
+  EXPECT_EQ(Count("refused file name \"sub\\x.u3d\""), 2);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#pragma once
+// A live engine with Main, the real Lua state owner (bound, aliases applied), an optional
+// UiLoop, a loopback message peer and helpers that run Lua and step frames with a fixed step.
+// Network waits step frames and sleep 1 ms between them, bounded by a frame count.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "net/Launcher.h"
+#include "net/NetLoop.h"
+#include "net/UiLoop.h"
+#include "script_host/LuaManager.h"
+#include "script_host/LuaWrapCompatible.h"
+#include "script_runtime/LuaState.h"
+#include "script_runtime/ScriptError.h"
+#include "script_runtime/Stack.h"
+#include "startup/Main.h"
+#include "startup/MainHooks.h"
+#include "startup/Util.h"
+#include "tools/mompeer/Peer.h"
+
+class NetFixture : public ::testing::Test {
+ protected:
+  struct Line {
+    engine::LogLevel level;
+    std::string text;
+  };
+  static constexpr float kStep = 0.02f;
+
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("net-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Application::SetPersistentDataPath((root_ / "data").string());
+    hostcore::Util::InitFolders();
+    hostcore::Util::hasLog = true;
+    hostcore::MainHooks::Get() = {};
+    token_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
+      std::lock_guard lock(mutex_);
+      lines_.push_back({level, std::string(line)});
+    });
+    engine::Node::New("Main")->AddComponent<hostcore::Main>();
+    engine::Node::New("LuaManager")->AddComponent<hostcore::LuaManager>();
+    hostcore::LuaWrapCompatible::Run(Lua());
+    Run(R"(
+      events = {}
+      function trigger(event, arg, bytes) events[#events + 1] = event .. "|" .. arg .. "|" .. bytes end
+      function Args(text, more)
+        local a = IO.LauncherArgs.New()
+        a.ConnectionStr = text
+        for k, v in pairs(more or {}) do a[k] = v end
+        return a
+      end
+    )");
+    Run("PORT = " + std::to_string(peer_.Port()));
+  }
+
+  void TearDown() override {
+    if (uiLoop_) engine::Object::DestroyImmediate(uiLoop_);
+    io::NetLoop::Join();
+    if (hostcore::LuaManager* m = hostcore::LuaManager::inst()) m->Close();
+    engine::Log::Unsubscribe(token_);
+    engine_.reset();
+    std::filesystem::remove_all(root_);
+  }
+
+  // Adds the UiLoop; its interval is read on the next frame.
+  io::UiLoop* AddUiLoop(float interval = 0.2f) {
+    uiLoop_ = engine::Node::New("UiLoop");
+    auto* loop = uiLoop_->AddComponent<io::UiLoop>();
+    loop->DispatchInterval = interval;
+    return loop;
+  }
+
+  script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
+  void Run(const std::string& code) { Lua().DoString(code, "test"); }
+  template <class T>
+  T Eval(const std::string& expr) {
+    Run("__probe = " + expr);
+    lua_State* L = Lua().L();
+    lua_getglobal(L, "__probe");
+    T v = script::Stack<T>::Get(L, -1);
+    lua_pop(L, 1);
+    return v;
+  }
+  std::string ErrorOf(const std::string& code) {
+    try {
+      Run(code);
+    } catch (const script::ScriptError& e) {
+      return e.message();
+    }
+    return "";
+  }
+  int EventCount() { return Eval<int>("#events"); }
+  std::vector<std::string> Events() {
+    std::vector<std::string> out;
+    for (int i = 1, n = EventCount(); i <= n; ++i) out.push_back(Eval<std::string>("events[" + std::to_string(i) + "]"));
+    return out;
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_->Step(kStep);
+  }
+  // Steps frames (1 ms of real time apart) until `done` holds; false after `frames`.
+  bool StepUntil(const std::function<bool()>& done, int frames = 4000) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  bool StepUntilEvents(int count) {
+    return StepUntil([&] { return EventCount() >= count; });
+  }
+
+  int Logged(const std::string& part) {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const Line& l : lines_) n += l.text.find(part) != std::string::npos;
+    return n;
+  }
+  std::vector<Line> Lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+  static mompeer::Peer::Bytes B(std::string_view s) { return mompeer::Peer::Bytes(s.begin(), s.end()); }
+
+  std::filesystem::path root_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::Node* uiLoop_ = nullptr;
+  mompeer::Peer peer_;
+  engine::Log::Token token_ = 0;
+  std::mutex mutex_;
+  std::vector<Line> lines_;  // guarded by mutex_
+};
