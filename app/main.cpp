@@ -16,8 +16,10 @@ constexpr const char* kUsage =
     "      --seconds S    stop after S seconds of unscaled game time\n"
     "      --fps N        target frame rate (default 30)\n"
     "      --fixed-step   advance exactly 1/fps per frame without sleeping (reproducible runs)\n"
-    "  hall pack SRC_DIR OUT_FILE [--offset N]\n"
+    "  hall pack SRC_DIR OUT_FILE [--offset N] [--name-header]\n"
     "      writes an asset bundle from a folder\n"
+    "      --offset N     N zero bytes in front (lobby bundles: 128)\n"
+    "      --name-header  the header made from OUT_FILE's name in front\n"
     "  hall version\n"
     "  hall --help\n";
 

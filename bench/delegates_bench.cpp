@@ -117,12 +117,13 @@ void BM_RawFloatResult(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(BM_AdapterPlain);
+// Each raw loop first, so neither side of a pair pays the process's warm-up.
 BENCHMARK(BM_RawPlain);
-BENCHMARK(BM_AdapterWithSelf);
+BENCHMARK(BM_AdapterPlain);
 BENCHMARK(BM_RawWithSelf);
-BENCHMARK(BM_AdapterVector3);
+BENCHMARK(BM_AdapterWithSelf);
 BENCHMARK(BM_RawVector3);
-BENCHMARK(BM_AdapterFloatResult);
+BENCHMARK(BM_AdapterVector3);
 BENCHMARK(BM_RawFloatResult);
+BENCHMARK(BM_AdapterFloatResult);
 BENCHMARK_MAIN();

@@ -37,8 +37,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 std::string Bundle(const std::string& name, const std::string& file, const std::string& text) {
   std::vector<uint8_t> bytes;
   std::string error;
-  engine::BundleWriter::Build({{"assets/" + name + "/" + file, std::vector<uint8_t>(text.begin(), text.end())}},
-                              bytes, error);
+  engine::BundleWriter::Build({{"assets/" + name + "/" + file, std::vector<uint8_t>(text.begin(), text.end())}}, bytes,
+                              error);
   return std::string(128, '\0') + std::string(bytes.begin(), bytes.end());
 }
 

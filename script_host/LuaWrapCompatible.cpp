@@ -76,44 +76,56 @@ std::string Qualified(std::string_view module, std::string_view name) {
   return module.empty() ? std::string(name) : std::string(module) + "." + std::string(name);
 }
 
-std::string Build() {
+// One line of the script, and for an alias the prefixed class it copies: an alias of a class
+// that was not registered is skipped rather than storing nil over the plain name.
+struct Statement {
   std::string text;
+  std::string copies;
+};
+
+std::vector<Statement> Build() {
+  std::vector<Statement> out;
   std::set<std::string_view> guarded;
   for (const LuaWrapCompatible::Alias& a : LuaWrapCompatible::Aliases()) {
     const std::string_view module = a.module;
     if (!module.empty() && guarded.insert(module).second)
-      text += std::string(module) + " = " + std::string(module) + " or {}\r\n";
+      out.push_back({std::string(module) + " = " + std::string(module) + " or {}", ""});
     const std::string plain = Qualified(module, a.name);
     const std::string prefixed = Qualified(module, std::string("Tebrix_") + a.name);
-    text += plain + " = " + prefixed + "\r\n";
-    text += prefixed + " = nil\r\n";
+    out.push_back({plain + " = " + prefixed, prefixed});
+    out.push_back({prefixed + " = nil", ""});
   }
-  for (const char* name : LuaWrapCompatible::Identities()) text += std::string(name) + " = " + name + "\r\n";
-  return text;
+  for (const char* name : LuaWrapCompatible::Identities()) out.push_back({std::string(name) + " = " + name, ""});
+  return out;
+}
+
+const std::vector<Statement>& Statements() {
+  static const std::vector<Statement> statements = Build();
+  return statements;
 }
 
 }  // namespace
 
 const std::string& LuaWrapCompatible::LuaWrapStr() {
-  static const std::string text = Build();
+  static const std::string text = [] {
+    std::string t;
+    for (const Statement& s : Statements()) t += s.text + "\r\n";
+    return t;
+  }();
   return text;
 }
 
 int LuaWrapCompatible::Run(script::LuaState& state) {
-  const std::string& text = LuaWrapStr();
   int failed = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 2;
-    if (line.empty()) continue;
+  for (const Statement& s : Statements()) {
     try {
-      state.DoString(line, "=LuaWrapCompatible");
+      if (!s.copies.empty())
+        state.DoString("if " + s.copies + " == nil then error('" + s.copies + " is not registered', 0) end",
+                       "=LuaWrapCompatible");
+      state.DoString(s.text, "=LuaWrapCompatible");
     } catch (const script::ScriptError& e) {
       ++failed;
-      Util::LogWarning("LuaWrapCompatible: skipped \"" + line + "\": " + e.message());
+      Util::LogWarning("LuaWrapCompatible: skipped \"" + s.text + "\": " + e.message());
     }
   }
   return failed;

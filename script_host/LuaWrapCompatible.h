@@ -29,7 +29,8 @@ class LuaWrapCompatible {
   static const std::string& LuaWrapStr();
 
   // Runs the script one statement at a time: a statement that fails (a module missing on its
-  // path) is skipped with a warning instead of stopping the start. Answers how many failed.
+  // path) and an alias of a class that was not registered are skipped with a warning instead
+  // of stopping the start. Answers how many were skipped.
   static int Run(script::LuaState& state);
 };
 

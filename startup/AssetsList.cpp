@@ -40,8 +40,10 @@ AssetsList AssetsList::Parse(std::string_view text) {
 
 void AssetsList::Put(std::string key, std::string value) {
   const auto [it, added] = index_.try_emplace(key, entries_.size());
-  if (added) entries_.emplace_back(std::move(key), std::move(value));
-  else entries_[it->second].second = std::move(value);
+  if (added)
+    entries_.emplace_back(std::move(key), std::move(value));
+  else
+    entries_[it->second].second = std::move(value);
 }
 
 }  // namespace hostcore

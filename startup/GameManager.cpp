@@ -134,8 +134,10 @@ engine::Routine GameManager::ReleaseFile(std::string fromFolder, std::string toF
       if (request->isError()) {
         Util::LogWarning((isList ? "本地ini不存在 " : "本地文件不存在 ") + source);
       } else if (WriteReplacing(*target, [&](const std::string& temp) {
-                   if (isList) Util::WriteFile(temp, request->text());
-                   else Util::WriteBytes(temp, request->data());
+                   if (isList)
+                     Util::WriteFile(temp, request->text());
+                   else
+                     Util::WriteBytes(temp, request->data());
                  })) {
         Util::Log("GameManager: released " + *target);
       }
@@ -243,7 +245,9 @@ void GameManager::UnloadHallAssetBundle(const std::vector<std::string>& names) {
   Util::UnloadUnusedAssets();
 }
 
-void GameManager::ReloadHallAssetBundles(Done done) { RunOnMain(ReloadRoutine(std::move(done)), "ReloadHallAssetBundles"); }
+void GameManager::ReloadHallAssetBundles(Done done) {
+  RunOnMain(ReloadRoutine(std::move(done)), "ReloadHallAssetBundles");
+}
 
 engine::Routine GameManager::ReloadRoutine(Done done) {
   const std::string listPath = Util::dataPath() + kLobbyList;
@@ -297,7 +301,8 @@ void GameManager::AnswerModule(std::uint64_t generation, const std::string& resu
 engine::Routine GameManager::ModuleRoutine(std::string moduleName, std::string folderName, std::uint64_t generation) {
   const std::optional<std::string> folder = PathGuard::Join(Util::dataPath(), folderName, "GameManager.LoadGameModule");
   const std::optional<std::string> list =
-      folder ? PathGuard::Join(*folder + "/", moduleName + "AssetsList.ini", "GameManager.LoadGameModule") : std::nullopt;
+      folder ? PathGuard::Join(*folder + "/", moduleName + "AssetsList.ini", "GameManager.LoadGameModule")
+             : std::nullopt;
   if (!list || !Util::HasFile(*list)) {
     if (list) Util::LogError("!!游戏目录不存在：" + folderName);
     AnswerModule(generation, "nofile");

@@ -72,7 +72,7 @@ class GameManager {
   static void AnswerModule(std::uint64_t generation, const std::string& result);
 
   static inline std::unique_ptr<GameManager> inst_;
-  static inline Answer startCallback_;           // the answer of the last module load
+  static inline Answer startCallback_;  // the answer of the last module load
   static inline std::uint64_t moduleGeneration_ = 0;
 
   std::string buildTimePath_;

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetBundle.h"
 #include "engine/BundleWriter.h"
+#include "engine/Engine.h"
+#include "startup/EncryptionFile.h"
 
 namespace {
 
@@ -24,14 +27,15 @@ class EndToEndTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "src" / "hall_lua");
     fs::create_directories(dir_ / "src" / "ui");
-    Write(dir_ / "src" / "hall_lua" / "Main.lua",
-          "local M = {}\n"
-          "function M.Init() HostCore.Util.Log('e2e Main.Init') end\n"
-          "function M.Start()\n"
-          "  HostCore.Util.Log('e2e Main.Start')\n"
-          "  HostCore.GameManager.LoadGameModule('Hall', 'Hall', function(r) HostCore.Util.Log('e2e module ' .. r) end)\n"
-          "end\n"
-          "return M\n");
+    Write(
+        dir_ / "src" / "hall_lua" / "Main.lua",
+        "local M = {}\n"
+        "function M.Init() HostCore.Util.Log('e2e Main.Init') end\n"
+        "function M.Start()\n"
+        "  HostCore.Util.Log('e2e Main.Start')\n"
+        "  HostCore.GameManager.LoadGameModule('Hall', 'Hall', function(r) HostCore.Util.Log('e2e module ' .. r) end)\n"
+        "end\n"
+        "return M\n");
     Write(dir_ / "src" / "ui" / "hello.txt", "hello");
     Write(dir_ / "pkg" / "AssetsList.ini", "hall_lua.u3d=1\nui.u3d=2\n");
     Write(dir_ / "pkg" / "Hall" / "HallAssetsList.ini", "hall_room.u3d=1\n");
@@ -88,6 +92,23 @@ TEST_F(EndToEndTest, ReleasesLoadsAndStartsTheLobbyThenSkipsTheReleaseNextTime) 
   EXPECT_TRUE(Has(second, "[Log]GameManager: build stamp unchanged, release skipped")) << second;
   EXPECT_FALSE(Has(second, "[Log]GameManager: released " + (data / "ui.u3d").string())) << second;
   EXPECT_TRUE(Has(second, "[Log]e2e Main.Start")) << second;
+}
+
+TEST_F(EndToEndTest, PackWritesTheNameHeaderThatLoadingTakesOff) {
+  const fs::path out = dir_ / "out" / "extra.u3d";
+  const std::string cmd = std::string(HALL_BINARY_DIR) + "/hall pack " + (dir_ / "src" / "ui").string() + " " +
+                          out.string() + " --name-header";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string bytes = Read(out);
+  const std::string header = hostcore::EncryptionFile::HeaderOf(out.string());
+  ASSERT_EQ(bytes.substr(0, header.size()), header);
+  engine::Engine engine;
+  auto content = hostcore::EncryptionFile::LoadEncryption(out.string());
+  ASSERT_TRUE(content);
+  std::string error;
+  engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(std::move(*content), error);
+  ASSERT_NE(bundle, nullptr) << error;
+  EXPECT_EQ(bundle->GetAllAssetNames(), std::vector<std::string>{"assets/extra/hello.txt"});
 }
 
 }  // namespace

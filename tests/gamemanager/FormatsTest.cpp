@@ -29,7 +29,10 @@ TEST(AssetsList, ParsesEntriesAsTheHostReadsThem) {
       {"a repeated key keeps its place and takes the last value", "a=1\nb=2\na=3", {{"a", "3"}, {"b", "2"}}},
       {"CRLF lines", "a=1\r\nb=2\r\n", {{"a", "1"}, {"b", "2"}}},
       {"a key before CR-LF keeps no CR", "a.u3d=\r\n", {{"a.u3d", ""}}},
-      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" "a.u3d=1\nb.u3d=2", {{"a.u3d", "1"}, {"b.u3d", "2"}}},
+      {"UTF-8 byte-order mark",
+       "\xEF\xBB\xBF"
+       "a.u3d=1\nb.u3d=2",
+       {{"a.u3d", "1"}, {"b.u3d", "2"}}},
       {"empty text", "", {}},
   };
   for (const Case& c : cases) {

@@ -146,19 +146,20 @@ class GameManagerBindingTest : public GameManagerFixture {};
 TEST_F(GameManagerBindingTest, ScriptsLoadModulesThroughThePlainName) {
   engine::Node::New("Main")->AddComponent<hostcore::Main>();
   auto* lua = engine::Node::New("GameManager")->AddComponent<hostcore::LuaManager>();
-  WriteScriptBundle(root() / "hall_lua.u3d",
-                    "local M = {}\n"
-                    "function M.Init() end\n"
-                    "function M.Start()\n"
-                    "  assert(HostCore.GameManager.Inst ~= nil)\n"
-                    "  HostCore.GameManager.LoadGameModule('Fish', 'Fish', function(r) HostCore.Util.Log('answer ' .. r) end)\n"
-                    "  HostCore.GameManager.Inst:ReloadHallAssetBundles(function() HostCore.Util.Log('reloaded') end)\n"
-                    "  HostCore.GameManager.LoadHallAssetBundle({'none.u3d'})\n"
-                    "end\n"
-                    "return M\n");
+  WriteScriptBundle(
+      root() / "hall_lua.u3d",
+      "local M = {}\n"
+      "function M.Init() end\n"
+      "function M.Start()\n"
+      "  assert(HostCore.GameManager.Inst ~= nil)\n"
+      "  HostCore.GameManager.LoadGameModule('Fish', 'Fish', function(r) HostCore.Util.Log('answer ' .. r) end)\n"
+      "  HostCore.GameManager.Inst:ReloadHallAssetBundles(function() HostCore.Util.Log('reloaded') end)\n"
+      "  HostCore.GameManager.LoadHallAssetBundle({'none.u3d'})\n"
+      "end\n"
+      "return M\n");
   std::string error;
-  ResourceManager::AddBundle(
-      "hall_lua.u3d", engine::AssetBundle::LoadFromFile((root() / "hall_lua.u3d").string(), 128, error), false);
+  ResourceManager::AddBundle("hall_lua.u3d",
+                             engine::AssetBundle::LoadFromFile((root() / "hall_lua.u3d").string(), 128, error), false);
   Step();
   lua->InitStart();
   StepUntil([&] { return Count("answer ") > 0 && Count("reloaded") > 0; });

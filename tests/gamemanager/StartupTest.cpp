@@ -111,14 +111,16 @@ TEST_F(StartupTest, MissingLobbyListStillStartsTheScripts) {
   ResourceManager::AddBundle("hall_lua.u3d", bundle, false);
   StepUntil([&] { return ScriptsStarted(); });
   EXPECT_TRUE(Logged("[Warn]本地ini不存在 " + hostcore::Util::wwwPath() + "AssetsList.ini"));
+  EXPECT_TRUE(Logged("[Error]GameManager: the package has no lobby list AssetsList.ini"));
   EXPECT_EQ(Count("script Main.Start"), 1);
   EXPECT_EQ(ReadText(data() / "buildtime.txt"), "2024-05-09 09:18:10");
 }
 
 TEST_F(StartupTest, EqualStampLoadsOneBundlePerFrameThenStartsTheScriptsOnce) {
   WriteText(data() / "buildtime.txt", kStamp);
-  WriteText(data() / "AssetsList.ini", "a.u3d=1\nb.u3d=1\nmissing.u3d=1\nhall_lua.u3d=1\nc.u3d=1\n");
+  WriteText(data() / "AssetsList.ini", "a.u3d=1\nb.u3d=1\nmissing.u3d=1\nhall_lua.u3d=1\nc.u3d=1\nv.mp4=1\n");
   for (const char* name : {"a", "b", "c"}) WriteLobbyBundle(data() / (std::string(name) + ".u3d"), {{"x.txt", name}});
+  WriteLobbyBundle(data() / "v.mp4", {{"x.txt", "an .mp4 entry opens as a bundle too"}});
   WriteScriptBundle(data() / "hall_lua.u3d");
   WriteText(pkg() / "AssetsList.ini", "never.u3d=1");
   CreateClient();
@@ -131,9 +133,10 @@ TEST_F(StartupTest, EqualStampLoadsOneBundlePerFrameThenStartsTheScriptsOnce) {
   EXPECT_EQ(FrameOf("loaded lobby bundle b.u3d"), a + 1);
   EXPECT_EQ(FrameOf("ExtractFile no bundle missing.u3d"), a + 2);
   EXPECT_EQ(FrameOf("loaded lobby bundle c.u3d"), a + 4);  // hall_lua.u3d took frame a + 3
-  EXPECT_GE(FrameOf("script Main.Start"), FrameOf("loaded lobby bundle c.u3d"));
+  EXPECT_EQ(FrameOf("loaded lobby bundle v.mp4"), a + 5);
+  EXPECT_GE(FrameOf("script Main.Start"), a + 5);
   EXPECT_EQ(Count("script Main.Start"), 1);
-  ASSERT_EQ(ResourceManager::CommonBundles().size(), 3u);
+  ASSERT_EQ(ResourceManager::CommonBundles().size(), 4u);
   EXPECT_EQ(ResourceManager::CommonBundles()[0].first, "a");
 }
 

@@ -39,6 +39,10 @@ TEST_F(Bridge, EveryArgumentKindReachesTheScriptInOrder) {
        "5:self,\"a\",2,0.5,1.5"},
       {"byte array is a host array", Fire<Tebrix_NotificationToLua_DelegatePickIOSPhotoBack>(std::vector<std::uint8_t>{1, 0, 2}, 3),
        "2:array3,3", "3:self,array3,3"},
+      {"float samples are a host array", Fire<Engine_AudioClip_SampleReaderCallback>(std::vector<float>{0.5f, 1}),
+       "1:array2", "2:self,array2"},
+      {"log type is its number", Fire<Engine_Application_LogCallback>(std::string("m"), std::string("t"), engine::LogLevel::Error),
+       "3:\"m\",\"t\",2", "4:self,\"m\",\"t\",2"},
       {"LuaByteBuffer is a string", Fire<Lang_Action_string_string_LuaByteBuffer>(std::string("k"), std::string(""), LuaByteBuffer(std::string("a\0b", 3))),
        "3:\"k\",\"\",\"a0b\"", "4:self,\"k\",\"\",\"a0b\""},
       {"u16 is a number", Fire<Lang_Action_ushort_LuaByteBuffer>(std::uint16_t{65535}, LuaByteBuffer()), "2:65535,\"\"",
@@ -96,6 +100,11 @@ TEST_F(Bridge, ResultsConvertByKind) {
   const auto validator = DelegateFactory::CreateDelegate<Engine_UI_InputField_CharValidator>(
       Fn("function(text, index, added) return 65.7 end"));
   EXPECT_EQ(validator("x", 0, u'z'), u'A');
+  // The added character reaches the script as its code, a plain number.
+  const auto next = DelegateFactory::CreateDelegate<Engine_UI_InputField_CharValidator>(
+      Fn("function(text, index, added) got = type(added) return added + 1 end"));
+  EXPECT_EQ(next("x", 0, u'a'), u'b');
+  EXPECT_EQ(Got(), "number");
 }
 
 TEST_F(Bridge, ResultOfTheWrongKindIsATypeErrorAndTheStackIsRestored) {

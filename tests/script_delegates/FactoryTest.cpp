@@ -47,6 +47,7 @@ TEST_F(Bridge, MissingFunctionGivesTheSharedDoNothingInBothFormsAndRecordsNothin
   EXPECT_EQ(shared.entry(0).adapter, nullptr);
   EXPECT_EQ(state.adapters().size(), 0u);
   shared(1);
+  EXPECT_TRUE(DelegateFactory::CreateDelegate(typeid(Lang_Action_int), Fn("record")).type() == typeid(Lang_Action_int));
 }
 
 TEST_F(Bridge, OneAdapterPerTypeFunctionSelfAndForm) {

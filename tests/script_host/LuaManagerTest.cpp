@@ -96,8 +96,14 @@ TEST_F(LuaManagerTest, ScriptBundleStartsAndHostEventsReachTheScripts) {
 TEST_F(LuaManagerTest, PackedLobbyBundleFromFileStarts) {
   const auto src = root_ / "src";
   std::filesystem::create_directories(src / "common");
-  std::ofstream(src / "main.bytes") << "Main = {Init = function() inited = true end, Start = function() started = true end}\n"
-                                       "return Main";
+  std::ofstream(src / "main.bytes") << R"(
+    Main = {Init = function() inited = true end}
+    function Main.Start()
+      ticks = 0
+      Frame.AddUpdate(function() ticks = ticks + 1 end)
+      Routine.Start(function() Routine.Frames(2); waited = true end)
+    end
+    return Main)";
   std::ofstream(src / "common" / "unused.bytes") << "return 1";
   const auto file = root_ / "hall_lua.u3d";
   std::string error;
@@ -105,7 +111,10 @@ TEST_F(LuaManagerTest, PackedLobbyBundleFromFileStarts) {
   hostcore::ResourceManager::AddBundle("hall_lua.u3d", engine::AssetBundle::LoadFromFile(file.string(), 128), false);
   EXPECT_TRUE(hostcore::LuaLoader::inst().zipMap().count("common/unused.lua"));
   LuaManager::inst()->InitStart();
-  EXPECT_TRUE(Eval<bool>("inited and started"));
+  EXPECT_TRUE(Eval<bool>("inited"));
+  Step(3);
+  EXPECT_TRUE(Eval<bool>("waited == true"));  // waits resume from Main's routines
+  EXPECT_GE(Eval<int>("ticks"), 3);           // the driver runs the update list
 }
 
 TEST_F(LuaManagerTest, SyntaxErrorInMainStopsTheStart) {
@@ -145,21 +154,26 @@ TEST_F(LuaManagerTest, AliasesLeaveOnlyThePlainNames) {
   };
   for (const Case& c : cases) EXPECT_EQ(Eval<std::string>(std::string("type(") + c.expr + ")"), c.kind) << c.expr;
   EXPECT_TRUE(Eval<bool>("NotificationToLua.DelegateOnPause == before"));
-  EXPECT_EQ(CountLines("LuaWrapCompatible: skipped"), 0);
+  // Every module exists; only aliases of classes without a binding yet are skipped.
+  EXPECT_EQ(CountLines("attempt to index"), 0);
+  EXPECT_EQ(CountLines("LuaWrapCompatible: skipped \"MessageCenter = Tebrix_MessageCenter\""), 0);
 }
 
 TEST_F(ScriptHostFixture, AliasScriptSkipsNamesWhoseModuleIsMissing) {
   script::LuaState bare;
+  bare.DoString("IO = {Launcher = 'kept'}");
   const int failed = hostcore::LuaWrapCompatible::Run(bare);
   EXPECT_GT(failed, 0);
   EXPECT_EQ(CountLines("LuaWrapCompatible: skipped \"Engine.Node = Engine.Node\""), 1);
+  EXPECT_EQ(CountLines("LuaWrapCompatible: skipped \"IO.Launcher = IO.Tebrix_Launcher\": "
+                       "IO.Tebrix_Launcher is not registered"), 1);
   lua_State* L = bare.L();
   for (const char* module : {"HostCore", "IO", "Skeleton"}) {
     lua_getglobal(L, module);
     EXPECT_TRUE(lua_istable(L, -1)) << module;
     lua_pop(L, 1);
   }
-  bare.DoString("assert(RichText == nil and NotificationToLua == nil)");
+  bare.DoString("assert(RichText == nil and NotificationToLua == nil and IO.Launcher == 'kept')");
 }
 
 TEST(AliasScript, IsFlatStatementsWithEveryAliasCleared) {
