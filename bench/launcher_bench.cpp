@@ -5,7 +5,6 @@
 // library's ("ratio_to_library").
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -86,7 +85,8 @@ BENCHMARK(BM_LibraryRequestRoundTrip)->UseRealTime();
 // The player's pieces a script needs: engine, Main, the Lua state owner and a UiLoop.
 struct Host {
   Host() {
-    root = std::filesystem::temp_directory_path() / ("launcher-bench-" + std::to_string(::getpid()));
+    root = std::filesystem::temp_directory_path() / "hall-launcher-bench";
+    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     engine = std::make_unique<engine::Engine>();
     engine::Application::SetPersistentDataPath(root.string());
@@ -98,11 +98,6 @@ struct Host {
     engine::Node* node = engine::Node::New("UiLoop");
     engine::Object::DontDestroyOnLoad(node);  // the start-up's scene change must not stop it
     node->AddComponent<io::UiLoop>()->DispatchInterval = 0;
-  }
-  ~Host() {
-    if (hostcore::LuaManager* m = hostcore::LuaManager::inst()) m->Close();
-    engine.reset();
-    std::filesystem::remove_all(root);
   }
   script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
   int Global(const char* name) {
@@ -117,19 +112,29 @@ struct Host {
   std::unique_ptr<engine::Engine> engine;
 };
 
-void BM_ScriptRequestRoundTrip(benchmark::State& state) {
-  mompeer::Peer peer;
-  Host host;
-  host.Lua().DoString("opened, answered = 0, 0\n"
+// The network loop thread runs once per process, so the host and its connection are made on
+// the first run and kept for the later runs of the benchmark.
+Host& ConnectedHost() {
+  static mompeer::Peer* peer = new mompeer::Peer;
+  static Host* host = [] {
+    auto* h = new Host;
+    h->Lua().DoString("opened, answered = 0, 0\n"
                       "payload = string.rep('Z', " + std::to_string(kPayload) + ")\n"
                       "local args = IO.LauncherArgs.New()\n"
-                      "args.ConnectionStr = '127.0.0.1:" + std::to_string(peer.Port()) + "'\n"
+                      "args.ConnectionStr = '127.0.0.1:" + std::to_string(peer->Port()) + "'\n"
                       "args.AutoReconnectEnabled = false\n"
                       "IO.Launcher.Start('bench', args, function(e) if e == 'OnOpen' then opened = 1 end end)\n"
                       "local function done() answered = answered + 1 end\n"
                       "function ask() IO.Launcher.Request('bench', payload, done) end",
                       "bench");
-  while (host.Global("opened") == 0) host.Step();
+    while (h->Global("opened") == 0) h->Step();
+    return h;
+  }();
+  return *host;
+}
+
+void BM_ScriptRequestRoundTrip(benchmark::State& state) {
+  Host& host = ConnectedHost();
   lua_getglobal(host.Lua().L(), "ask");
   script::LuaFunction ask(host.Lua().L(), -1);
   lua_pop(host.Lua().L(), 1);

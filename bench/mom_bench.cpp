@@ -22,23 +22,13 @@
 #include "net/mom/Logger.h"
 #include "net/mom/Loop.h"
 #include "net/mom/MessageBuilder.h"
+#include "net/mom/NullLog.h"
 #include "net/mom/Slicer.h"
 
 namespace {
 
 using asio::ip::tcp;
 using Bytes = std::vector<uint8_t>;
-
-class Quiet : public mom::ILog {
- public:
-  void Debug(const std::string&) override {}
-  void Error(const std::string&) override {}
-  void Error(const std::string&, const Args&) override {}
-  void Fatal(const std::string&, const Args&) override {}
-  void Warn(const std::string&) override {}
-  void Warn(const std::string&, const Args&) override {}
-  void Exception(const std::string&, const std::exception&) override {}
-};
 
 // A blocking loopback server on a thread of its own, serving one connection with `serve`.
 class Server {
@@ -139,7 +129,7 @@ std::shared_ptr<mom::Client> Connect(mom::Loop& loop, uint16_t port, std::shared
 constexpr int kChain = 1000;
 
 void BM_MomRoundTrip(benchmark::State& state) {
-  mom::Logger::Set(std::make_shared<Quiet>());
+  mom::Logger::Set(std::make_shared<mom::NullLog>());
   Server server(ServeRequests);
   LoopThread lt;
   auto counter = std::make_shared<Counter>();
@@ -192,7 +182,7 @@ constexpr size_t kPushSize = 4095;  // one full frame per push
 // The server pushes 4 KiB messages as fast as the client takes them; each iteration waits for
 // another 64 MiB to reach the dispatcher. Stopping the client ends the server's writes.
 void BM_MomPushThroughput(benchmark::State& state) {
-  mom::Logger::Set(std::make_shared<Quiet>());
+  mom::Logger::Set(std::make_shared<mom::NullLog>());
   Bytes framed = *mom::Slicer::Encode(mom::MessageBuilder::Push(Bytes(kPushSize - 1, 0x33)));
   Bytes burst;
   for (size_t i = 0; i < 64; ++i) burst.insert(burst.end(), framed.begin(), framed.end());
@@ -246,7 +236,7 @@ void BM_AsioPushThroughput(benchmark::State& state) {
 }
 
 void BM_ExtractAndJoin4K(benchmark::State& state) {
-  mom::Logger::Set(std::make_shared<Quiet>());
+  mom::Logger::Set(std::make_shared<mom::NullLog>());
   Bytes stream;
   Bytes framed = *mom::Slicer::Encode(Bytes(4095, 0x77));
   for (int i = 0; i < 256; ++i) stream.insert(stream.end(), framed.begin(), framed.end());

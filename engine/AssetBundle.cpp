@@ -1,8 +1,8 @@
 #include "engine/AssetBundle.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "engine/Ascii.h"
 #include "engine/AudioClip.h"
 #include "engine/Font.h"
 #include "engine/FrameTasks.h"
@@ -28,12 +28,6 @@ struct Registry {
 Registry& R() {
   static Registry r;
   return r;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string_view FileOf(std::string_view path) {
@@ -143,7 +137,7 @@ void AssetBundle::Index() {
   const auto& entries = archive_->entries();
   paths_.reserve(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
-    std::string lower = Lower(entries[i].name);
+    std::string lower = AsciiLower(entries[i].name);
     std::string_view file = FileOf(lower);
     byPath_[lower].push_back(i);
     byFile_[std::string(file)].push_back(i);
@@ -152,7 +146,7 @@ void AssetBundle::Index() {
   }
 }
 
-bool AssetBundle::Contains(std::string_view name) const { return isOpen() && !Candidates(Lower(name)).empty(); }
+bool AssetBundle::Contains(std::string_view name) const { return isOpen() && !Candidates(AsciiLower(name)).empty(); }
 
 // Entries the name may mean, best first: the full path, then the file name, then the file
 // name without extension; archive order within each.
@@ -170,7 +164,7 @@ std::vector<size_t> AssetBundle::Candidates(std::string_view lowerName) const {
 
 Asset* AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
   if (!isOpen()) return nullptr;
-  std::string lower = Lower(name);
+  std::string lower = AsciiLower(name);
   for (size_t i : Candidates(lower)) {
     AssetKind stored = Asset::KindOfPath(paths_[i]);
     if (Asset::Serves(stored, kind)) return Load(i, kind == AssetKind::Any ? stored : kind);
@@ -245,7 +239,7 @@ void AssetBundle::IndexSheets() {
       continue;
     }
     for (const Json& s : doc["sprites"].items())
-      if (s["name"].IsString()) sheetSprites_.emplace(Lower(s["name"].AsString()), i);
+      if (s["name"].IsString()) sheetSprites_.emplace(AsciiLower(s["name"].AsString()), i);
   }
 }
 
@@ -275,7 +269,7 @@ Asset* AssetBundle::LoadSheetSprite(std::string_view lowerName) {
     return nullptr;
   }
   for (const Json& s : doc["sprites"].items()) {
-    if (Lower(s["name"].AsString()) != key) continue;
+    if (AsciiLower(s["name"].AsString()) != key) continue;
     float r[4] = {0, 0, 0, 0};
     float p[2] = {0.5f, 0.5f};
     ReadNumbers(s["rect"], 4, 4, r);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "engine/Ascii.h"
 
 namespace engine {
 
@@ -57,12 +58,6 @@ constexpr Named kNames[] = {
     {"right alt", KeyCode::RightAlt},  {"menu", KeyCode::Menu},
 };
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 Touch* FindTouch(int fingerId) {
   for (Touch& t : state().touches)
     if (t.fingerId == fingerId) return &t;
@@ -99,7 +94,7 @@ void ApplyTouch(const TouchEvent& e) {
 }  // namespace
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
-  std::string n = Lower(name);
+  std::string n = AsciiLower(name);
   if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
     return static_cast<KeyCode>(Index(KeyCode::A) + static_cast<std::size_t>(n[0] - 'a'));
   if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')

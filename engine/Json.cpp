@@ -1,5 +1,7 @@
 #include "engine/Json.h"
 
+#include "engine/Utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -127,7 +129,8 @@ class Reader {
     double value = 0;
     auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, value);
     if (ec != std::errc() || ptr != text_.data() + pos_) return Error("bad number");
-    out = Json(value);
+    bool integer = text_.substr(start, pos_ - start).find_first_of(".eE") == std::string_view::npos;
+    out = integer ? Json::Integer(value) : Json(value);
     return true;
   }
 
@@ -143,24 +146,6 @@ class Reader {
       else return Error("bad escape");
     }
     return true;
-  }
-
-  static void AppendUtf8(std::string& s, unsigned cp) {
-    if (cp < 0x80) {
-      s += char(cp);
-    } else if (cp < 0x800) {
-      s += char(0xC0 | (cp >> 6));
-      s += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += char(0xE0 | (cp >> 12));
-      s += char(0x80 | ((cp >> 6) & 0x3F));
-      s += char(0x80 | (cp & 0x3F));
-    } else {
-      s += char(0xF0 | (cp >> 18));
-      s += char(0x80 | ((cp >> 12) & 0x3F));
-      s += char(0x80 | ((cp >> 6) & 0x3F));
-      s += char(0x80 | (cp & 0x3F));
-    }
   }
 
   bool Escape(std::string& s) {
@@ -188,7 +173,7 @@ class Reader {
     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
       return Error("lone surrogate");
     }
-    AppendUtf8(s, cp);
+    AppendUtf8(s, static_cast<char32_t>(cp));
     return true;
   }
 
@@ -309,7 +294,9 @@ void Json::DumpTo(std::string& out) const {
       }
       char buf[32];
       auto res = std::to_chars(buf, buf + sizeof buf, number_);
-      out.append(buf, res.ptr);
+      std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+      out += text;
+      if (!integer_ && text.find_first_of(".e") == std::string_view::npos) out += ".0";
       break;
     }
     case Type::String: DumpString(string_, out); break;

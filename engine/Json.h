@@ -19,9 +19,15 @@ class Json {
   Json() = default;
   Json(bool b) : type_(Type::Bool), bool_(b) {}
   Json(double n) : type_(Type::Number), number_(n) {}
-  Json(int n) : type_(Type::Number), number_(n) {}
+  Json(int n) : type_(Type::Number), number_(n), integer_(true) {}
   Json(std::string s) : type_(Type::String), string_(std::move(s)) {}
   Json(const char* s) : type_(Type::String), string_(s) {}
+  // A number of integer kind whose value may lie beyond int (ids, byte counts).
+  static Json Integer(double n) {
+    Json j(n);
+    j.integer_ = true;
+    return j;
+  }
   static Json Array() { return Json(Type::Array); }
   static Json Object() { return Json(Type::Object); }
 
@@ -37,6 +43,9 @@ class Json {
   bool IsString() const { return type_ == Type::String; }
   bool IsArray() const { return type_ == Type::Array; }
   bool IsObject() const { return type_ == Type::Object; }
+  // A number keeps its kind: read without fraction or exponent, or built from an int. Dump
+  // gives any other whole number a ".0", so the kind survives a round trip.
+  bool IsInteger() const { return IsNumber() && integer_; }
 
   // Typed reads answer the fallback when the value is of another type.
   bool AsBool(bool fallback = false) const { return IsBool() ? bool_ : fallback; }
@@ -67,6 +76,7 @@ class Json {
   Type type_ = Type::Null;
   bool bool_ = false;
   double number_ = 0;
+  bool integer_ = false;
   std::string string_;
   std::vector<Json> items_;
   std::vector<Member> members_;

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <variant>
 
 #include "engine/Application.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -38,202 +40,45 @@ State& state() {
   return s;
 }
 
-// ---- a small JSON codec for one flat object of strings and numbers ----
-
-void AppendEscaped(std::string& out, std::string_view s) {
-  out += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
-
-std::string FormatFloat(float f) {
-  if (!std::isfinite(f)) f = 0;  // JSON has no infinities
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
-  std::string s = buf;
-  // A float must read back as a float, so it always carries a point or an exponent.
-  if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-  return s;
+// The file is one flat JSON object; integers and floats stay apart by their number kind.
+Json ToJson(const Value& value) {
+  if (auto* s = std::get_if<std::string>(&value)) return Json(*s);
+  if (auto* i = std::get_if<int>(&value)) return Json(*i);
+  float f = std::get<float>(value);
+  return Json(std::isfinite(f) ? static_cast<double>(f) : 0.0);  // JSON has no infinities
 }
 
 std::string Encode(const Map& values) {
-  std::string out = "{";
-  bool first = true;
-  for (const auto& [key, value] : values) {
-    out += first ? "\n  " : ",\n  ";
-    first = false;
-    AppendEscaped(out, key);
-    out += ": ";
-    if (auto* s = std::get_if<std::string>(&value)) AppendEscaped(out, *s);
-    else if (auto* i = std::get_if<int>(&value)) out += std::to_string(*i);
-    else out += FormatFloat(std::get<float>(value));
-  }
-  out += first ? "}\n" : "\n}\n";
-  return out;
+  Json doc = Json::Object();
+  for (const auto& [key, value] : values) doc.Append(key, ToJson(value));
+  return doc.Dump() + "\n";
 }
 
-class Reader {
- public:
-  explicit Reader(std::string_view text) : s_(text) {}
+// A value Prefs can hold, or nothing: other types and numbers out of range spoil the file.
+std::optional<Value> FromJson(const Json& j) {
+  if (j.IsString()) return Value(j.AsString());
+  if (!j.IsNumber()) return std::nullopt;
+  double d = j.AsNumber();
+  if (j.IsInteger()) {
+    if (d < INT32_MIN || d > INT32_MAX) return std::nullopt;
+    return Value(static_cast<int>(d));
+  }
+  if (std::fabs(d) > FLT_MAX || (d != 0 && std::fabs(d) < FLT_MIN)) return std::nullopt;
+  return Value(static_cast<float>(d));
+}
 
-  std::optional<Map> Object() {
-    Map out;
-    Skip();
-    if (!Eat('{')) return std::nullopt;
-    Skip();
-    if (Eat('}')) return End(std::move(out));
-    for (;;) {
-      Skip();
-      auto key = String();
-      Skip();
-      if (!key || !Eat(':')) return std::nullopt;
-      Skip();
-      auto value = ParseValue();
-      if (!value) return std::nullopt;
-      out[*key] = std::move(*value);
-      Skip();
-      if (Eat('}')) return End(std::move(out));
-      if (!Eat(',')) return std::nullopt;
-    }
+std::optional<Map> Decode(std::string_view text) {
+  Json doc;
+  std::string error;
+  if (!Json::Parse(text, doc, error) || !doc.IsObject()) return std::nullopt;
+  Map out;
+  for (const auto& [key, j] : doc.members()) {
+    auto value = FromJson(j);
+    if (!value) return std::nullopt;
+    out[key] = std::move(*value);  // a repeated key: the last one counts
   }
-
- private:
-  std::optional<Map> End(Map m) {
-    Skip();
-    return pos_ == s_.size() ? std::optional<Map>(std::move(m)) : std::nullopt;
-  }
-  void Skip() {
-    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\n' || s_[pos_] == '\r' || s_[pos_] == '\t')) ++pos_;
-  }
-  bool Eat(char c) {
-    if (pos_ < s_.size() && s_[pos_] == c) {
-      ++pos_;
-      return true;
-    }
-    return false;
-  }
-
-  std::optional<Value> ParseValue() {
-    if (pos_ < s_.size() && s_[pos_] == '"') {
-      auto str = String();
-      if (!str) return std::nullopt;
-      return Value(std::move(*str));
-    }
-    return Number();
-  }
-
-  std::optional<Value> Number() {
-    std::size_t start = pos_;
-    while (pos_ < s_.size() && s_[pos_] != '\0' && std::strchr("+-0123456789.eE", s_[pos_])) ++pos_;
-    std::string tok(s_.substr(start, pos_ - start));
-    if (tok.empty()) return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    if (tok.find_first_of(".eE") == std::string::npos) {
-      long long v = std::strtoll(tok.c_str(), &end, 10);
-      if (*end || errno || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-      return Value(static_cast<int>(v));
-    }
-    float f = std::strtof(tok.c_str(), &end);
-    if (*end || errno == ERANGE) return std::nullopt;
-    return Value(f);
-  }
-
-  std::optional<unsigned> Hex4() {
-    if (s_.size() - pos_ < 4) return std::nullopt;
-    unsigned v = 0;
-    for (int i = 0; i < 4; ++i) {
-      char c = s_[pos_++];
-      v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<unsigned>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<unsigned>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<unsigned>(c - 'A' + 10);
-      else return std::nullopt;
-    }
-    return v;
-  }
-
-  static void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
-  std::optional<std::string> String() {
-    if (!Eat('"')) return std::nullopt;
-    std::string out;
-    while (pos_ < s_.size()) {
-      char c = s_[pos_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (pos_ >= s_.size()) return std::nullopt;
-      char e = s_[pos_++];
-      switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'u': {
-          auto cp = Hex4();
-          if (!cp) return std::nullopt;
-          if (*cp >= 0xD800 && *cp < 0xDC00) {  // a surrogate pair makes one code point
-            if (!Eat('\\') || !Eat('u')) return std::nullopt;
-            auto lo = Hex4();
-            if (!lo || *lo < 0xDC00 || *lo >= 0xE000) return std::nullopt;
-            *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*lo - 0xDC00);
-          } else if (*cp >= 0xDC00 && *cp < 0xE000) {
-            return std::nullopt;
-          }
-          AppendUtf8(out, *cp);
-          break;
-        }
-        default: return std::nullopt;
-      }
-    }
-    return std::nullopt;
-  }
-
-  std::string_view s_;
-  std::size_t pos_ = 0;
-};
+  return out;
+}
 
 void Load() {
   State& s = state();
@@ -251,7 +96,7 @@ void Load() {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  if (auto m = Reader(text.str()).Object()) {
+  if (auto m = Decode(text.str())) {
     s.values = std::move(*m);
   } else {
     Log::Warning("Prefs: " + path + " is not a valid preferences file; starting empty");

@@ -7,24 +7,11 @@
 
 #include "net/mom/CircularBuffer.h"
 #include "net/mom/Extractor.h"
-#include "net/mom/ILog.h"
 #include "net/mom/Logger.h"
-
-namespace {
-class Quiet : public mom::ILog {
- public:
-  void Debug(const std::string&) override {}
-  void Error(const std::string&) override {}
-  void Error(const std::string&, const Args&) override {}
-  void Fatal(const std::string&, const Args&) override {}
-  void Warn(const std::string&) override {}
-  void Warn(const std::string&, const Args&) override {}
-  void Exception(const std::string&, const std::exception&) override {}
-};
-}  // namespace
+#include "net/mom/NullLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = (mom::Logger::Set(std::make_shared<Quiet>()), true);
+  static bool quiet = (mom::Logger::Set(std::make_shared<mom::NullLog>()), true);
   (void)quiet;
   if (size == 0) return 0;
   std::span<const uint8_t> input(data, size);

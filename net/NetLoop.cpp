@@ -15,14 +15,15 @@ namespace {
 struct State {
   std::mutex mutex;
   std::thread thread;  // guarded by mutex
-  std::atomic<bool> started{false};
-  std::atomic<bool> stopped{false};
+  std::atomic<bool> started{false};  // written under mutex
+  std::atomic<bool> stopped{false};  // written under mutex
 
   // At exit the loop is ended and joined before the library's statics go away.
   ~State() {
-    mom::Loop::Ins().Stop();
     std::lock_guard lock(mutex);
-    if (thread.joinable()) thread.join();
+    if (!thread.joinable()) return;
+    mom::Loop::Ins().Stop();
+    thread.join();
   }
 };
 
@@ -36,7 +37,7 @@ State& state() {
 bool NetLoop::Start() {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.started.exchange(true)) return false;
+  if (s.stopped.load() || s.started.exchange(true)) return false;
   s.thread = std::thread([] {
     mom::Logger::Set(std::make_shared<EngineLogger>());
     mom::Loop::Ins().Run();
@@ -47,7 +48,9 @@ bool NetLoop::Start() {
 bool NetLoop::Started() { return state().started.load(); }
 
 void NetLoop::Stop() {
-  state().stopped.store(true);
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.stopped.exchange(true) || !s.started.load()) return;  // a loop never started stays unmade
   mom::Loop::Ins().Perform([] { mom::Loop::Ins().Stop(); });
 }
 

@@ -9,8 +9,8 @@ class NetLoop {
  public:
   NetLoop() = delete;
 
-  // Starts the loop thread unless some caller already did; answers whether this call started
-  // it. Safe to call from any thread.
+  // Starts the loop thread unless some caller already did or it was stopped; answers whether
+  // this call started it. Safe to call from any thread.
   static bool Start();
   static bool Started();  // Safe to call from any thread.
   // Hands Loop.Stop to the loop, behind every job queued before; final. Safe to call from any thread.

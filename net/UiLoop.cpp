@@ -68,14 +68,23 @@ void UiLoop::Awake() {
   h.warned = false;
 }
 
+void UiLoop::OnEnable() {
+  if (intervalRead_) Arm();
+}
+
 void UiLoop::Start() {
   hub().active.store(true);
-  if (DispatchInterval > 0) InvokeRepeating([] { Drain(); }, DispatchInterval, DispatchInterval);
-  else everyFrame_ = true;
+  interval_ = DispatchInterval;
+  intervalRead_ = true;
+  Arm();
+}
+
+void UiLoop::Arm() {
+  if (interval_ > 0) InvokeRepeating([] { Drain(); }, interval_, interval_);
 }
 
 void UiLoop::Update() {
-  if (everyFrame_) Drain();
+  if (interval_ <= 0) Drain();
   else Behaviour::Update();  // leaves the per-frame pass: the repeating invoke drains
 }
 

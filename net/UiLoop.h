@@ -33,6 +33,7 @@ class UiLoop : public engine::Behaviour {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -41,8 +42,11 @@ class UiLoop : public engine::Behaviour {
   // Runs queued callbacks until the queue is empty, those queued meanwhile included; a
   // throwing callback is logged and the drain goes on. Main thread only.
   static void Drain();
+  // Disabling cancels the repeating drain, so enabling again re-arms it.
+  void Arm();
 
-  bool everyFrame_ = false;
+  float interval_ = 0;  // DispatchInterval as read on the first frame
+  bool intervalRead_ = false;
 };
 
 }  // namespace io

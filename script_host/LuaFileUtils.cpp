@@ -9,6 +9,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/TextAsset.h"
 #include "startup/AppConst.h"
+#include "startup/PathGuard.h"
 #include "startup/Util.h"
 
 namespace hostcore {
@@ -33,14 +34,6 @@ std::string WithSlash(std::string path) {
 }
 
 bool IsRooted(const std::string& name) { return !name.empty() && (name[0] == '/' || fs::path(name).is_absolute()); }
-
-// Script names come from scripts: nothing absolute and no ".." may leave a search folder.
-bool StaysInside(const std::string& name) {
-  if (name.empty() || IsRooted(name)) return false;
-  for (const fs::path& part : fs::path(name))
-    if (part == "..") return false;
-  return true;
-}
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -132,12 +125,11 @@ void LuaFileUtils::RemoveSearchPath(std::string path) {
 
 std::string LuaFileUtils::GetFullPathFileName(const std::string& fileName) const {
   if (fileName.empty()) return "";
-  if (!StaysInside(fileName)) {
-    Util::LogError("LuaLoader: refused script path " + fileName);
-    return "";
-  }
+  // Script names come from scripts: the one joining rule keeps them inside the search folders.
+  const std::optional<std::string> name = PathGuard::Join("", fileName, "LuaLoader");
+  if (!name) return "";
   for (const std::string& folder : searchPaths_) {
-    const std::string full = (fs::path(folder) / fileName).string();
+    const std::string full = folder + *name;  // search paths end in "/"
     std::error_code ec;
     if (fs::is_regular_file(full, ec)) return full;
   }

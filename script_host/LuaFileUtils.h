@@ -47,8 +47,8 @@ class LuaFileUtils : public script::ScriptSource {
   // File mode's folder list; paths are kept with a trailing "/". False when already present.
   bool AddSearchPath(std::string path, bool front);
   void RemoveSearchPath(std::string path);
-  // The first search path holding `fileName`, joined; "" when none does or the name is
-  // absolute or climbs out with "..".
+  // The first search path holding `fileName`, joined; "" when none does or PathGuard
+  // refuses the name (absolute, "..", NUL, ...).
   std::string GetFullPathFileName(const std::string& fileName) const;
   // Empties the search paths and both maps.
   void Dispose();

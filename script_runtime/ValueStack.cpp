@@ -5,12 +5,46 @@
 namespace script {
 namespace {
 
-float F(lua_State* L, int idx, const char* name) { return static_cast<float>(value::Read(L, idx, name)); }
+// One named field of a value type; a type's fields are listed once, in table order.
+template <class T, class M>
+struct Member {
+  const char* name;
+  M T::*ptr;
+};
 
-std::uint8_t Byte(lua_State* L, int idx, const char* name) {
-  const double v = value::Read(L, idx, name);
-  return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+void Convert(double v, float& out) { out = static_cast<float>(v); }
+void Convert(double v, std::uint8_t& out) { out = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); }
+
+template <class T, class M, std::size_t N>
+void PushFields(lua_State* L, const T& v, ValueKind kind, const Member<T, M> (&fields)[N]) {
+  value::Begin(L, static_cast<int>(N));
+  for (const auto& f : fields) value::Field(L, f.name, v.*f.ptr);
+  value::End(L, kind);
 }
+
+template <class T, class M, std::size_t N>
+T GetFields(lua_State* L, int idx, const Member<T, M> (&fields)[N]) {
+  idx = AbsIndex(L, idx);
+  T out;
+  for (const auto& f : fields) Convert(value::Read(L, idx, f.name), out.*f.ptr);
+  return out;
+}
+
+using engine::Color;
+using engine::Color32;
+using engine::Quaternion;
+using engine::Rect;
+using engine::Vector2;
+using engine::Vector4;
+
+constexpr Member<Vector2, float> kVector2[] = {{"x", &Vector2::x}, {"y", &Vector2::y}};
+constexpr Member<Vector4, float> kVector4[] = {{"x", &Vector4::x}, {"y", &Vector4::y}, {"z", &Vector4::z}, {"w", &Vector4::w}};
+constexpr Member<Quaternion, float> kQuaternion[] = {
+    {"x", &Quaternion::x}, {"y", &Quaternion::y}, {"z", &Quaternion::z}, {"w", &Quaternion::w}};
+constexpr Member<Color, float> kColor[] = {{"r", &Color::r}, {"g", &Color::g}, {"b", &Color::b}, {"a", &Color::a}};
+constexpr Member<Color32, std::uint8_t> kColor32[] = {
+    {"r", &Color32::r}, {"g", &Color32::g}, {"b", &Color32::b}, {"a", &Color32::a}};
+constexpr Member<Rect, float> kRect[] = {{"x", &Rect::x}, {"y", &Rect::y}, {"width", &Rect::width}, {"height", &Rect::height}};
 
 }  // namespace
 
@@ -23,80 +57,18 @@ void CacheValueMetatables(LuaState& state) {
   }
 }
 
-void Stack<engine::Vector2>::Push(lua_State* L, const engine::Vector2& v) {
-  value::Begin(L, 2);
-  value::Field(L, "x", v.x);
-  value::Field(L, "y", v.y);
-  value::End(L, ValueKind::Vector2);
-}
-engine::Vector2 Stack<engine::Vector2>::Get(lua_State* L, int idx) {
-  idx = AbsIndex(L, idx);
-  return {F(L, idx, "x"), F(L, idx, "y")};
-}
+#define HALL_VALUE_FIELDS(Type)                                                                   \
+  void Stack<engine::Type>::Push(lua_State* L, const engine::Type& v) {                           \
+    PushFields(L, v, ValueKind::Type, k##Type);                                                    \
+  }                                                                                                \
+  engine::Type Stack<engine::Type>::Get(lua_State* L, int idx) { return GetFields(L, idx, k##Type); }
 
-void Stack<engine::Vector4>::Push(lua_State* L, const engine::Vector4& v) {
-  value::Begin(L, 4);
-  value::Field(L, "x", v.x);
-  value::Field(L, "y", v.y);
-  value::Field(L, "z", v.z);
-  value::Field(L, "w", v.w);
-  value::End(L, ValueKind::Vector4);
-}
-engine::Vector4 Stack<engine::Vector4>::Get(lua_State* L, int idx) {
-  idx = AbsIndex(L, idx);
-  return {F(L, idx, "x"), F(L, idx, "y"), F(L, idx, "z"), F(L, idx, "w")};
-}
-
-void Stack<engine::Quaternion>::Push(lua_State* L, const engine::Quaternion& v) {
-  value::Begin(L, 4);
-  value::Field(L, "x", v.x);
-  value::Field(L, "y", v.y);
-  value::Field(L, "z", v.z);
-  value::Field(L, "w", v.w);
-  value::End(L, ValueKind::Quaternion);
-}
-engine::Quaternion Stack<engine::Quaternion>::Get(lua_State* L, int idx) {
-  idx = AbsIndex(L, idx);
-  return {F(L, idx, "x"), F(L, idx, "y"), F(L, idx, "z"), F(L, idx, "w")};
-}
-
-void Stack<engine::Color>::Push(lua_State* L, const engine::Color& v) {
-  value::Begin(L, 4);
-  value::Field(L, "r", v.r);
-  value::Field(L, "g", v.g);
-  value::Field(L, "b", v.b);
-  value::Field(L, "a", v.a);
-  value::End(L, ValueKind::Color);
-}
-engine::Color Stack<engine::Color>::Get(lua_State* L, int idx) {
-  idx = AbsIndex(L, idx);
-  return {F(L, idx, "r"), F(L, idx, "g"), F(L, idx, "b"), F(L, idx, "a")};
-}
-
-void Stack<engine::Color32>::Push(lua_State* L, const engine::Color32& v) {
-  value::Begin(L, 4);
-  value::Field(L, "r", v.r);
-  value::Field(L, "g", v.g);
-  value::Field(L, "b", v.b);
-  value::Field(L, "a", v.a);
-  value::End(L, ValueKind::Color32);
-}
-engine::Color32 Stack<engine::Color32>::Get(lua_State* L, int idx) {
-  idx = AbsIndex(L, idx);
-  return {Byte(L, idx, "r"), Byte(L, idx, "g"), Byte(L, idx, "b"), Byte(L, idx, "a")};
-}
-
-void Stack<engine::Rect>::Push(lua_State* L, const engine::Rect& v) {
-  value::Begin(L, 4);
-  value::Field(L, "x", v.x);
-  value::Field(L, "y", v.y);
-  value::Field(L, "width", v.width);
-  value::Field(L, "height", v.height);
-  value::End(L, ValueKind::Rect);
-}
-engine::Rect Stack<engine::Rect>::Get(lua_State* L, int idx) {
-  idx = AbsIndex(L, idx);
-  return {F(L, idx, "x"), F(L, idx, "y"), F(L, idx, "width"), F(L, idx, "height")};
-}
+HALL_VALUE_FIELDS(Vector2)
+HALL_VALUE_FIELDS(Vector4)
+HALL_VALUE_FIELDS(Quaternion)
+HALL_VALUE_FIELDS(Color)
+HALL_VALUE_FIELDS(Color32)
+HALL_VALUE_FIELDS(Rect)
+#undef HALL_VALUE_FIELDS
 
 }  // namespace script

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
 #include <stdexcept>
 
+#include "engine/Ascii.h"
 #include "engine/Layers.h"
 #include "engine/Node.h"
 #include "engine/NodeTemplate.h"
@@ -17,6 +17,7 @@
 
 namespace hostcore {
 
+using engine::AsciiLower;
 using engine::Asset;
 using engine::AssetBundle;
 using engine::AssetKind;
@@ -37,12 +38,6 @@ State& S() {
   return s;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string WithoutExt(std::string name) {
   const std::string& ext = AppConst::ExtName;
   if (ext.empty()) return name;
@@ -58,7 +53,7 @@ bool Has(ResourceManager::BundleSet& set, std::string_view key) { return FindIn(
 
 bool Alive(Asset* a, AssetKind kind) { return a && !a->isDestroyed() && (kind == AssetKind::Any || a->kind() == kind); }
 
-std::string ModulePrefixed(const std::string& abName) { return Lower(AppInfo::moduleName) + "_" + abName; }
+std::string ModulePrefixed(const std::string& abName) { return AsciiLower(AppInfo::moduleName) + "_" + abName; }
 
 }  // namespace
 
@@ -78,7 +73,7 @@ void ResourceManager::AddBundle(const std::string& name, AssetBundle* bundle, bo
     S().scriptSink(shortName, bundle, isGameModule);
     return;
   }
-  std::string key = Lower(shortName);
+  std::string key = AsciiLower(shortName);
   bundle->SetName(key);
   BundleSet& set = isGameModule ? S().gameBundles : S().commonBundles;
   auto it = FindIn(set, key);
@@ -102,7 +97,7 @@ void ResourceManager::DropCacheOf(std::int64_t bundleId) {
 }
 
 void ResourceManager::UnloadBundle(const std::string& name, bool isGameModule) {
-  std::string key = Lower(WithoutExt(name));
+  std::string key = AsciiLower(WithoutExt(name));
   BundleSet& set = isGameModule ? S().gameBundles : S().commonBundles;
   auto it = FindIn(set, key);
   if (it == set.end()) return;
@@ -140,7 +135,7 @@ void ResourceManager::UnloadGameAssetBundles() {
 }
 
 AssetBundle* ResourceManager::LoadAssetBundle(std::string_view abName) {
-  std::string key = Lower(abName);
+  std::string key = AsciiLower(abName);
   for (BundleSet* set : {&S().commonBundles, &S().gameBundles})
     if (auto it = FindIn(*set, key); it != set->end()) return it->second.get();
   return nullptr;
@@ -174,7 +169,7 @@ void ResourceManager::AddObjToAssets(const std::string& abName, const std::strin
 std::string ResourceManager::GetAssetName(std::string_view assetName) {
   size_t slash = assetName.rfind('/');
   std::string_view name = slash == std::string_view::npos ? assetName : assetName.substr(slash + 1);
-  return Lower(name.substr(0, name.find('.')));
+  return AsciiLower(name.substr(0, name.find('.')));
 }
 
 Asset* ResourceManager::ResourcesLoad(const std::string&, const std::string&) { return nullptr; }

@@ -2,14 +2,18 @@
 
 #include <iconv.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <stdexcept>
 
+#include "engine/Ascii.h"
+#include "engine/Utf8.h"
+
 namespace hostcore {
 namespace {
+
+using engine::AppendUtf8;
+using engine::AsciiLower;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
@@ -31,34 +35,10 @@ std::size_t SequenceLength(std::string_view s) {
   return len;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 // Script-facing names to iconv names. "gb2312" is the code page 936 of the original platform;
 // the Unicode names carry no byte-order mark, as the platform's GetBytes gives none.
 std::string IconvName(std::string_view name) {
-  const std::string n = Lower(name);
+  const std::string n = AsciiLower(name);
   if (n == "gb2312" || n == "gbk" || n == "cp936") return "CP936";
   if (n == "utf-16" || n == "unicode" || n == "utf-16le") return "UTF-16LE";
   if (n == "utf-16be" || n == "unicodefffe") return "UTF-16BE";

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "tests/support/TempDir.h"
 
 namespace enginetest {
 namespace {
@@ -23,14 +24,9 @@ using engine::Prefs;
 class PrefsTest : public ::testing::Test {
  protected:
   engine::Engine engine;
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("hall-prefs-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    engine::Application::SetPersistentDataPath((dir / "data").string());
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  halltest::TempDir temp{"hall-prefs-"};
+  fs::path dir = temp.path();
+  void SetUp() override { engine::Application::SetPersistentDataPath((dir / "data").string()); }
   std::string FileText() const {
     std::ifstream in(dir / "data" / "prefs.json");
     std::stringstream s;

@@ -54,3 +54,15 @@ TEST(Json, DumpReadsBackTheSameValue) {
   EXPECT_EQ(back["name"].AsString(), "replaced");
   EXPECT_EQ(back.members().size(), 2u);
 }
+
+TEST(Json, NumbersKeepTheirKindThroughARoundTrip) {
+  Json doc;
+  std::string error;
+  ASSERT_TRUE(Json::Parse("[3, 3.0, 1e2, -0, 12345678901]", doc, error)) << error;
+  const bool integer[] = {true, false, false, true, true};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(doc[i].IsInteger(), integer[i]) << i;
+  EXPECT_EQ(doc.Dump(), "[3,3.0,100.0,-0,12345678901]");
+  EXPECT_EQ(Json(3).Dump(), "3");
+  EXPECT_EQ(Json(2.5).Dump(), "2.5");
+  EXPECT_FALSE(Json("3").IsInteger());
+}

@@ -82,6 +82,16 @@ TEST_F(StartupTest, FirstStartReleasesLoadsAndStartsTheScripts) {
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+TEST_F(StartupTest, OnIosTheReleaseCopiesThePackageFilesDirectly) {
+  engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+  hostcore::Util::InitFolders();
+  WritePackage();
+  CreateClient();
+  StepUntil([&] { return ScriptsStarted(); });
+  EXPECT_EQ(ReadText(data() / "ui.u3d"), ReadText(pkg() / "ui.u3d"));
+  EXPECT_EQ(Count("script Main.Start"), 1);
+}
+
 TEST_F(StartupTest, ReleaseCopiesListsAndBundlesOnlyAndWarnsOfMissingSources) {
   WriteText(pkg() / "AssetsList.ini", "a.u3d=1\nclip.mp4=2\nnotes.txt=3\nmissing.u3d=4\n");
   WriteText(pkg() / "a.u3d", "A");

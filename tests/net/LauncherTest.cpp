@@ -18,9 +18,12 @@ class LauncherTest : public NetFixture {
   }
   void Open(const std::string& tag = "hall", const std::string& more = "nil") {
     const int before = EventCount();
+    const int accepted = peer_.Connections();
     Start(tag, "'127.0.0.1:' .. PORT", more);
     ASSERT_TRUE(StepUntilEvents(before + 1));
     ASSERT_EQ(Events()[before], "OnOpen|0|");
+    // The client may see the connection before the peer's accept has run.
+    ASSERT_TRUE(peer_.WaitConnections(accepted + 1));
   }
 };
 
@@ -36,6 +39,7 @@ TEST_F(LauncherTest, ArgsHaveTheirDefaultsAndEveryFieldIsWritable) {
   EXPECT_EQ(Eval<std::string>("a.ConnectionStr .. a.ReconnectDelay .. a.KeepAliveInterval .. a.KeepAliveCountDeadLine"),
             "h:1789");
   EXPECT_FALSE(Eval<bool>("a.AutoReconnectEnabled"));
+  EXPECT_NE(Eval<std::string>("tostring(a)"), "");
 }
 
 TEST_F(LauncherTest, ConnectionStringsConnectOrAreRefused) {
@@ -96,6 +100,23 @@ TEST_F(LauncherTest, OpenPushAndCloseReachTheTriggerInOrderWithExactBytes) {
                                              std::string("OnPush|0|\0\1\0", 12), "OnPush|0|", "OnClose|Stop|"};
   EXPECT_EQ(Events(), expected);
   EXPECT_TRUE(peer_.WaitDisconnections(1));
+}
+
+// Stop waits for the start thread, so its stop is always handed over after the start.
+TEST_F(LauncherTest, StopRightAfterStartLeavesNoConnection) {
+  for (int i = 0; i < 20; ++i)
+    Run("IO.Launcher.Start('quick', Args('127.0.0.1:' .. PORT), trigger) IO.Launcher.Stop('quick')");
+  Open("probe");  // every earlier job has run once this one opened
+  Run("IO.Launcher.Stop('probe')");
+  ASSERT_TRUE(StepUntil([&] { return Events().back() == "OnClose|Stop|"; }));
+  EXPECT_TRUE(peer_.WaitDisconnections(peer_.Connections()));
+  Step(20);
+  int opens = 0, closes = 0;
+  for (const std::string& e : Events()) {
+    opens += e == "OnOpen|0|";
+    closes += e == "OnClose|Stop|";
+  }
+  EXPECT_EQ(opens, closes);
 }
 
 TEST_F(LauncherTest, PushAndSubReachThePeerWithEmbeddedZeros) {

@@ -44,6 +44,19 @@ TEST_F(UiLoopTest, IntervalIsReadOnceOnTheFirstFrame) {
   EXPECT_GE(runs, 25);  // drained every 0.1 s, not every 10 s
 }
 
+TEST_F(UiLoopTest, DisabledItHoldsTheQueueAndEnabledAgainItDrains) {
+  io::UiLoop* loop = AddUiLoop(0.1f);
+  Step();
+  loop->SetEnabled(false);
+  int runs = 0;
+  io::UiLoop::Perform([&] { ++runs; });
+  Step(20);
+  EXPECT_EQ(runs, 0);
+  loop->SetEnabled(true);
+  Step(6);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(UiLoopTest, ZeroIntervalDrainsEveryFrame) {
   AddUiLoop(0.0f);
   Step();

@@ -3,10 +3,10 @@
 // built in memory, and the engine log captured.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +24,14 @@
 #include "startup/ResourceManager.h"
 #include "startup/SceneManager.h"
 #include "startup/Util.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 class ResourceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("resources-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_);
+    temp_.emplace("resources-");
+    root_ = temp_->path();
     engine_ = std::make_unique<engine::Engine>();
     engine::Application::SetPersistentDataPath((root_ / "data").string());
     hostcore::Util::InitFolders();
@@ -39,9 +41,7 @@ class ResourceFixture : public ::testing::Test {
     hostcore::AppInfo::moduleName = "Hall";
     hostcore::SceneManager::_curSceneName.reset();
     hostcore::ResourceManager::ScriptBundleHandler() = nullptr;
-    token_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
-      lines_.push_back({level, std::string(line)});
-    });
+    log_.emplace();
     main_ = engine::Node::New("Main");
     main_->AddComponent<hostcore::Main>();
   }
@@ -52,8 +52,9 @@ class ResourceFixture : public ::testing::Test {
     hostcore::ResourceManager::UnloadGameAssetBundles();
     engine::AssetBundle::UnloadAllAssetBundles(true);
     engine::SceneLoader::ClearRegistered();
-    engine::Log::Unsubscribe(token_);
+    log_.reset();
     engine_.reset();
+    temp_.reset();
   }
 
   static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -85,15 +86,11 @@ class ResourceFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine_->Step(0.02f);
   }
   // Counts captured lines holding `part`, of any level.
-  int Logged(const std::string& part) const {
-    int n = 0;
-    for (const auto& line : lines_) n += line.second.find(part) != std::string::npos;
-    return n;
-  }
+  int Logged(const std::string& part) const { return log_->Count(part); }
 
+  std::optional<halltest::TempDir> temp_;
   std::filesystem::path root_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Node* main_ = nullptr;
-  engine::Log::Token token_ = 0;
-  std::vector<std::pair<engine::LogLevel, std::string>> lines_;
+  std::optional<halltest::LogCapture> log_;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "ScriptHostFixture.h"
+#include "tests/support/TempDir.h"
 
 using hostcore::LuaFileUtils;
 using hostcore::LuaLoader;
@@ -145,8 +146,6 @@ class FileModeTest : public ScriptHostFixture {
  protected:
   void SetUp() override {
     ScriptHostFixture::SetUp();
-    root_ = std::filesystem::temp_directory_path() / ("scripthost-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "lua" / "ui");
     std::ofstream(root_ / "lua" / "ui" / "Panel.lua") << "return 'panel'";
     std::ofstream(root_ / "secret.lua") << "return 'outside'";
@@ -154,10 +153,10 @@ class FileModeTest : public ScriptHostFixture {
   }
   void TearDown() override {
     LuaLoader::inst().beZip = true;
-    std::filesystem::remove_all(root_);
     ScriptHostFixture::TearDown();
   }
-  std::filesystem::path root_;
+  halltest::TempDir temp_{"scripthost-"};
+  std::filesystem::path root_ = temp_.path();
 };
 
 TEST_F(FileModeTest, SearchPathsResolveNamesAndRefuseEscapes) {
@@ -169,7 +168,9 @@ TEST_F(FileModeTest, SearchPathsResolveNamesAndRefuseEscapes) {
   bool isModule = true;
   EXPECT_EQ(loader.ReadFile("ui/Panel.lua", isModule), "return 'panel'");
   EXPECT_FALSE(isModule);
-  for (const std::string& name : std::vector<std::string>{"../secret.lua", "ui/../../secret.lua", (root_ / "secret.lua").string()})
+  // A NUL would cut the name short at the file system: "ui/Panel.lua\0.txt" must not reach Panel.lua.
+  for (const std::string& name : std::vector<std::string>{"../secret.lua", "ui/../../secret.lua", (root_ / "secret.lua").string(),
+                                                          std::string("ui/Panel.lua\0.txt", 17)})
     EXPECT_EQ(loader.GetFullPathFileName(name), "") << name;
   EXPECT_EQ(loader.GetFullPathFileName(""), "");
   loader.RemoveSearchPath((root_ / "lua").string());

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "startup/AppConst.h"
 #include "startup/MainHooks.h"
 #include "startup/Util.h"
+#include "tests/support/LogCapture.h"
 
 class ScriptHostFixture : public ::testing::Test {
  protected:
@@ -35,16 +36,13 @@ class ScriptHostFixture : public ::testing::Test {
     hostcore::MainHooks::Get() = {};
     hostcore::LuaLoader::inst().beZip = true;
     hostcore::LuaLoader::inst().Dispose();
-    token_ = engine::Log::Subscribe([this](engine::LogLevel, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.emplace_back(line);
-    });
+    log_.emplace();
   }
 
   void TearDown() override {
     if (hostcore::LuaManager* m = hostcore::LuaManager::inst()) m->Close();
     engine_.reset();
-    engine::Log::Unsubscribe(token_);
+    log_.reset();
     hostcore::MessageCenter::Reset();
   }
 
@@ -83,17 +81,12 @@ class ScriptHostFixture : public ::testing::Test {
   }
 
   std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
+    std::vector<std::string> out;
+    for (auto& line : log_->Lines()) out.push_back(std::move(line.text));
+    return out;
   }
-  int CountLines(const std::string& part) {
-    int n = 0;
-    for (const std::string& l : Lines()) n += l.find(part) != std::string::npos;
-    return n;
-  }
+  int CountLines(const std::string& part) { return log_->Count(part); }
 
   std::unique_ptr<engine::Engine> engine_;
-  engine::Log::Token token_ = 0;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  std::optional<halltest::LogCapture> log_;
 };

@@ -3,11 +3,10 @@
 // host's static switches back at their start values, and every engine log line captured.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,20 +18,17 @@
 #include "startup/ScriptStateOwner.h"
 #include "startup/TickCounter.h"
 #include "startup/Util.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
-struct LoggedLine {
-  engine::LogLevel level;
-  std::string text;
-};
+using halltest::LoggedLine;
 
 class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("startup-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    temp_.emplace(std::string("startup-") + info->test_suite_name() + "-" + info->name() + "-");
+    root_ = temp_->path();
     engine_ = std::make_unique<engine::Engine>();
     engine::Application::SetPersistentDataPath((root_ / "data").string());
     engine::Application::SetStreamingAssetsPath((root_ / "pkg").string());
@@ -42,26 +38,20 @@ class HostFixture : public ::testing::Test {
     hostcore::ScriptStateOwner::Install(nullptr);
     hostcore::TickCounter::UseSystemClock();
     hostcore::AppConst::splashMode = 1;
-    token_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back({level, std::string(line)});
-    });
+    log_.emplace();
   }
 
   void TearDown() override {
-    engine::Log::Unsubscribe(token_);
+    log_.reset();
     engine_.reset();
-    std::filesystem::remove_all(root_);
+    temp_.reset();
   }
 
   void Step(int frames = 1, float dt = 0.1f) {
     for (int i = 0; i < frames; ++i) engine_->Step(dt);
   }
 
-  std::vector<LoggedLine> Logged() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  std::vector<LoggedLine> Logged() { return log_->Lines(); }
   // Captured lines with the log number and tab in front taken off.
   std::vector<std::string> Messages() {
     std::vector<std::string> out;
@@ -76,18 +66,14 @@ class HostFixture : public ::testing::Test {
       if (m.find(part) != std::string::npos) return true;
     return false;
   }
-  void ClearLog() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-  }
+  void ClearLog() { log_->Clear(); }
 
   engine::Engine& engine() { return *engine_; }
   const std::filesystem::path& root() const { return root_; }
 
  private:
+  std::optional<halltest::TempDir> temp_;
   std::filesystem::path root_;
   std::unique_ptr<engine::Engine> engine_;
-  engine::Log::Token token_ = 0;
-  std::mutex mutex_;
-  std::vector<LoggedLine> lines_;
+  std::optional<halltest::LogCapture> log_;
 };

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,12 +25,8 @@ const std::string kHall = HALL_BINARY_DIR "/hall";
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("player-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "pkg");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Starts hall with the arguments, stdout and stderr into files of the test folder.
   pid_t Spawn(const std::vector<std::string>& args) {
@@ -68,12 +67,11 @@ class PlayerTest : public ::testing::Test {
         << Read(dir_ / "stderr");
     std::vector<std::string> lines;
     std::istringstream in(Read(dir_ / data / "outLog.txt"));
-    // The binding registry logs how long it took: wall-clock time, never the same twice.
-    for (std::string line; std::getline(in, line);)
-      if (!line.starts_with("Register lua type cost time: ")) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  fs::path dir_;
+  halltest::TempDir temp_{"player-"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(PlayerTest, FixedStepRunsAreReproducibleApartFromTheHeaderClock) {
@@ -84,6 +82,28 @@ TEST_F(PlayerTest, FixedStepRunsAreReproducibleApartFromTheHeaderClock) {
   EXPECT_EQ(std::vector<std::string>(first.begin() + 1, first.end()),
             std::vector<std::string>(second.begin() + 1, second.end()));
   EXPECT_EQ(first.back(), "300\t[Log]hall: ended after 90 frames\r");  // 90 frames at 30 fps: 3 s
+}
+
+TEST_F(PlayerTest, SecondsLimitEndsTheRunAndStderrCarriesEveryLoggedLine) {
+  // 4 fps keeps the steps exact in float: 1 s of game time is 4 frames, never 5.
+  ASSERT_EQ(Run({"run", "--fixed-step", "--fps", "4", "--seconds", "1", "--package", (dir_ / "pkg").string(), "--data",
+                 (dir_ / "d").string()}),
+            0)
+      << Read(dir_ / "stderr");
+  std::vector<std::string> logged;
+  std::istringstream file(Read(dir_ / "d" / "outLog.txt"));
+  for (std::string line; std::getline(file, line);) logged.push_back(line.substr(0, line.size() - 1));  // "\r"
+  ASSERT_GE(logged.size(), 2u);
+  EXPECT_NE(logged.back().find("hall: ended after 4 frames"), std::string::npos) << logged.back();
+  std::vector<std::string> errLines;
+  std::istringstream err(Read(dir_ / "stderr"));
+  for (std::string line; std::getline(err, line);) errLines.push_back(line);
+  // Every line after the file's own header reached stderr too, in the same order.
+  auto at = errLines.begin();
+  for (auto line = logged.begin() + 1; line != logged.end(); ++line) {
+    at = std::find(at, errLines.end(), *line);
+    ASSERT_NE(at, errLines.end()) << "not on stderr: " << *line;
+  }
 }
 
 TEST_F(PlayerTest, SignalEndsCleanlyThroughThePauseAndQuitHooks) {

@@ -12,16 +12,6 @@ using hostcore::Util;
 
 class CryptoTest : public UtilTest {};
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
 std::string Utf16Le(std::string_view ascii) {
   std::string out;
   for (char c : ascii) {

@@ -15,15 +15,10 @@ class FilesTest : public UtilTest {
  protected:
   void SetUp() override {
     UtilTest::SetUp();
-    outside_ = MakeTempDir("util_outside_");
     Spit(outside_ + "/keep.txt", "keep");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(outside_, ec);
-    UtilTest::TearDown();
-  }
-  std::string outside_;
+  halltest::TempDir outsideDir_{"util_outside_"};
+  std::string outside_ = outsideDir_.str();
 };
 
 TEST_F(FilesTest, WritersAndDestroyersRefuseEverythingOutsideTheWritableRoot) {

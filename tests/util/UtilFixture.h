@@ -9,22 +9,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace utiltest {
 
 namespace fs = std::filesystem;
-
-inline std::string MakeTempDir(const char* stem) {
-  std::string templ = (fs::temp_directory_path() / (std::string(stem) + "XXXXXX")).string();
-  if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return templ;
-}
 
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -49,6 +45,17 @@ inline std::string Shell(const std::string& command) {
   return out;
 }
 
+// Lower-case hex digits of the bytes.
+inline std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
+  return out;
+}
+
 inline std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
   return s;
@@ -57,38 +64,26 @@ inline std::string Trimmed(std::string s) {
 class UtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = MakeTempDir("util_root_");
+    temp_.emplace("util_root_");
+    root_ = temp_->str();
     engine::Application::SetPersistentDataPath(root_);
-    token_ = engine::Log::Subscribe([this](engine::LogLevel, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.emplace_back(line);
-    });
+    log_.emplace();
   }
   void TearDown() override {
-    engine::Log::Unsubscribe(token_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    log_.reset();
+    temp_.reset();
   }
 
   std::string Path(std::string_view relative) const { return root_ + "/" + std::string(relative); }
 
-  bool Logged(std::string_view part) {
-    std::lock_guard lock(mutex_);
-    for (const std::string& line : lines_)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::size_t LogCount() {
-    std::lock_guard lock(mutex_);
-    return lines_.size();
-  }
+  bool Logged(std::string_view part) { return log_->Contains(part); }
+  std::size_t LogCount() { return log_->size(); }
 
   std::string root_;
 
  private:
-  engine::Log::Token token_ = 0;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;  // guarded by mutex_
+  std::optional<halltest::TempDir> temp_;
+  std::optional<halltest::LogCapture> log_;
 };
 
 }  // namespace utiltest

@@ -77,16 +77,6 @@ std::vector<std::uint32_t> PlainWords(std::string_view text) {
   return words;
 }
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
-
 class XXTeaTest : public UtilTest {
  protected:
   std::string Save(const std::string& name, const std::string& text) {
