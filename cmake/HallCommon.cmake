@@ -32,6 +32,22 @@ function(hall_collect_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# A static library of our own from the sources of DIRS (default: the current folder) and any
+# extra SOURCES; an empty placeholder keeps a folder without sources yet buildable.
+function(hall_library name)
+  cmake_parse_arguments(L "" "" "DIRS;SOURCES" ${ARGN})
+  if(NOT L_DIRS)
+    set(L_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  hall_collect_sources(srcs ${L_DIRS})
+  if(NOT srcs AND NOT L_SOURCES)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs} ${L_SOURCES})
+  hall_warnings(${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
 # One test executable per folder of tests/, every TEST a separate ctest entry.
 function(hall_test_dir name)
   cmake_parse_arguments(T "" "" "LIBS;SOURCES" ${ARGN})

@@ -96,7 +96,10 @@ struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v
     v = static_cast<V>(j.AsNumber());
     return true;
   }
-  static Json To(V v) { return Json(static_cast<double>(v)); }
+  static Json To(V v) {
+    const double d = static_cast<double>(v);
+    return std::is_integral_v<V> ? Json::Integer(d) : Json(d);
+  }
 };
 template <>
 struct FieldCodec<std::string> {

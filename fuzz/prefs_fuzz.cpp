@@ -1,7 +1,5 @@
 // The preferences file reader on arbitrary file bytes: it must load or start empty, never
 // read outside the input, and what it loaded must save and load back the same.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,27 +8,18 @@
 
 #include "engine/Application.h"
 #include "engine/Prefs.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 // One folder per process, removed when the process ends.
-struct Scratch {
-  std::string dir =
-      (std::filesystem::temp_directory_path() / ("hall-prefs-fuzz-" + std::to_string(::getpid()))).string();
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-const std::string& Folder() {
-  static const Scratch scratch;
-  return scratch.dir;
+std::string Folder() {
+  static const halltest::TempDir scratch("hall-prefs-fuzz-");
+  return scratch.str();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using engine::Prefs;
-  std::filesystem::create_directories(Folder());
   engine::Application::SetPersistentDataPath(Folder());
   std::ofstream(Prefs::filePath(), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "tests/support/LogCapture.h"
 
 namespace enginetest {
 namespace {
@@ -209,15 +210,12 @@ TEST_F(EngineTest, TransformCannotBeDestroyedAlone) {
 }
 
 TEST_F(EngineTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
-  std::vector<std::string> errors;
-  auto token = engine::Log::Subscribe([&](engine::LogLevel level, std::string_view line) {
-    if (level == engine::LogLevel::Error) errors.emplace_back(line);
-  });
+  halltest::LogCapture log;
   Node* n = Node::New("n");
   AddProbe(n, "a")->on["Update"] = [](Probe&) { throw std::runtime_error("boom"); };
   AddProbe(n, "b");
   engine.Step(0.02f);
-  engine::Log::Unsubscribe(token);
+  const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("boom"), std::string::npos);
   EXPECT_EQ(std::count(events.begin(), events.end(), "b:Update"), 1);

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "tests/support/LogCapture.h"
 
 namespace enginetest {
 namespace {
@@ -132,13 +133,10 @@ Routine Catches(Events* ev) {
 }
 
 TEST_F(RoutineTest, ExceptionsReachTheAwaiterThenTheLog) {
-  Events errors;
-  auto token = engine::Log::Subscribe([&](engine::LogLevel l, std::string_view line) {
-    if (l == engine::LogLevel::Error) errors.emplace_back(line);
-  });
+  halltest::LogCapture log;
   auto id = host->StartRoutine(Catches(&events));
   for (int i = 0; i < 3; ++i) engine.Step(0.02f);
-  engine::Log::Unsubscribe(token);
+  const Events errors = log.Texts(engine::LogLevel::Error);
   EXPECT_EQ(Marks(), (Events{"caught:nested failure"}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("nested failure"), std::string::npos);

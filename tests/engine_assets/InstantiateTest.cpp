@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Fixtures.h"
 #include "engine/AssetBundle.h"
 #include "engine/AudioSource.h"
@@ -10,6 +12,7 @@
 #include "engine/NodeTemplate.h"
 #include "engine/Reflection.h"
 #include "engine/Transform.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -63,12 +66,10 @@ class InstantiateTest : public ::testing::Test {
   void SetUp() override {
     Probe::Declare();
     Journal().clear();
-    token_ = Log::Subscribe([this](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Warning) warnings_.emplace_back(line);
-    });
+    log_.emplace();
   }
   void TearDown() override {
-    Log::Unsubscribe(token_);
+    log_.reset();
     AssetBundle::UnloadAllAssetBundles(true);
   }
   NodeTemplate* LoadTemplate() {
@@ -81,8 +82,7 @@ class InstantiateTest : public ::testing::Test {
     return b ? b->LoadAsset<NodeTemplate>("panel") : nullptr;
   }
   Engine engine_;
-  Log::Token token_{};
-  std::vector<std::string> warnings_;
+  std::optional<halltest::LogCapture> log_;
 };
 
 }  // namespace
@@ -167,7 +167,7 @@ TEST_F(InstantiateTest, UnknownTypesFieldsAndValuesAreLoggedAndSkipped) {
   EXPECT_EQ(n->layer(), 0);
   EXPECT_EQ(n->GetComponent<Probe>()->label, "ok");
   EXPECT_EQ(n->GetComponent<Probe>()->count, 0);
-  EXPECT_EQ(warnings_.size(), 4u);
+  EXPECT_EQ(log_->Texts(LogLevel::Warning).size(), 4u);
 }
 
 TEST_F(InstantiateTest, MalformedTemplatesAreRefusedAtLoad) {

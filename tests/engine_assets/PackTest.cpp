@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,15 +6,16 @@
 
 #include "engine/BundleWriter.h"
 #include "engine/ZipArchive.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::BundleWriter;
 
 namespace {
 
-fs::path MakeSource() {
-  fs::path dir = fs::temp_directory_path() / ("hall_pack_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+// A small source folder inside `root`.
+fs::path MakeSource(const fs::path& root) {
+  fs::path dir = root / "src";
   fs::create_directories(dir / "ui" / "Icons");
   std::ofstream(dir / "main.lua") << "print('hi')";
   std::ofstream(dir / "ui" / "Icons" / "b.txt") << "b";
@@ -31,8 +31,9 @@ std::vector<uint8_t> ReadAll(const fs::path& p) {
 }  // namespace
 
 TEST(Pack, StoresFilesUnderTheBundleFolderInSortedOrder) {
-  fs::path src = MakeSource();
-  fs::path out = src.parent_path() / (src.filename().string() + "_out") / "hall_lua.u3d";
+  halltest::TempDir temp("hall_pack_");
+  fs::path src = MakeSource(temp.path());
+  fs::path out = temp.path() / "out" / "hall_lua.u3d";
   std::string error;
   ASSERT_TRUE(BundleWriter::PackFolder(src, out, 0, error)) << error;
   auto archive = engine::ZipArchive::OpenFile(out.string(), 0, error);
@@ -48,8 +49,9 @@ TEST(Pack, StoresFilesUnderTheBundleFolderInSortedOrder) {
 }
 
 TEST(Pack, SameInputGivesTheSameBytesAndTheOffsetIsZeros) {
-  fs::path src = MakeSource();
-  fs::path dir = src.parent_path() / (src.filename().string() + "_det");
+  halltest::TempDir temp("hall_pack_");
+  fs::path src = MakeSource(temp.path());
+  fs::path dir = temp.path() / "det";
   std::string error;
   ASSERT_TRUE(BundleWriter::PackFolder(src, dir / "1" / "b.u3d", 128, error)) << error;
   // Touch the files so only their content, not their times, could differ.
@@ -71,7 +73,8 @@ TEST(Pack, BundleNameDropsOnlyATrailingExtension) {
 }
 
 TEST(Pack, EmptyFolderStillGivesAnOpenableBundle) {
-  fs::path dir = fs::temp_directory_path() / ("hall_pack_empty_" + std::to_string(::getpid()));
+  halltest::TempDir temp("hall_pack_empty_");
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "src");
   std::string error;
   ASSERT_TRUE(BundleWriter::PackFolder(dir / "src", dir / "empty.u3d", 0, error)) << error;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "engine/ZipArchive.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,8 @@ int Hall(const std::string& args) {
 }  // namespace
 
 TEST(PackCommand, PacksAFolderBehindTheOffset) {
-  fs::path dir = fs::temp_directory_path() / ("hall_pack_cmd_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  halltest::TempDir temp("hall_pack_cmd_");
+  const fs::path& dir = temp.path();
   fs::create_directories(dir / "src" / "ui");
   std::ofstream(dir / "src" / "ui" / "hello.txt") << "hello";
   fs::path out = dir / "out" / "lobby.u3d";

@@ -24,6 +24,7 @@
 #include "startup/ResourceManager.h"
 #include "startup/SceneManager.h"
 #include "startup/Util.h"
+#include "tests/support/Assets.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -58,29 +59,13 @@ class ResourceFixture : public ::testing::Test {
   }
 
   static std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-  static std::vector<uint8_t> Wav(int frames) {
-    std::vector<uint8_t> v = Bytes("RIFF");
-    auto put32 = [&](uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i))); };
-    auto put16 = [&](uint16_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
-    put32(36 + uint32_t(frames));
-    for (char c : std::string("WAVEfmt ")) v.push_back(uint8_t(c));
-    put32(16); put16(1); put16(1); put32(100); put32(100); put16(1); put16(8);
-    for (char c : std::string("data")) v.push_back(uint8_t(c));
-    put32(uint32_t(frames));
-    v.resize(v.size() + size_t(frames), 0x80);
-    return v;
-  }
+  static std::vector<uint8_t> Wav(int frames) { return halltest::Wav(1, 100, 8, frames, 0x80); }
   // A bundle of `files` (paths below "assets/<name>/") opened from memory.
   static engine::AssetBundle* Bundle(const std::string& name,
                                      const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
     std::vector<engine::BundleWriter::Entry> entries;
     for (const auto& [path, bytes] : files) entries.emplace_back("assets/" + name + "/" + path, bytes);
-    std::vector<uint8_t> zip;
-    std::string error;
-    EXPECT_TRUE(engine::BundleWriter::Build(entries, zip, error)) << error;
-    engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(zip, error);
-    EXPECT_NE(b, nullptr) << error;
-    return b;
+    return halltest::MemoryBundle(entries);
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine_->Step(0.02f);

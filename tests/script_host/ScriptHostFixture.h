@@ -23,6 +23,7 @@
 #include "startup/AppConst.h"
 #include "startup/MainHooks.h"
 #include "startup/Util.h"
+#include "tests/support/Assets.h"
 #include "tests/support/LogCapture.h"
 
 class ScriptHostFixture : public ::testing::Test {
@@ -50,12 +51,7 @@ class ScriptHostFixture : public ::testing::Test {
   static engine::AssetBundle* MakeBundle(const Files& files) {
     std::vector<engine::BundleWriter::Entry> entries;
     for (const auto& [path, text] : files) entries.emplace_back(path, std::vector<uint8_t>(text.begin(), text.end()));
-    std::vector<uint8_t> bytes;
-    std::string error;
-    EXPECT_TRUE(engine::BundleWriter::Build(entries, bytes, error)) << error;
-    engine::AssetBundle* bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes), error);
-    EXPECT_NE(bundle, nullptr) << error;
-    return bundle;
+    return halltest::MemoryBundle(entries);
   }
 
   // The state owner on a node of its own (created, opened and bound).

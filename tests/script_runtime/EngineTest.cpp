@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "script_runtime/EngineBindings.h"
 #include "script_runtime/FrameDriver.h"
 #include "script_runtime/ScriptRoutines.h"
+#include "tests/support/LogCapture.h"
 
 using namespace script;
 using script::test::ErrorOf;
@@ -32,11 +34,9 @@ class ScriptedEngine : public ::testing::Test {
     driver = host->AddComponent<FrameDriver>();
     driver->Bind(&state);
     state.routines().SetHost(driver);
-    token = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error) errors.emplace_back(line);
-    });
+    log.emplace();
   }
-  void TearDown() override { engine::Log::Unsubscribe(token); }
+  void TearDown() override { log.reset(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) eng.Step(kStep);
   }
@@ -44,8 +44,8 @@ class ScriptedEngine : public ::testing::Test {
   engine::Engine eng;
   LuaState state;
   FrameDriver* driver = nullptr;
-  engine::Log::Token token = 0;
-  std::vector<std::string> errors;
+  std::optional<halltest::LogCapture> log;
+  std::vector<std::string> Errors() const { return log->Texts(engine::LogLevel::Error); }
 };
 
 }  // namespace
@@ -103,8 +103,8 @@ TEST_F(ScriptedEngine, StaticFacadesAndQuit) {
   EXPECT_NE(ErrorOf(state, "Engine.Input.GetKey({})").find("invalid arguments to method: Input.GetKey"),
             std::string::npos);
   state.DoString("Engine.Log.Error('from script')");
-  ASSERT_FALSE(errors.empty());
-  EXPECT_EQ(errors.back(), "from script");
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_EQ(Errors().back(), "from script");
   state.DoString("Engine.Prefs.SetString('volume', 'loud')");
   EXPECT_EQ(Eval<std::string>(state, "Engine.Prefs.GetString('volume') .. Engine.Prefs.GetString('none', 'dflt')"),
             "louddflt");
@@ -133,9 +133,9 @@ TEST_F(ScriptedEngine, FrameListsChangeFromTheNextFrame) {
   state.DoString("Frame.RemoveLateUpdate(late) Frame.AddUpdate(function() error('one bad callback') end)");
   Frames(1);
   EXPECT_EQ(Eval<std::string>(state, "table.concat(log, ',')"), "fixed,adder,late,fixed,obj,late,fixed,obj");
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("one bad callback"), std::string::npos);
-  EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("one bad callback"), std::string::npos);
+  EXPECT_NE(Errors()[0].find("stack traceback"), std::string::npos);
 }
 
 TEST_F(ScriptedEngine, CoroutineWaitsResumeFromTheFrameDriver) {
@@ -176,9 +176,9 @@ TEST_F(ScriptedEngine, CoroutineAwaitStopAndErrors) {
   Frames(1);
   EXPECT_TRUE(Eval<bool>(state, "done"));
   EXPECT_EQ(Eval<std::string>(state, "stopped"), "no");
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("inside coroutine"), std::string::npos);
-  EXPECT_NE(errors[0].find("stack traceback"), std::string::npos);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("inside coroutine"), std::string::npos);
+  EXPECT_NE(Errors()[0].find("stack traceback"), std::string::npos);
   EXPECT_NE(ErrorOf(state, "Routine.Wait(1)").find("inside a coroutine"), std::string::npos);
   state.DoString("Routine.Start(function() Routine.Await(op) finishedAtOnce = true end)");
   EXPECT_TRUE(Eval<bool>(state, "finishedAtOnce")) << "a finished operation does not suspend";

@@ -23,6 +23,7 @@ TEST(AppConstTest, BuildValues) {
   EXPECT_EQ(AppConst::ExtName, ".u3d");
   EXPECT_EQ(AppConst::OffsetLen, 128);
   EXPECT_TRUE(AppConst::OffsetEncryption);
+  EXPECT_TRUE(AppConst::LuaBundleMode);  // reading scripts from folders is a development aid, off
   EXPECT_EQ(AppInfo::width, 1280);
   EXPECT_EQ(AppInfo::height, 720);
   EXPECT_EQ(AppInfo::BuglyAppId.size(), 10u);

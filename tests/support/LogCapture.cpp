@@ -16,6 +16,14 @@ std::vector<LoggedLine> LogCapture::Lines() const {
   return lines_;
 }
 
+std::vector<std::string> LogCapture::Texts(engine::LogLevel level) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& line : lines_)
+    if (line.level == level) out.push_back(line.text);
+  return out;
+}
+
 int LogCapture::Count(std::string_view part) const {
   std::lock_guard lock(mutex_);
   int n = 0;

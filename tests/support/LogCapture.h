@@ -24,6 +24,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<LoggedLine> Lines() const;
+  // The texts of the lines of one level, in order.
+  std::vector<std::string> Texts(engine::LogLevel level) const;
   // Lines holding `part`, of any level.
   int Count(std::string_view part) const;
   bool Contains(std::string_view part) const { return Count(part) > 0; }

@@ -74,5 +74,17 @@ TEST(WebTest, RequestsWithoutResponseRaiseAndCallNothing) {
   }
 }
 
+// The body is capped at 64 MiB while it arrives: one byte more aborts the transfer.
+TEST(WebTest, BodyPastTheCapRaisesAndCallsNothing) {
+  httppeer::HttpPeer peer;
+  peer.Route("/huge", {200, std::string((std::size_t{64} << 20) + 1, 'b'), ""});
+  bool called = false;
+  EXPECT_THROW(Util::HttpWebRequest(
+                   peer.Url("/huge"), [&](const std::string&) { called = true; },
+                   [&](const std::string&) { called = true; }),
+               std::runtime_error);
+  EXPECT_FALSE(called);
+}
+
 }  // namespace
 }  // namespace utiltest
