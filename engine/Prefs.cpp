@@ -1,14 +1,8 @@
 #include "engine/Prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ReplaceFile.h"
 
 namespace engine {
 
@@ -116,17 +111,6 @@ void Set(std::string_view key, Value v) {
   state().dirty = true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string Prefs::filePath() { return Application::persistentDataPath() + "/prefs.json"; }
@@ -173,20 +157,12 @@ bool Prefs::Save() {
   State& s = state();
   if (!s.dirty) return true;
   std::string path = filePath();
-  std::string tmp = path + ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(Application::persistentDataPath(), ec);
-  // Written beside the target and renamed over it: a crash leaves the old file or the new.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    Log::Error("Prefs: cannot write " + tmp + ": " + std::strerror(errno));
-    return false;
-  }
-  bool ok = WriteAll(fd, Encode(s.values)) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    Log::Error("Prefs: cannot write " + path + ": " + std::strerror(errno));
-    ::unlink(tmp.c_str());
+  const std::string text = Encode(s.values);
+  std::string error;
+  if (!ReplaceFile(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, error)) {
+    Log::Error("Prefs: cannot write " + path + ": " + error);
     return false;
   }
   s.dirty = false;

@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-bool Fail(std::string& error, const std::string& what) {
-  error = what + ": " + std::strerror(errno);
+bool Fail(std::string& error, const std::string& what, int err) {
+  error = what + ": " + std::strerror(err);
   return false;
 }
 
@@ -40,15 +40,22 @@ void SyncFolderOf(const std::string& path) {
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) return Fail(error, "cannot create " + temp);
-  const char* failed = !WriteAll(fd, bytes) ? "write failed" : ::fsync(fd) != 0 ? "sync failed" : nullptr;
-  if (::close(fd) != 0 && failed == nullptr) failed = "close failed";
-  if (failed == nullptr && ::rename(temp.c_str(), path.c_str()) != 0) failed = "rename failed";
+  if (fd < 0) return Fail(error, "cannot create " + temp, errno);
+  // The first failure counts; errno is taken at once, before cleaning up can change it.
+  const char* failed = nullptr;
+  int err = 0;
+  auto check = [&](bool ok, const char* what) {
+    if (ok || failed != nullptr) return;
+    failed = what;
+    err = errno;
+  };
+  check(WriteAll(fd, bytes), "write failed");
+  if (failed == nullptr) check(::fsync(fd) == 0, "sync failed");
+  check(::close(fd) == 0, "close failed");
+  if (failed == nullptr) check(::rename(temp.c_str(), path.c_str()) == 0, "rename failed");
   if (failed != nullptr) {
-    const int saved = errno;
     ::unlink(temp.c_str());
-    errno = saved;
-    return Fail(error, failed);
+    return Fail(error, failed, err);
   }
   SyncFolderOf(path);
   return true;

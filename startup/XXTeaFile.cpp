@@ -1,16 +1,12 @@
 #include "startup/XXTeaFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/ReplaceFile.h"
 #include "startup/TextCodec.h"
 #include "startup/Util.h"
 #include "startup/XXTEA.h"
@@ -27,45 +23,6 @@ std::string& KeyText() {
 
 std::span<const std::uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-[[noreturn]] void RaiseErrno(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
-
-// Writes all bytes to a fresh 0600 file beside path, syncs it and renames it over path.
-void WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) RaiseErrno("cannot create " + temp);
-  try {
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) RaiseErrno("write failed");
-      done += static_cast<std::size_t>(n);
-    }
-    if (fsync(fd) != 0) RaiseErrno("sync failed");
-    if (close(fd) != 0) {
-      unlink(temp.c_str());
-      RaiseErrno("close failed");
-    }
-  } catch (...) {
-    close(fd);
-    unlink(temp.c_str());
-    throw;
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    const int saved = errno;
-    unlink(temp.c_str());
-    errno = saved;
-    RaiseErrno("rename failed");
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  const std::string folder = fs::path(path).parent_path().string();
-  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
 }
 
 }  // namespace
@@ -126,7 +83,8 @@ bool XXTeaFile::SaveFileByXXTea(const std::string& path, const std::string& text
   try {
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder);
-    WriteReplacing(path, Encode(text));
+    std::string error;
+    if (!engine::ReplaceFile(path, Encode(text), error)) throw std::runtime_error(error);
     return true;
   } catch (const std::exception& e) {
     Util::LogError("read " + path + " error:" + e.what());

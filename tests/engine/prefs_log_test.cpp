@@ -63,7 +63,7 @@ TEST_F(PrefsTest, AtomicWriteLeavesNoTempAndPrivateMode) {
   Prefs::SetString("a", "1");
   ASSERT_TRUE(Prefs::Save());
   fs::path file = dir / "data" / "prefs.json";
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator()), 1) << "no temporary left";
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -12,6 +10,7 @@
 #include "script_runtime/ScriptError.h"
 #include "startup/Main.h"
 #include "startup/ResourceManager.h"
+#include "tests/support/TempDir.h"
 
 using hostcore::LuaManager;
 using hostcore::NotificationToLua;
@@ -39,18 +38,11 @@ class LuaManagerTest : public ScriptHostFixture {
  protected:
   void SetUp() override {
     ScriptHostFixture::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("scripthost-main-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::Application::SetPersistentDataPath((root_ / "data").string());
     engine::Application::SetStreamingAssetsPath((root_ / "pkg").string());
     hostcore::Util::InitFolders();
     engine::Node::New("Main")->AddComponent<hostcore::Main>();
     CreateManager();
-  }
-  void TearDown() override {
-    ScriptHostFixture::TearDown();
-    std::filesystem::remove_all(root_);
   }
   // The lobby's script bundle, handed over the way the start-up load does it.
   void AddLobby(const std::string& main) {
@@ -66,7 +58,8 @@ class LuaManagerTest : public ScriptHostFixture {
     engine::Input::Release(engine::KeyCode::Escape);
     Step();
   }
-  std::filesystem::path root_;
+  halltest::TempDir temp_{"scripthost-main-"};
+  std::filesystem::path root_ = temp_.path();
 };
 
 TEST_F(LuaManagerTest, ScriptBundleStartsAndHostEventsReachTheScripts) {
