@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "startup/AppConst.h"
 #include "startup/Main.h"
+#include "startup/Settings.h"
 #include "startup/TickCounter.h"
 #include "startup/Util.h"
 
@@ -129,6 +130,8 @@ int Player::Run() {
   InstalledActivity activity;
   engine::Engine engine;
   Configure();
+  // Before the first scene: the Lua state reads its bytecode setting when it is made.
+  hostcore::Settings::Load();
   FirstScene::Build();
   InstallSignalHandlers();
   engine::Log::Info("hall " HALL_VERSION ": package " + engine::Application::streamingAssetsPath() + ", data " +

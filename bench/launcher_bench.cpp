@@ -13,13 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "bench/LoopThread.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "net/UiLoop.h"
 #include "net/mom/Client.h"
 #include "net/mom/DefaultDispatcher.h"
-#include "net/mom/Loop.h"
 #include "script_host/LuaManager.h"
 #include "script_host/LuaWrapCompatible.h"
 #include "script_runtime/LuaState.h"
@@ -28,6 +28,8 @@
 #include "tools/mompeer/Peer.h"
 
 namespace {
+
+using hallbench::LoopThread;
 
 using Clock = std::chrono::steady_clock;
 
@@ -40,16 +42,6 @@ class Opened : public mom::DefaultDispatcher {
   void OnPush(mom::Session&, std::span<const uint8_t>) override {}
   void OnClose(mom::Session&, mom::SessionCloseReason) override {}
   std::atomic<bool> open{false};
-};
-
-struct LoopThread {
-  LoopThread() : thread([this] { loop.Run(); }) {}
-  ~LoopThread() {
-    loop.Stop();
-    thread.join();
-  }
-  mom::Loop loop;
-  std::thread thread;
 };
 
 void BM_LibraryRequestRoundTrip(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "bench/LoopThread.h"
 #include "net/mom/ByteReader.h"
 #include "net/mom/CircularBuffer.h"
 #include "net/mom/Client.h"
@@ -26,6 +27,8 @@
 #include "net/mom/Slicer.h"
 
 namespace {
+
+using hallbench::LoopThread;
 
 using asio::ip::tcp;
 using Bytes = std::vector<uint8_t>;
@@ -102,16 +105,6 @@ struct Counter : mom::IDispatcher {
   size_t target = SIZE_MAX;
   bool reported = true;
   std::promise<void> opened, done;
-};
-
-struct LoopThread {
-  LoopThread() : thread([this] { loop.Run(); }) {}
-  ~LoopThread() {
-    loop.Stop();
-    thread.join();
-  }
-  mom::Loop loop;
-  std::thread thread;
 };
 
 std::shared_ptr<mom::Client> Connect(mom::Loop& loop, uint16_t port, std::shared_ptr<Counter> counter) {

@@ -1,11 +1,11 @@
 #include "script_host/LuaFileUtils.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/Ascii.h"
 #include "engine/AssetBundle.h"
 #include "engine/TextAsset.h"
 #include "startup/AppConst.h"
@@ -16,12 +16,6 @@ namespace hostcore {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -48,8 +42,8 @@ LuaFileUtils::~LuaFileUtils() {
 }
 
 std::optional<std::string> LuaFileUtils::ScriptKey(std::string_view assetPath, std::string_view name) {
-  const std::string search = "/" + Lower(name) + "/";
-  const std::size_t at = Lower(assetPath).find(search);
+  const std::string search = "/" + engine::AsciiLower(name) + "/";
+  const std::size_t at = engine::AsciiLower(assetPath).find(search);
   if (at == std::string::npos) return std::nullopt;
   std::string key(assetPath.substr(at + search.size()));
   ReplaceAll(key, ".bytes", ".lua");
@@ -76,7 +70,7 @@ void LuaFileUtils::AddSearchBundle(const std::string& name, engine::AssetBundle*
 
 std::optional<std::string> LuaFileUtils::ReadFile(const std::string& fileName, bool& isModulePath) {
   if (beZip) {
-    const std::string key = Lower(fileName);
+    const std::string key = engine::AsciiLower(fileName);
     isModulePath = false;
     if (auto it = zipMap_.find(key); it != zipMap_.end()) return it->second;
     isModulePath = true;
@@ -85,7 +79,7 @@ std::optional<std::string> LuaFileUtils::ReadFile(const std::string& fileName, b
   }
   // Only the module test ignores case: the file system does not.
   const std::string full = GetFullPathFileName(fileName);
-  isModulePath = !full.empty() && Lower(full).find(Lower(AppConst::GamePath())) != std::string::npos;
+  isModulePath = !full.empty() && engine::AsciiLower(full).find(engine::AsciiLower(AppConst::GamePath())) != std::string::npos;
   if (full.empty()) return std::nullopt;
   return ReadWholeFile(full);
 }

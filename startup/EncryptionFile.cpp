@@ -1,18 +1,14 @@
 #include "startup/EncryptionFile.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/ReplaceFile.h"
 #include "startup/TextCodec.h"
 #include "startup/Util.h"
 
 namespace hostcore {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string& KeyText() {
   static std::string key = "Tebrix#Hall!Bundle-2024";
@@ -29,23 +25,13 @@ std::optional<std::string> ReadWhole(const std::string& path) {
   return bytes;
 }
 
-bool WriteReplacing(const std::string& path, std::string_view header, std::string_view content) {
-  const std::string temp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(header.data(), static_cast<std::streamsize>(header.size()));
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+// The old file stays whole until the encrypted one has fully reached the disk.
+bool WriteReplacing(const std::string& path, std::string_view header, std::string_view content, std::string& error) {
+  std::string bytes;
+  bytes.reserve(header.size() + content.size());
+  bytes.append(header).append(content);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return engine::ReplaceFile(path, {data, bytes.size()}, error);
 }
 
 }  // namespace
@@ -100,7 +86,9 @@ void EncryptionFile::SaveEncryption(const std::string& path) {
     Util::Log("已经加过密：" + path);
     return;
   }
-  if (!WriteReplacing(path, header, *bytes)) Util::LogError("EncryptionFile.SaveEncryption: cannot write " + path);
+  std::string error;
+  if (!WriteReplacing(path, header, *bytes, error))
+    Util::LogError("EncryptionFile.SaveEncryption: cannot write " + path + ": " + error);
 }
 
 }  // namespace hostcore

@@ -1,11 +1,10 @@
 #include "startup/GameManager.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 
 #include "engine/Application.h"
+#include "engine/Ascii.h"
 #include "engine/AssetBundle.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -26,11 +25,6 @@ namespace {
 
 // The start-up load and the reload read the lobby list by this name.
 constexpr const char* kLobbyList = "AssetsList.ini";
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
-}
 
 bool IsLobbyBundleName(const std::string& name) { return name.ends_with(AppConst::ExtName) || name.ends_with(".mp4"); }
 
@@ -215,7 +209,7 @@ void GameManager::LoadHallAssetBundle(std::vector<std::string> names, Done done)
 
 engine::Routine GameManager::LoadHallRoutine(std::vector<std::string> names, Done done) {
   for (const std::string& given : names) {
-    const std::string name = Lower(given);
+    const std::string name = engine::AsciiLower(given);
     engine::AssetBundle* bundle = nullptr;
     const std::optional<std::string> path = PathGuard::Join(Util::dataPath(), name, "GameManager.LoadHallAssetBundle");
     if (path && Util::HasFile(*path)) {

@@ -4,7 +4,6 @@
 // frame it was logged in. Helpers write bundles, lists and script bundles.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +31,8 @@
 #include "startup/ResourceManager.h"
 #include "startup/TickCounter.h"
 #include "startup/Util.h"
+#include "tests/support/Assets.h"
+#include "tests/support/TempDir.h"
 
 class GameManagerFixture : public ::testing::Test {
  protected:
@@ -49,13 +50,9 @@ class GameManagerFixture : public ::testing::Test {
       "return M\n";
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("gm-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(root_);
     std::filesystem::create_directories(pkg());
     engine_ = std::make_unique<engine::Engine>();
-    engine::Application::SetPersistentDataPath((root_ / "data").string());
+    engine::Application::SetPersistentDataPath((root() / "data").string());
     engine::Application::SetStreamingAssetsPath(pkg().string());
     hostcore::Util::InitFolders();
     hostcore::Util::hasLog = true;
@@ -83,7 +80,6 @@ class GameManagerFixture : public ::testing::Test {
     hostcore::MainHooks::Get() = {};
     engine_.reset();
     engine::Log::Unsubscribe(token_);
-    std::filesystem::remove_all(root_);
   }
 
   // The client's persistent nodes: Main (whose first frame starts the game manager) and the
@@ -108,9 +104,9 @@ class GameManagerFixture : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path pkg() const { return root_ / "pkg"; }
-  std::filesystem::path data() const { return root_ / "data" / "Data"; }
-  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path pkg() const { return root() / "pkg"; }
+  std::filesystem::path data() const { return root() / "data" / "Data"; }
+  const std::filesystem::path& root() const { return root_.path(); }
 
   static void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
@@ -128,9 +124,7 @@ class GameManagerFixture : public ::testing::Test {
     std::vector<engine::BundleWriter::Entry> entries;
     for (const auto& [file, text] : files)
       entries.emplace_back("assets/" + name + "/" + file, std::vector<std::uint8_t>(text.begin(), text.end()));
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    ASSERT_TRUE(engine::BundleWriter::Build(entries, bytes, error)) << error;
+    const std::vector<std::uint8_t> bytes = halltest::Zip(entries);
     WriteText(path, prefix + std::string(bytes.begin(), bytes.end()));
   }
   // 128 bytes that are no zip data, in front of a lobby bundle.
@@ -168,7 +162,13 @@ class GameManagerFixture : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path root_;
+  // Named after the test, so a leftover says which one made it.
+  static std::string Stem() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("gm-") + info->test_suite_name() + "-" + info->name() + "-";
+  }
+
+  halltest::TempDir root_{Stem()};
   std::unique_ptr<engine::Engine> engine_;
   engine::Log::Token token_ = 0;
   std::mutex mutex_;

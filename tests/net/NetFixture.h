@@ -4,20 +4,16 @@
 // Network waits step frames and sleep 1 ms between them, bounded by a frame count.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "net/Launcher.h"
 #include "net/NetLoop.h"
@@ -30,29 +26,22 @@
 #include "startup/Main.h"
 #include "startup/MainHooks.h"
 #include "startup/Util.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 #include "tools/mompeer/Peer.h"
 
 class NetFixture : public ::testing::Test {
  protected:
-  struct Line {
-    engine::LogLevel level;
-    std::string text;
-  };
+  using Line = halltest::LoggedLine;
   static constexpr float kStep = 0.02f;
 
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("net-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
     engine_ = std::make_unique<engine::Engine>();
-    engine::Application::SetPersistentDataPath((root_ / "data").string());
+    engine::Application::SetPersistentDataPath((root_.path() / "data").string());
     hostcore::Util::InitFolders();
     hostcore::Util::hasLog = true;
     hostcore::MainHooks::Get() = {};
-    token_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back({level, std::string(line)});
-    });
+    log_.Clear();  // the lines of the test, not of the set-up before
     engine::Node::New("Main")->AddComponent<hostcore::Main>();
     engine::Node::New("LuaManager")->AddComponent<hostcore::LuaManager>();
     hostcore::LuaWrapCompatible::Run(Lua());
@@ -73,9 +62,7 @@ class NetFixture : public ::testing::Test {
     if (uiLoop_) engine::Object::DestroyImmediate(uiLoop_);
     io::NetLoop::Join();
     if (hostcore::LuaManager* m = hostcore::LuaManager::inst()) m->Close();
-    engine::Log::Unsubscribe(token_);
     engine_.reset();
-    std::filesystem::remove_all(root_);
   }
 
   // Adds the UiLoop; its interval is read on the next frame.
@@ -128,24 +115,14 @@ class NetFixture : public ::testing::Test {
     return StepUntil([&] { return EventCount() >= count; });
   }
 
-  int Logged(const std::string& part) {
-    std::lock_guard lock(mutex_);
-    int n = 0;
-    for (const Line& l : lines_) n += l.text.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<Line> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
+  int Logged(const std::string& part) { return log_.Count(part); }
+  std::vector<Line> Lines() { return log_.Lines(); }
 
   static mompeer::Peer::Bytes B(std::string_view s) { return mompeer::Peer::Bytes(s.begin(), s.end()); }
 
-  std::filesystem::path root_;
+  halltest::TempDir root_{"net-"};
+  halltest::LogCapture log_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Node* uiLoop_ = nullptr;
   mompeer::Peer peer_;
-  engine::Log::Token token_ = 0;
-  std::mutex mutex_;
-  std::vector<Line> lines_;  // guarded by mutex_
 };

@@ -1,0 +1,128 @@
+#include "startup/Settings.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/Json.h"
+#include "script_host/LuaManager.h"
+#include "startup/EncryptionFile.h"
+#include "startup/Util.h"
+#include "startup/XXTeaFile.h"
+
+namespace hostcore {
+
+namespace {
+
+// Larger whole numbers no longer read back exactly from a JSON number.
+constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
+
+void Warn(std::string_view what) { Util::LogWarning("settings.json: " + std::string(what)); }
+
+// A key must not be empty: an empty scrambler key would leave names in the clear.
+bool ApplyAccountKey(const engine::Json& v) {
+  if (!v.IsString() || v.AsString().empty()) return false;
+  XXTeaFile::SetKey(v.AsString());
+  return true;
+}
+
+bool ApplyBundleHeaderKey(const engine::Json& v) {
+  if (!v.IsString() || v.AsString().empty()) return false;
+  EncryptionFile::SetKey(v.AsString());
+  return true;
+}
+
+bool ApplyGZipOutputLimit(const engine::Json& v) {
+  if (!v.IsInteger() || v.AsNumber() < 1 || v.AsNumber() > kMaxExactInteger) return false;
+  Util::SetGZipOutputLimit(static_cast<std::size_t>(v.AsNumber()));
+  return true;
+}
+
+bool ApplyAllowBytecode(const engine::Json& v) {
+  if (!v.IsBool()) return false;
+  LuaManager::allowBytecode = v.AsBool();
+  return true;
+}
+
+struct Key {
+  std::string_view name;
+  std::string_view expected;  // for the warning: what a valid value looks like
+  bool (*apply)(const engine::Json&);
+};
+
+constexpr std::array<Key, 4> kKeys{{
+    {"accountKey", "a non-empty string", &ApplyAccountKey},
+    {"bundleHeaderKey", "a non-empty string", &ApplyBundleHeaderKey},
+    {"gzipOutputLimit", "a whole number of bytes above 0", &ApplyGZipOutputLimit},
+    {"allowBytecode", "true or false", &ApplyAllowBytecode},
+}};
+
+const Key* FindKey(std::string_view name) {
+  for (const Key& key : kKeys)
+    if (key.name == name) return &key;
+  return nullptr;
+}
+
+// The file's bytes; nothing when it is absent (silently) or unusable (warned).
+std::optional<std::string> ReadCapped(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return std::nullopt;
+  // Checked before opening: opening a pipe would block the start.
+  std::ifstream in;
+  if (!ec && fs::is_regular_file(status)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    Warn("cannot be read; built-in values kept");
+    return std::nullopt;
+  }
+  // Read one byte past the cap, so a file that grew after a size check is still caught.
+  std::string bytes(Settings::kMaxFileBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > Settings::kMaxFileBytes) {
+    Warn("larger than " + std::to_string(Settings::kMaxFileBytes) + " bytes; built-in values kept");
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void Settings::Apply(const engine::Json& document) {
+  if (!document.IsObject()) {
+    Warn("not a JSON object; built-in values kept");
+    return;
+  }
+  std::set<std::string, std::less<>> seen;
+  for (const auto& [name, value] : document.members()) {
+    const Key* key = FindKey(name);
+    if (!key) {
+      Warn("unknown key \"" + name + "\" ignored");
+    } else if (!seen.insert(name).second) {
+      Warn("key \"" + name + "\" repeated; ignored");
+    } else if (!key->apply(value)) {
+      Warn("key \"" + name + "\" must be " + std::string(key->expected) + "; built-in value kept");
+    }
+  }
+}
+
+void Settings::Load(const std::string& folder) {
+  const std::optional<std::string> text = ReadCapped(std::filesystem::path(folder) / kFileName);
+  if (!text) return;
+  engine::Json document;
+  std::string error;
+  // The parser's message names a position, never the text around it.
+  if (!engine::Json::Parse(*text, document, error)) {
+    Warn("not JSON (" + error + "); built-in values kept");
+    return;
+  }
+  Apply(document);
+}
+
+void Settings::Load() { Load(engine::Application::streamingAssetsPath()); }
+
+}  // namespace hostcore
