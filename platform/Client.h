@@ -5,7 +5,8 @@ namespace hostcore {
 
 class Client {
  public:
-  Client() = delete;
+  // Instances carry no state; scripts may still make one (New).
+  Client() = default;
 
   // Initialises the Android bridge (AndroidSDKManager::Init on its instance). Without a
   // bridge or a native layer it warns and returns; it never throws.

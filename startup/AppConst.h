@@ -8,7 +8,8 @@ namespace hostcore {
 
 class AppConst {
  public:
-  AppConst() = delete;
+  // Instances carry no state; scripts may still make one (New).
+  AppConst() = default;
 
   static inline bool DebugMode = false;        // release the package at every start
   static inline bool LuaBundleMode = true;     // scripts from script bundles, else folders

@@ -9,6 +9,7 @@ namespace hostcore {
 void Tebrix_HostCore_Tebrix_AppConstWrap::Register(script::Binder& b) {
   using C = AppConst;
   b.BeginClass<AppConst>("Tebrix_AppConst")
+      .RawStatic("New", &NewInstance<AppConst>)
       .Static("Reset", &AppConst::Reset)
       .StaticProperty("DebugMode", &VarGet<C::DebugMode>, &VarSet<C::DebugMode>)
       .StaticProperty("LuaBundleMode", &VarGet<C::LuaBundleMode>, &VarSet<C::LuaBundleMode>)

@@ -9,7 +9,8 @@ namespace hostcore {
 
 class AppInfo {
  public:
-  AppInfo() = delete;
+  // Instances carry no state; scripts may still make one (New).
+  AppInfo() = default;
 
   static inline const std::string buildMenuName = "Hall";
   static inline const std::string version = "1";

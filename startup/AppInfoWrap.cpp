@@ -10,6 +10,7 @@ namespace hostcore {
 void Tebrix_AppInfoWrap::Register(script::Binder& b) {
   using I = AppInfo;
   b.BeginClass<AppInfo>("AppInfo")
+      .RawStatic("New", &NewInstance<AppInfo>)
       .Constant("width", AppInfo::width)
       .Constant("height", AppInfo::height)
       .StaticGetter("buildMenuName", &VarGet<I::buildMenuName>)

@@ -109,13 +109,4 @@ TEST_F(ResourceWrapTest, ExtraEffectSourcesReachScriptsAndStopOnce) {
   EXPECT_NE(ErrorOf("SD.StopExtendSound('s')").find("AudioSource expected"), std::string::npos);
 }
 
-TEST_F(ResourceWrapTest, ConstructorsTakeNoArguments) {
-  for (const char* cls : {"Tebrix_SceneManager", "Tebrix_SoundManager", "Tebrix_ResourceManager"}) {
-    const std::string path = std::string("HostCore.") + cls;
-    EXPECT_TRUE(Eval<bool>(path + ".New() ~= nil")) << cls;
-    EXPECT_NE(ErrorOf(path + ".New(1)").find("invalid arguments to ctor method: " + path + ".New"), std::string::npos)
-        << cls;
-  }
-}
-
 }  // namespace

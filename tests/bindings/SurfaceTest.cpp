@@ -30,12 +30,12 @@ const std::vector<Surface> kSurfaces = {
      {"dataPath", "wwwPath", "userPath", "logPath", "captureScreenPath", "hasLog", "NetAvailable", "IsWifi"},
      {"New"}},
     {"HostCore.Tebrix_AppConst",
-     {"Reset"},
+     {"Reset", "New"},
      {"DebugMode", "LuaBundleMode", "UseResourcesLoad", "splashMode", "GameFrameRate", "ExtName", "viewScale",
       "AssetsConfig", "FrameworkRoot", "ClientLuaRoot", "GamePath", "Encryption", "OffsetEncryption", "OffsetLen"},
      {}},
     {"AppInfo",
-     {},
+     {"New"},
      {"buildMenuName", "version", "androidVersionCode", "width", "height", "GameName", "MixPrefix", "centerName",
       "PackageName", "Country", "ChannelID", "SpeedText", "moduleName", "InPackGameID", "BuglyAppId",
       "InPackGameName"},
@@ -52,7 +52,7 @@ const std::vector<Surface> kSurfaces = {
       "SetSoundVolume"},
      {},
      {"Inst", "LoadAudioClip", "_volume", "_effectVolume"}},
-    {"Client", {"Init"}, {}, {}},
+    {"Client", {"Init", "New"}, {}, {}},
 };
 
 class SurfaceTest : public BindingsFixture {};
@@ -82,6 +82,15 @@ TEST_F(SurfaceTest, TheAliasScriptGivesThePrefixedClassesTheirPlainNames) {
                                "HostCore.Tebrix_ResourceManager", "HostCore.Tebrix_SceneManager"})
     EXPECT_EQ(Eval<std::string>(std::string("type(") + prefixed + ")"), "nil") << prefixed;
   EXPECT_EQ(Eval<int>("HostCore.AppConst.OffsetLen"), 128);
+}
+
+TEST_F(SurfaceTest, ConstructorsMakeInstancesAndTakeNoArguments) {
+  for (const std::string path : {"HostCore.Tebrix_SceneManager", "HostCore.Tebrix_SoundManager",
+                                 "HostCore.Tebrix_ResourceManager", "HostCore.Tebrix_AppConst", "AppInfo", "Client"}) {
+    EXPECT_TRUE(Eval<bool>("getmetatable(" + path + ".New()) ~= nil")) << path;
+    EXPECT_NE(ErrorOf(path + ".New(1)").find("invalid arguments to ctor method: " + path + ".New"), std::string::npos)
+        << path;
+  }
 }
 
 TEST_F(SurfaceTest, InstancesPrintTheirClassAndClientInitRunsWithoutANativeLayer) {
