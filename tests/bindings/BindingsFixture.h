@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/LuaEval.h"
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 #include "engine/BundleWriter.h"
@@ -69,25 +70,9 @@ class BindingsFixture : public ::testing::Test {
   script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
   void Run(const std::string& code) { Lua().DoString(code, "test"); }
 
-  // The value of a Lua expression as T.
   template <class T>
-  T Eval(const std::string& expr) {
-    Run("__probe = " + expr);
-    lua_State* L = Lua().L();
-    lua_getglobal(L, "__probe");
-    T v = script::Stack<T>::Get(L, -1);
-    lua_pop(L, 1);
-    return v;
-  }
-  // The message of the error a chunk raises, or "" when it runs.
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const script::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
+  T Eval(const std::string& expr) { return halltest::Eval<T>(Lua(), expr); }
+  std::string ErrorOf(const std::string& code) { return halltest::ErrorOf(Lua(), code); }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine_->Step(0.02f);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/LuaEval.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -76,22 +77,8 @@ class NetFixture : public ::testing::Test {
   script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
   void Run(const std::string& code) { Lua().DoString(code, "test"); }
   template <class T>
-  T Eval(const std::string& expr) {
-    Run("__probe = " + expr);
-    lua_State* L = Lua().L();
-    lua_getglobal(L, "__probe");
-    T v = script::Stack<T>::Get(L, -1);
-    lua_pop(L, 1);
-    return v;
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const script::ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
+  T Eval(const std::string& expr) { return halltest::Eval<T>(Lua(), expr); }
+  std::string ErrorOf(const std::string& code) { return halltest::ErrorOf(Lua(), code); }
   int EventCount() { return Eval<int>("#events"); }
   std::vector<std::string> Events() {
     std::vector<std::string> out;

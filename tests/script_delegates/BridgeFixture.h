@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/support/LuaEval.h"
 #include "engine/Engine.h"
 #include "script_delegates/DelegateFactory.h"
 #include "script_runtime/Bindings.h"
@@ -95,14 +96,7 @@ class Bridge : public ::testing::Test {
     lua_pop(state.L(), 1);
     return out;
   }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      state.DoString(code, "test");
-    } catch (const ScriptError& e) {
-      return e.message();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return halltest::ErrorOf(state, code); }
 
   engine::Engine eng;
   LuaState state;

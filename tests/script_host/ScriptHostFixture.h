@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/LuaEval.h"
 #include "engine/AssetBundle.h"
 #include "engine/BundleWriter.h"
 #include "engine/Engine.h"
@@ -61,16 +62,8 @@ class ScriptHostFixture : public ::testing::Test {
 
   script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
 
-  // Runs a chunk in the state and reads the global `name` as T.
   template <class T>
-  T Eval(const std::string& expr) {
-    Lua().DoString("__probe = " + expr);
-    lua_State* L = Lua().L();
-    lua_getglobal(L, "__probe");
-    T v = script::Stack<T>::Get(L, -1);
-    lua_pop(L, 1);
-    return v;
-  }
+  T Eval(const std::string& expr) { return halltest::Eval<T>(Lua(), expr); }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine_->Step(0.02f);

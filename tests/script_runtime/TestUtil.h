@@ -5,29 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/LuaEval.h"
 #include "script_runtime/Bindings.h"
 #include "script_runtime/ScriptSource.h"
 
 namespace script::test {
 
-template <class T>
-T Eval(LuaState& s, const std::string& expr) {
-  s.DoString("__result = " + expr, "eval");
-  lua_getglobal(s.L(), "__result");
-  T v = Stack<T>::Get(s.L(), -1);
-  lua_pop(s.L(), 1);
-  return v;
-}
-
-// The message of the ScriptError a chunk raises, or "" when it runs.
-inline std::string ErrorOf(LuaState& s, const std::string& code) {
-  try {
-    s.DoString(code, "test");
-  } catch (const ScriptError& e) {
-    return e.message();
-  }
-  return "";
-}
+using halltest::ErrorOf;
+using halltest::Eval;
 
 class MapSource : public ScriptSource {
  public:
