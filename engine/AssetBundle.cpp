@@ -40,8 +40,7 @@ uint64_t Key(size_t entry, AssetKind kind) { return uint64_t(entry) << 8 | uint6
 constexpr std::string_view kSheetSuffix = ".sprites.json";
 
 bool IsSheet(std::string_view lowerPath) {
-  return lowerPath.size() > kSheetSuffix.size() &&
-         lowerPath.substr(lowerPath.size() - kSheetSuffix.size()) == kSheetSuffix;
+  return lowerPath.size() > kSheetSuffix.size() && lowerPath.ends_with(kSheetSuffix);
 }
 
 // Frees closed bundles no caller can reach any more (handles read null already).
@@ -239,7 +238,7 @@ void AssetBundle::IndexSheets() {
       continue;
     }
     for (const Json& s : doc["sprites"].items())
-      if (s["name"].IsString()) sheetSprites_.emplace(AsciiLower(s["name"].AsString()), i);
+      if (s["name"].IsString()) sheetSprites_.emplace(AsciiLower(s["name"].AsString()), SheetSprite{i, s});
   }
 }
 
@@ -250,7 +249,7 @@ Asset* AssetBundle::LoadSheetSprite(std::string_view lowerName) {
   if (it == sheetSprites_.end()) return nullptr;
   auto& slot = sheetLoaded_[key];
   if (slot && !slot->isDestroyed()) return slot.get();
-  size_t sheet = it->second;
+  const size_t sheet = it->second.sheet;
   // The picture: same folder, same name without the side file's suffix.
   std::string picture = paths_[sheet].substr(0, paths_[sheet].size() - kSheetSuffix.size());
   Texture2D* texture = nullptr;
@@ -260,25 +259,18 @@ Asset* AssetBundle::LoadSheetSprite(std::string_view lowerName) {
         p[picture.size()] == '.' && p.find('/', picture.size()) == std::string_view::npos)
       texture = static_cast<Texture2D*>(Load(i, AssetKind::Texture));
   }
-  std::vector<uint8_t> bytes;
-  std::string error;
-  Json doc;
-  if (!texture || !archive_->Read(archive_->entries()[sheet], bytes, error) ||
-      !Json::Parse(std::string(bytes.begin(), bytes.end()), doc, error)) {
+  if (!texture) {
     Log::Error("AssetBundle " + name() + ": sprite sheet " + paths_[sheet] + " has no picture");
     return nullptr;
   }
-  for (const Json& s : doc["sprites"].items()) {
-    if (AsciiLower(s["name"].AsString()) != key) continue;
-    float r[4] = {0, 0, 0, 0};
-    float p[2] = {0.5f, 0.5f};
-    ReadNumbers(s["rect"], 4, 4, r);
-    ReadNumbers(s["pivot"], 2, 2, p);
-    slot = std::make_shared<Sprite>(s["name"].AsString(), paths_[sheet], Asset::SharedFrom(texture),
-                                    Rect(r[0], r[1], r[2], r[3]), Vector2(p[0], p[1]));
-    return slot.get();
-  }
-  return nullptr;
+  const Json& s = it->second.sprite;
+  float r[4] = {0, 0, 0, 0};
+  float p[2] = {0.5f, 0.5f};
+  ReadNumbers(s["rect"], 4, 4, r);
+  ReadNumbers(s["pivot"], 2, 2, p);
+  slot = std::make_shared<Sprite>(s["name"].AsString(), paths_[sheet], Asset::SharedFrom(texture),
+                                  Rect(r[0], r[1], r[2], r[3]), Vector2(p[0], p[1]));
+  return slot.get();
 }
 
 // ---- unloading ----

@@ -15,6 +15,7 @@
 
 #include "engine/Asset.h"
 #include "engine/AssetBundleRequest.h"
+#include "engine/Json.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -79,7 +80,12 @@ class AssetBundle final : public Object {
   // Loaded assets by entry and kind (a picture can be a texture and a sprite).
   std::unordered_map<uint64_t, std::shared_ptr<Asset>> loaded_;
   bool sheetsIndexed_ = false;
-  std::unordered_map<std::string, size_t> sheetSprites_;  // sprite name → its sheet's entry
+  // A sheet's sprite as indexed, so loading it needs no second read of the side file.
+  struct SheetSprite {
+    size_t sheet;  // the side file's entry
+    Json sprite;
+  };
+  std::unordered_map<std::string, SheetSprite> sheetSprites_;  // by lower-case sprite name
   std::unordered_map<std::string, std::shared_ptr<Asset>> sheetLoaded_;
 };
 

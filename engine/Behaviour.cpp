@@ -1,11 +1,24 @@
 #include "engine/Behaviour.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/Kernel.h"
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+// Routines and invokes start only on a behaviour that can run; a refusal says which.
+bool CanRunOrWarn(const Behaviour* b, std::string_view refusal) {
+  if (Kernel::CanRun(b)) return true;
+  const Node* n = b->node();
+  Log::Warning(std::string(refusal) + ": the behaviour on '" + (n ? n->name() : std::string("?")) +
+               "' is not active and enabled");
+  return false;
+}
+
+}  // namespace
 
 Behaviour::~Behaviour() = default;
 
@@ -16,10 +29,7 @@ void Behaviour::SetEnabled(bool on) {
 }
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
-  if (!Kernel::CanRun(this)) {
-    Log::Warning("Routine not started: the behaviour on '" + (node() ? node()->name() : std::string("?")) + "' is not active and enabled");
-    return 0;
-  }
+  if (!CanRunOrWarn(this, "Routine not started")) return 0;
   return Kernel::Current().routines().Start(this, std::move(routine));
 }
 
@@ -37,10 +47,7 @@ bool Behaviour::IsRoutineRunning(RoutineId id) const {
 
 InvokeId Behaviour::Invoke(std::function<void()> fn, float delaySeconds) {
   if (!fn) return 0;
-  if (!Kernel::CanRun(this)) {
-    Log::Warning("Invoke ignored: the behaviour on '" + (node() ? node()->name() : std::string("?")) + "' is not active and enabled");
-    return 0;
-  }
+  if (!CanRunOrWarn(this, "Invoke ignored")) return 0;
   return Kernel::Current().AddInvoke(this, std::move(fn), delaySeconds, 0);
 }
 
@@ -50,10 +57,7 @@ InvokeId Behaviour::InvokeRepeating(std::function<void()> fn, float delaySeconds
     Log::Error("InvokeRepeating: the period must be positive");
     return 0;
   }
-  if (!Kernel::CanRun(this)) {
-    Log::Warning("InvokeRepeating ignored: the behaviour on '" + (node() ? node()->name() : std::string("?")) + "' is not active and enabled");
-    return 0;
-  }
+  if (!CanRunOrWarn(this, "InvokeRepeating ignored")) return 0;
   return Kernel::Current().AddInvoke(this, std::move(fn), delaySeconds, periodSeconds);
 }
 

@@ -17,7 +17,6 @@ namespace engine {
 
 namespace {
 Kernel* g_current = nullptr;
-constexpr double kTimeSlack = 1e-6;
 
 void LogHookError(const char* what) { Log::Error(std::string("Exception in a behaviour callback: ") + what); }
 }  // namespace
@@ -53,21 +52,19 @@ void Kernel::Register(Behaviour* b) {
   Refresh(b);
 }
 
-bool Kernel::CanRun(const Behaviour* b) {
+bool Kernel::CanRun(const Behaviour* b) { return b->enabled_ && OnLiveNode(b); }
+
+bool Kernel::OnLiveNode(const Behaviour* b) {
   const Node* n = b->node();
-  return b->enabled_ && n && n->activeInHierarchy_ && !n->destroying_ && !b->destroying_ && !b->isDestroyed();
+  return n && n->activeInHierarchy_ && !n->destroying_ && !b->destroying_ && !b->isDestroyed();
 }
 
 void Kernel::Refresh(Behaviour* b) {
-  auto nodeLive = [b] {
-    const Node* n = b->node();
-    return n->activeInHierarchy_ && !n->destroying_ && !b->destroying_ && !b->isDestroyed();
-  };
-  if (!b->awoken_ && nodeLive()) {
+  if (!b->awoken_ && OnLiveNode(b)) {
     b->awoken_ = true;
     Call(b, [](Behaviour* x) { x->Awake(); });
   }
-  bool want = nodeLive() && b->enabled_;
+  bool want = OnLiveNode(b) && b->enabled_;
   if (want == b->activeAndEnabled_) return;
   b->activeAndEnabled_ = want;
   if (want) {
@@ -236,7 +233,7 @@ void Kernel::CancelInvoke(Behaviour* owner, std::uint64_t id) {
 
 void Kernel::RunInvokes() {
   inInvokes_ = true;
-  const double now = Time::timeAsDouble() + kTimeSlack;
+  const double now = Time::timeAsDouble() + Time::kSlack;
   const std::size_t n = invokes_.size();
   for (std::size_t i = 0; i < n; ++i) {
     // A repeating invoke behind by several periods catches up within the frame.
@@ -267,7 +264,7 @@ void Kernel::Destroy(Object* obj, float delaySeconds) {
 void Kernel::RunDeferredDestroys() {
   // Destroying may ask for more destruction at this frame's end: loop until none is due.
   for (;;) {
-    const double now = Time::timeAsDouble() + kTimeSlack;
+    const double now = Time::timeAsDouble() + Time::kSlack;
     std::vector<Handle<Object>> due;
     std::erase_if(deferred_, [&](const Deferred& d) {
       if (d.due > now && d.obj) return false;

@@ -46,6 +46,8 @@ class Kernel {
   // Enabled, on a node active in hierarchy, neither being destroyed: routines and invokes
   // may start (also inside Awake, before OnEnable).
   static bool CanRun(const Behaviour* b);
+  // On a node active in hierarchy, neither being destroyed; enabled or not.
+  static bool OnLiveNode(const Behaviour* b);
   void Register(Behaviour* b);
   // Brings a behaviour's Awake/OnEnable/OnDisable state in line with its flags.
   void Refresh(Behaviour* b);

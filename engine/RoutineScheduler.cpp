@@ -10,9 +10,6 @@
 namespace engine {
 
 namespace {
-// Same tolerance as the fixed-step clock: float frame steps must reach a whole wait.
-constexpr double kTimeSlack = 1e-6;
-
 void LogRoutineError(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);
@@ -133,8 +130,8 @@ void RoutineScheduler::ResumeFixed() {
 
 void RoutineScheduler::ResumeAfterUpdate() {
   const std::int64_t frame = Time::frameCount();
-  const double now = Time::timeAsDouble() + kTimeSlack;
-  const double real = Time::realtimeAsDouble() + kTimeSlack;
+  const double now = Time::timeAsDouble() + Time::kSlack;
+  const double real = Time::realtimeAsDouble() + Time::kSlack;
   ResumeWhere([&](const RoutineState& s) {
     switch (s.kind) {
       case RoutineState::Kind::NextFrame: return s.frame < frame;

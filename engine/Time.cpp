@@ -28,9 +28,6 @@ Clock& clock() {
   return c;
 }
 
-// Tolerance for the float steps that make up a frame: 0.1 s five times must reach 0.5 s.
-constexpr double kTimeSlack = 1e-6;
-
 }  // namespace
 
 float Time::time() { return static_cast<float>(clock().time); }
@@ -75,7 +72,7 @@ void Time::BeginFrame(float unscaledDt) {
 
 bool Time::FixedStepDue() {
   Clock& c = clock();
-  return c.fixedTime + c.fixedDeltaTime <= c.time + kTimeSlack;
+  return c.fixedTime + c.fixedDeltaTime <= c.time + Time::kSlack;
 }
 
 void Time::BeginFixedStep() {

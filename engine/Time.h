@@ -32,6 +32,10 @@ class Time {
   // Seconds since start-up of a real clock, e.g. a steady clock; empty: the fake clock.
   static void SetRealtimeSource(std::function<double()> source);
 
+  // Tolerance for the float steps that make up a frame: 0.1 s five times must reach 0.5 s.
+  // Everything that compares a clock with a due time adds it.
+  static constexpr double kSlack = 1e-6;
+
   // Precise clocks for schedulers (accumulated in double).
   static double timeAsDouble();
   static double unscaledTimeAsDouble();

@@ -1,11 +1,10 @@
 #include "engine/WebRequest.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Ascii.h"
 #include "engine/FrameTasks.h"
 
 namespace engine {
@@ -13,10 +12,8 @@ namespace {
 
 std::atomic<std::size_t> g_maxBytes{std::size_t{256} << 20};
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
+bool StartsWithNoCase(std::string_view s, std::string_view lowerPrefix) {
+  return AsciiLower(s.substr(0, lowerPrefix.size())) == lowerPrefix;
 }
 
 }  // namespace

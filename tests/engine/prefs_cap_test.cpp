@@ -1,16 +1,15 @@
 // The preferences file is read whole, so its size is checked before any memory is taken.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace enginetest {
 namespace {
@@ -22,15 +21,7 @@ constexpr std::size_t kCap = std::size_t{16} << 20;
 
 class PrefsCapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(dir_);
-    engine::Application::SetPersistentDataPath(dir_.string());
-    token_ = engine::Log::Subscribe([this](engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
-  }
-  void TearDown() override {
-    engine::Log::Unsubscribe(token_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { engine::Application::SetPersistentDataPath(temp_.str()); }
   // A valid one-key file of exactly `bytes` bytes.
   void WriteFileOfSize(std::size_t bytes) {
     const std::string head = "{\"big\":\"", tail = "\"}";
@@ -38,18 +29,11 @@ class PrefsCapTest : public ::testing::Test {
                                                        << tail;
     ASSERT_EQ(fs::file_size(Prefs::filePath()), bytes);
   }
-  bool Warned() const {
-    for (const std::string& line : lines_)
-      if (line.find("is too large; starting empty") != std::string::npos) return true;
-    return false;
-  }
+  bool Warned() const { return log_.Contains("is too large; starting empty"); }
 
   engine::Engine engine_;
-  fs::path dir_ = fs::temp_directory_path() /
-                  ("hall-prefs-cap-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  engine::Log::Token token_{};
-  std::vector<std::string> lines_;
+  halltest::TempDir temp_{"hall-prefs-cap-"};
+  halltest::LogCapture log_;
 };
 
 TEST_F(PrefsCapTest, FileAtTheCapLoadsOneByteMoreStartsEmptyWithAWarning) {

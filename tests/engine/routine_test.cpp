@@ -210,10 +210,14 @@ TEST_F(RoutineTest, RoutineMayStopOrDestroyItsOwnerFromInside) {
 }
 
 TEST_F(RoutineTest, StartsFromAwakeButNotOnInactiveBehaviour) {
+  halltest::LogCapture log;
   host->SetEnabled(false);
   EXPECT_EQ(host->StartRoutine(Mark(&events, "r", {NextFrame{}})), 0u);
   EXPECT_EQ(host->Invoke([] {}, 0), 0u);
+  EXPECT_EQ(host->InvokeRepeating([] {}, 0, 1), 0u);
   EXPECT_TRUE(Marks().empty());
+  for (const char* refusal : {"Routine not started", "Invoke ignored", "InvokeRepeating ignored"})
+    EXPECT_EQ(log.Count(std::string(refusal) + ": the behaviour on 'host' is not active and enabled"), 1) << refusal;
 
   auto* p = new Probe(&events, "p");
   labels.push_back("p");

@@ -73,12 +73,8 @@ class InstantiateTest : public ::testing::Test {
     AssetBundle::UnloadAllAssetBundles(true);
   }
   NodeTemplate* LoadTemplate() {
-    std::string error;
-    auto* b = AssetBundle::LoadFromMemory(
-        fixtures::Zip({{"assets/ui/panel.node.json", fixtures::Bytes(kTwoLevels)},
-                       {"assets/ui/ping.wav", fixtures::Wav(1, 100, 8, 50)}}),
-        error);
-    EXPECT_NE(b, nullptr) << error;
+    auto* b = halltest::MemoryBundle({{"assets/ui/panel.node.json", fixtures::Bytes(kTwoLevels)},
+                                      {"assets/ui/ping.wav", fixtures::Wav(1, 100, 8, 50)}});
     return b ? b->LoadAsset<NodeTemplate>("panel") : nullptr;
   }
   Engine engine_;

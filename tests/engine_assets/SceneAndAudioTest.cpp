@@ -86,14 +86,10 @@ TEST_F(SceneLoaderTest, AsynchronousLoadReportsProgressAndCompletesLater) {
 }
 
 TEST_F(SceneLoaderTest, ScenesComeFromBundlesAndUnknownNamesAreRefused) {
-  std::string error;
-  ASSERT_NE(AssetBundle::LoadFromMemory(
-                fixtures::Zip({{"assets/scenes/Fish.scene.json",
-                                fixtures::Bytes(R"({"roots": [{"name": "Pond", "children": [{"name": "Rock"}]},
-                                                              {"name": "Sky"}]})")}}),
-                error),
-            nullptr)
-      << error;
+  ASSERT_NE(halltest::MemoryBundle({{"assets/scenes/Fish.scene.json",
+                                     fixtures::Bytes(R"({"roots": [{"name": "Pond", "children": [{"name": "Rock"}]},
+                                                                   {"name": "Sky"}]})")}}),
+            nullptr);
   EXPECT_TRUE(SceneLoader::LoadScene("Fish"));
   EXPECT_EQ(SceneLoader::ActiveSceneName(), "Fish");
   EXPECT_EQ(Scene::Active().rootCount(), 2);
