@@ -99,9 +99,8 @@ ClassInfo& ClassRegistry::Declare(std::type_index type, const std::string& name)
   lua_pushvalue(L, -1);
   ci->getterFnsRef = NewRef(L);
   PushRef(L, ci->methodsRef);
-  PushRef(L, ci->gettersRef);
   lua_pushlightuserdata(L, ci);
-  lua_pushcclosure(L, &InstanceIndex, 3);
+  lua_pushcclosure(L, &InstanceIndex, 2);
   lua_call(L, 3, 1);
   lua_setfield(L, -2, "__index");
   PushRef(L, ci->settersRef);
@@ -202,28 +201,25 @@ void* ClassRegistry::Cast(const Proxy* p, const ClassInfo* to) {
   return nullptr;
 }
 
-std::map<std::string, int> ClassRegistry::CountHeld(lua_State* L, bool destroyedOnly) const {
+std::map<std::string, int> ClassRegistry::CountProxies(lua_State* L, bool (*counts)(const Proxy&)) const {
   std::map<std::string, int> out;
   PushRef(L, cacheRef_);
   lua_pushnil(L);
   while (lua_next(L, -2) != 0) {
-    if (Proxy* p = ToProxy(L, -1); p && (!destroyedOnly || !p->alive())) ++out[p->cls->fullName];
+    if (Proxy* p = ToProxy(L, -1); p && counts(*p)) ++out[p->cls->fullName];
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
   return out;
 }
 
+std::map<std::string, int> ClassRegistry::CountHeld(lua_State* L, bool destroyedOnly) const {
+  if (!destroyedOnly) return CountProxies(L, [](const Proxy&) { return true; });
+  return CountProxies(L, [](const Proxy& p) { return !p.alive(); });
+}
+
 std::map<std::string, int> ClassRegistry::CountLive(lua_State* L) const {
-  std::map<std::string, int> out;
-  PushRef(L, cacheRef_);
-  lua_pushnil(L);
-  while (lua_next(L, -2) != 0) {
-    if (Proxy* p = ToProxy(L, -1); p && p->alive()) ++out[p->cls->fullName];
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
-  return out;
+  return CountProxies(L, [](const Proxy& p) { return p.alive(); });
 }
 
 ClassInfo* ClassRegistry::TypeArg(lua_State* L, int idx) {
@@ -234,20 +230,10 @@ ClassInfo* ClassRegistry::TypeArg(lua_State* L, int idx) {
   return ci;
 }
 
+// Reached only after the VM-side __index missed this class's own methods and getters.
 int ClassRegistry::InstanceIndex(lua_State* L) {
   StackCheck check(L, 1);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (!lua_isnil(L, -1)) return check.Return();
-  lua_pop(L, 1);
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
-  if (!lua_isnil(L, -1)) {
-    const Accessor* a = AccessorOnTop(L);
-    return check.Leave(a->get(L, *a));
-  }
-  lua_pop(L, 1);
-  const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(3)));
+  const ClassInfo* ci = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
   for (const ClassInfo* c = ci->base; c; c = c->base) {
     if (RawLookup(L, c->methodsRef)) {
       // Keep the base's method in this class's table: later calls find it in the VM path. A

@@ -65,6 +65,7 @@ class ClassRegistry {
   OverloadSet& ModuleSet(const std::string& key);
 
  private:
+  std::map<std::string, int> CountProxies(lua_State* L, bool (*counts)(const Proxy&)) const;
   static int InstanceIndex(lua_State* L);
   static int InstanceNewIndex(lua_State* L);
   static int InstanceEq(lua_State* L);

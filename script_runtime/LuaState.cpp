@@ -224,9 +224,13 @@ int LuaState::LoadBuffer(lua_State* L, std::string_view bytes, const char* chunk
 
 void LuaState::PushErrorHandler(lua_State* L) { lua_pushcfunction(L, &ErrorHandler); }
 
-void LuaState::RunChunkOnStack(int base, const std::string& chunkName) {
-  (void)chunkName;
-  // [base+1] handler, [base+2] chunk
+void LuaState::RunChunkOnStack(int base, int loadStatus) {
+  // [base+1] handler, [base+2] chunk or the load error
+  if (loadStatus != 0) {
+    std::string text = lua_tostring(L_, -1);
+    lua_settop(L_, base);
+    throw ScriptError(text, "");
+  }
   if (lua_pcall(L_, 0, 0, base + 1) != 0) {
     std::string text = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "(error object is not a string)";
     lua_settop(L_, base);
@@ -239,24 +243,14 @@ void LuaState::DoString(std::string_view code, const std::string& chunkName) {
   AssertMainThread();
   const int base = lua_gettop(L_);
   PushErrorHandler(L_);
-  if (LoadBuffer(L_, code, chunkName.c_str()) != 0) {
-    std::string text = lua_tostring(L_, -1);
-    lua_settop(L_, base);
-    throw ScriptError(text, "");
-  }
-  RunChunkOnStack(base, chunkName);
+  RunChunkOnStack(base, LoadBuffer(L_, code, chunkName.c_str()));
 }
 
 void LuaState::DoFile(const std::string& name) {
   AssertMainThread();
   const int base = lua_gettop(L_);
   PushErrorHandler(L_);
-  if (LoadThroughSource(L_, name) != 0) {
-    std::string text = lua_tostring(L_, -1);
-    lua_settop(L_, base);
-    throw ScriptError(text, "");
-  }
-  RunChunkOnStack(base, name);
+  RunChunkOnStack(base, LoadThroughSource(L_, name));
 }
 
 namespace {

@@ -92,7 +92,7 @@ class LuaState {
  private:
   void InstallFileFunctions();
   void InstallSearcherSlot();
-  void RunChunkOnStack(int base, const std::string& chunkName);
+  void RunChunkOnStack(int base, int loadStatus);
   void LoadLibrary();
 
   LuaStateOptions options_;

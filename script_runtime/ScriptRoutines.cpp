@@ -143,11 +143,10 @@ void ScriptRoutines::Wake(const std::shared_ptr<Entry>& e) {
   co.Push(L);
   lua_State* thread = lua_tothread(L, -1);
   lua_pop(L, 1);
-  if (thread && lua_status(thread) == LUA_YIELD) ResumeThread(L, thread, 0);
+  if (thread && lua_status(thread) == LUA_YIELD) ResumeThread(thread, 0);
 }
 
-void ScriptRoutines::ResumeThread(lua_State* L, lua_State* co, int nargs) {
-  (void)L;
+void ScriptRoutines::ResumeThread(lua_State* co, int nargs) {
   const int status = lua_resume(co, nargs);
   if (status == 0 || status == LUA_YIELD) {
     if (status == 0) lua_settop(co, 0);
@@ -166,7 +165,7 @@ int ScriptRoutines::Resume(lua_State* L) {
   const int nargs = lua_gettop(L) - 1;
   lua_xmove(L, co, nargs);  // the arguments move to the coroutine
   StackCheck check(L, 0);
-  ResumeThread(L, co, nargs);
+  ResumeThread(co, nargs);
   return check.Return();
 }
 

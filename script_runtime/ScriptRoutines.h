@@ -40,8 +40,8 @@ class ScriptRoutines {
   static int Wait(lua_State* L);
   static int Resume(lua_State* L);
   static int Stop(lua_State* L);
-  // Resumes a coroutine with the values on top of L; logs an error with its traceback.
-  static void ResumeThread(lua_State* L, lua_State* co, int nargs);
+  // Resumes a coroutine with the `nargs` values on its top; logs an error with its traceback.
+  static void ResumeThread(lua_State* co, int nargs);
   void Wake(const std::shared_ptr<Entry>& e);
 
   LuaState& state_;

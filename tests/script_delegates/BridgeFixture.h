@@ -89,13 +89,7 @@ class Bridge : public ::testing::Test {
     return d;
   }
   // A Lua expression's truth.
-  bool Eval(const std::string& expr) {
-    state.DoString("__b = " + expr, "eval");
-    lua_getglobal(state.L(), "__b");
-    const bool out = lua_toboolean(state.L(), -1) != 0;
-    lua_pop(state.L(), 1);
-    return out;
-  }
+  bool Eval(const std::string& expr) { return halltest::Eval<bool>(state, expr); }
   std::string ErrorOf(const std::string& code) { return halltest::ErrorOf(state, code); }
 
   engine::Engine eng;
