@@ -62,6 +62,16 @@ void CopyPackageFile(const std::string& source, const std::string& target) {
   });
 }
 
+// Registers a bundle just opened; a name the registry refuses is logged and the load goes on.
+void AddLoadedBundle(const std::string& name, engine::AssetBundle* bundle, bool isGameModule) {
+  try {
+    ResourceManager::AddBundle(name, bundle, isGameModule);
+    Util::Log(std::string("GameManager: loaded ") + (isGameModule ? "module" : "lobby") + " bundle " + name);
+  } catch (const std::exception& e) {
+    Util::LogException(e);
+  }
+}
+
 }  // namespace
 
 GameManager::GameManager() : buildTimePath_(Util::dataPath() + "buildtime.txt") {
@@ -177,12 +187,7 @@ void GameManager::OpenLobbyBundle(const std::string& name) {
     Util::LogError("ExtractFile no bundle " + name);
     return;
   }
-  try {
-    ResourceManager::AddBundle(name, bundle, false);
-    Util::Log("GameManager: loaded lobby bundle " + name);
-  } catch (const std::exception& e) {
-    Util::LogException(e);
-  }
+  AddLoadedBundle(name, bundle, false);
 }
 
 engine::Routine GameManager::LoadRoutine(std::string buildTimePath) {
@@ -220,12 +225,7 @@ engine::Routine GameManager::LoadHallRoutine(std::vector<std::string> names, Don
       }
     }
     if (bundle) {
-      try {
-        ResourceManager::AddBundle(name, bundle, false);
-        Util::Log("GameManager: loaded lobby bundle " + name);
-      } catch (const std::exception& e) {
-        Util::LogException(e);
-      }
+      AddLoadedBundle(name, bundle, false);
     } else if (path) {
       Util::LogError("ExtractFile no bundle " + name);
     }
@@ -310,12 +310,7 @@ engine::Routine GameManager::ModuleRoutine(std::string moduleName, std::string f
       if (!Util::HasFile(*path)) {
         Util::LogError("--游戏文件不存在:" + key);
       } else if (engine::AssetBundle* bundle = engine::AssetBundle::LoadFromFile(*path)) {
-        try {
-          ResourceManager::AddBundle(key, bundle, true);
-          Util::Log("GameManager: loaded module bundle " + key);
-        } catch (const std::exception& e) {
-          Util::LogException(e);
-        }
+        AddLoadedBundle(key, bundle, true);
       } else {
         Util::LogError("--游戏资源bundle is null:" + key);
       }

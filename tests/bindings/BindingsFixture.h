@@ -4,20 +4,17 @@
 // helpers that run Lua snippets against the bindings.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "tests/support/LuaEval.h"
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
 #include "engine/BundleWriter.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneLoader.h"
 #include "script_host/LuaManager.h"
@@ -31,13 +28,16 @@
 #include "startup/SceneManager.h"
 #include "startup/SoundManager.h"
 #include "startup/Util.h"
+#include "tests/support/Assets.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LuaEval.h"
+#include "tests/support/TempDir.h"
 
 class BindingsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() / ("bindings-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    temp_.emplace("bindings-");
+    root_ = temp_->path();
     engine_ = std::make_unique<engine::Engine>();
     engine::Application::SetPersistentDataPath((root_ / "data").string());
     hostcore::Util::InitFolders();
@@ -46,7 +46,7 @@ class BindingsFixture : public ::testing::Test {
     hostcore::AppInfo::moduleName = "Hall";
     hostcore::AppConst::Reset();
     hostcore::SceneManager::_curSceneName.reset();
-    token_ = engine::Log::Subscribe([this](engine::LogLevel, std::string_view line) { lines_.emplace_back(line); });
+    log_.emplace();
     // Both survive scene changes, as the player's do.
     main_ = engine::Node::New("Main");
     main_->AddComponent<hostcore::Main>();
@@ -62,9 +62,9 @@ class BindingsFixture : public ::testing::Test {
     hostcore::ResourceManager::UnloadGameAssetBundles();
     engine::AssetBundle::UnloadAllAssetBundles(true);
     engine::SceneLoader::ClearRegistered();
-    engine::Log::Unsubscribe(token_);
+    log_.reset();
     engine_.reset();
-    std::filesystem::remove_all(root_);
+    temp_.reset();
   }
 
   script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
@@ -77,11 +77,8 @@ class BindingsFixture : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine_->Step(0.02f);
   }
-  int Logged(const std::string& part) const {
-    int n = 0;
-    for (const std::string& l : lines_) n += l.find(part) != std::string::npos;
-    return n;
-  }
+  // Counts captured lines holding `part`, of any level.
+  int Logged(const std::string& part) const { return log_->Count(part); }
 
   // A bundle of `files` (paths below "assets/<name>/") opened from memory.
   static engine::AssetBundle* Bundle(const std::string& name,
@@ -89,17 +86,12 @@ class BindingsFixture : public ::testing::Test {
     std::vector<engine::BundleWriter::Entry> entries;
     for (const auto& [path, text] : files)
       entries.emplace_back("assets/" + name + "/" + path, std::vector<uint8_t>(text.begin(), text.end()));
-    std::vector<uint8_t> zip;
-    std::string error;
-    EXPECT_TRUE(engine::BundleWriter::Build(entries, zip, error)) << error;
-    engine::AssetBundle* b = engine::AssetBundle::LoadFromMemory(zip, error);
-    EXPECT_NE(b, nullptr) << error;
-    return b;
+    return halltest::MemoryBundle(entries);
   }
 
+  std::optional<halltest::TempDir> temp_;
   std::filesystem::path root_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Node* main_ = nullptr;
-  engine::Log::Token token_ = 0;
-  std::vector<std::string> lines_;
+  std::optional<halltest::LogCapture> log_;
 };

@@ -2,7 +2,6 @@
 // package, the second finds the stamp equal and skips the release.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/BundleWriter.h"
 #include "engine/Engine.h"
 #include "startup/EncryptionFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gm-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "src" / "hall_lua");
     fs::create_directories(dir_ / "src" / "ui");
     Write(
@@ -43,8 +41,6 @@ class EndToEndTest : public ::testing::Test {
     Pack("ui", dir_ / "pkg" / "ui.u3d", 128);
     Pack("ui", dir_ / "pkg" / "Hall" / "hall_room.u3d", 0);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   static void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -72,7 +68,8 @@ class EndToEndTest : public ::testing::Test {
     return log.find("\t" + line + "\r\n") != std::string::npos;
   }
 
-  fs::path dir_;
+  halltest::TempDir temp_{"gm-e2e-"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(EndToEndTest, ReleasesLoadsAndStartsTheLobbyThenSkipsTheReleaseNextTime) {
