@@ -262,6 +262,10 @@ std::vector<Peer::Message> Peer::Received() const {
 
 size_t Peer::CountPattern(uint8_t pattern) const {
   std::lock_guard lock(mutex_);
+  return CountPatternLocked(pattern);
+}
+
+size_t Peer::CountPatternLocked(uint8_t pattern) const {
   size_t n = 0;
   for (const auto& m : received_) n += !m.bytes.empty() && m.bytes[0] == pattern;
   return n;
@@ -282,11 +286,7 @@ bool Peer::WaitDisconnections(int count, Ms timeout) {
 }
 
 bool Peer::WaitPattern(uint8_t pattern, size_t count, Ms timeout) {
-  return WaitUntil(timeout, [&] {
-    size_t n = 0;
-    for (const auto& m : received_) n += !m.bytes.empty() && m.bytes[0] == pattern;
-    return n >= count;
-  });
+  return WaitUntil(timeout, [&] { return CountPatternLocked(pattern) >= count; });
 }
 
 }  // namespace mompeer

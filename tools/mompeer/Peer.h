@@ -77,6 +77,7 @@ class Peer {
   void Closed(const std::shared_ptr<Connection>& c);
   template <typename Pred>
   bool WaitUntil(Ms timeout, Pred pred);
+  size_t CountPatternLocked(uint8_t pattern) const;  // caller holds mutex_
 
   asio::io_context io_{1};
   asio::ip::tcp::acceptor acceptor_;  // I/O thread only (after construction)

@@ -125,17 +125,11 @@ class RecordingDispatcher : public IDispatcher {
 
   size_t Count(const std::string& kind) const {
     std::lock_guard lock(mutex_);
-    size_t n = 0;
-    for (const auto& e : events_) n += e.kind == kind;
-    return n;
+    return CountLocked(kind);
   }
   bool Wait(const std::string& kind, size_t count, std::chrono::milliseconds timeout = 5000ms) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] {
-      size_t n = 0;
-      for (const auto& e : events_) n += e.kind == kind;
-      return n >= count;
-    });
+    return changed_.wait_for(lock, timeout, [&] { return CountLocked(kind) >= count; });
   }
   std::vector<Event> Events() const {
     std::lock_guard lock(mutex_);
@@ -149,6 +143,11 @@ class RecordingDispatcher : public IDispatcher {
   }
 
  private:
+  size_t CountLocked(const std::string& kind) const {  // caller holds mutex_
+    size_t n = 0;
+    for (const auto& e : events_) n += e.kind == kind;
+    return n;
+  }
   void Add(Event e) {
     {
       std::lock_guard lock(mutex_);
