@@ -124,8 +124,7 @@ std::string LuaFileUtils::GetFullPathFileName(const std::string& fileName) const
   if (!name) return "";
   for (const std::string& folder : searchPaths_) {
     const std::string full = folder + *name;  // search paths end in "/"
-    std::error_code ec;
-    if (fs::is_regular_file(full, ec)) return full;
+    if (Util::HasFile(full)) return full;
   }
   return "";
 }

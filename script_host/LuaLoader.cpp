@@ -1,9 +1,9 @@
 #include "script_host/LuaLoader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "engine/Ascii.h"
 #include "script_runtime/Runtime.h"
 #include "startup/AppConst.h"
 #include "startup/Util.h"
@@ -24,10 +24,8 @@ int LuaLoader::Searcher(lua_State* L) {
   return script::Guarded(L, [&] {
     script::StackCheck check(L, 1);
     const std::string orig = luaL_checkstring(L, 1);
-    std::string name = orig;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-      return c == '.' ? '/' : static_cast<char>(std::tolower(c));
-    });
+    std::string name = engine::AsciiLower(orig);
+    std::replace(name.begin(), name.end(), '.', '/');
     name += ".lua";
     bool isModule = false;
     std::optional<std::string> bytes = inst().ReadFile(name, isModule);

@@ -118,11 +118,11 @@ const std::string& LuaWrapCompatible::LuaWrapStr() {
 int LuaWrapCompatible::Run(script::LuaState& state) {
   int failed = 0;
   for (const Statement& s : Statements()) {
+    // The guard shares the statement's chunk: one compile per line at start-up.
+    const std::string guard =
+        s.copies.empty() ? "" : "if " + s.copies + " == nil then error('" + s.copies + " is not registered', 0) end ";
     try {
-      if (!s.copies.empty())
-        state.DoString("if " + s.copies + " == nil then error('" + s.copies + " is not registered', 0) end",
-                       "=LuaWrapCompatible");
-      state.DoString(s.text, "=LuaWrapCompatible");
+      state.DoString(guard + s.text, "=LuaWrapCompatible");
     } catch (const script::ScriptError& e) {
       ++failed;
       Util::LogWarning("LuaWrapCompatible: skipped \"" + s.text + "\": " + e.message());

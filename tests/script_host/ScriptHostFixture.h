@@ -69,11 +69,6 @@ class ScriptHostFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine_->Step(0.02f);
   }
 
-  std::vector<std::string> Lines() {
-    std::vector<std::string> out;
-    for (auto& line : log_->Lines()) out.push_back(std::move(line.text));
-    return out;
-  }
   int CountLines(const std::string& part) { return log_->Count(part); }
 
   std::unique_ptr<engine::Engine> engine_;
