@@ -124,9 +124,16 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
 
 void AssetBundle::UnloadUnusedAssets() {
   auto& orphans = R().orphans;
-  for (auto& a : orphans)
-    if (a.use_count() == 1 && !a->isDestroyed()) Object::DestroyImmediate(a.get());
-  std::erase_if(orphans, [](const std::shared_ptr<Asset>& a) { return a->isDestroyed(); });
+  // Freeing an unused sprite lets go of its picture: sweep again until nothing more goes.
+  for (bool freed = true; freed;) {
+    freed = false;
+    for (auto& a : orphans) {
+      if (a.use_count() != 1 || a->isDestroyed()) continue;
+      Object::DestroyImmediate(a.get());
+      freed = true;
+    }
+    std::erase_if(orphans, [](const std::shared_ptr<Asset>& a) { return a->isDestroyed(); });
+  }
   Sweep();
 }
 

@@ -40,7 +40,7 @@ class AudioSource : public Behaviour {
   // Starts the clip from the beginning (a source without a clip records nothing).
   void Play();
   void Stop();  // the clip and every one-shot
-  void Pause() { paused_ = playing_; playing_ = false; }
+  void Pause() { paused_ = paused_ || playing_; playing_ = false; }  // a second Pause keeps the first
   void UnPause() { playing_ = paused_ || playing_; paused_ = false; }
   void PlayOneShot(AudioClip* clip, float volumeScale = 1.f);
 

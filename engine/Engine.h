@@ -30,8 +30,8 @@ class Engine {
   static Engine& Current();  // throws std::logic_error without a live engine
   static bool HasCurrent();
 
-  // One frame with `dt` seconds of unscaled time (negative taken as 0). A Step from inside
-  // a callback of the frame is refused with an error log.
+  // One frame with `dt` seconds of unscaled time (negative or non-finite taken as 0). A Step
+  // from inside a callback of the frame is refused with an error log.
   void Step(float dt);
 
   // Application pause/resume: OnApplicationPause(paused) for every active behaviour.

@@ -1,10 +1,13 @@
 #include "engine/FrameTasks.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -35,8 +38,15 @@ void RunDue() {
   std::vector<Task> keep;
   for (auto& t : s.tasks) (t.afterFrame < s.lastRebuildFrame ? due : keep).push_back(std::move(t));
   s.tasks = std::move(keep);
-  // A task may post more tasks; they land in s.tasks for a later phase.
-  for (auto& t : due) t.fn();
+  // A task may post more tasks; they land in s.tasks for a later phase. One that throws
+  // must not take the others down with it: their operations would never complete.
+  for (auto& t : due) {
+    try {
+      t.fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in a rebuild hook: ") + e.what());
+    }
+  }
 }
 
 void EnsureHook() {

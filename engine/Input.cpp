@@ -40,7 +40,8 @@ State& state() {
 
 std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
 
-bool Valid(KeyCode k) { return k != KeyCode::None && k != KeyCode::Count; }
+// Key codes also arrive as script numbers, so anything outside the table is refused.
+bool Valid(KeyCode k) { return Index(k) > Index(KeyCode::None) && Index(k) < kKeys; }
 
 struct Named {
   const char* name;

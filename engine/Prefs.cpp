@@ -58,7 +58,8 @@ std::optional<Value> FromJson(const Json& j) {
     if (d < INT32_MIN || d > INT32_MAX) return std::nullopt;
     return Value(static_cast<int>(d));
   }
-  if (std::fabs(d) > FLT_MAX || (d != 0 && std::fabs(d) < FLT_MIN)) return std::nullopt;
+  // Tiny values (subnormal floats among them, which SetFloat stores) round toward 0.
+  if (std::fabs(d) > FLT_MAX) return std::nullopt;
   return Value(static_cast<float>(d));
 }
 

@@ -9,7 +9,9 @@
 // for colours, [x, y, w, h] for rects, Euler degrees [x, y, z] for rotations, and the asset's
 // name for an asset (looked up in the template's own bundle). Main thread only.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,7 +95,15 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
   static bool From(const Json& j, V& v, const AssetResolver&) {
     if (!j.IsNumber()) return false;
-    v = static_cast<V>(j.AsNumber());
+    const double d = j.AsNumber();
+    // A number beyond what the field holds does not fit (converting it would be undefined).
+    if constexpr (std::is_integral_v<V>) {
+      if (!(d >= double(std::numeric_limits<V>::lowest()) && d < double(std::numeric_limits<V>::max()) + 1.0))
+        return false;
+    } else if (std::fabs(d) > double(std::numeric_limits<V>::max())) {
+      return false;
+    }
+    v = static_cast<V>(d);
     return true;
   }
   static Json To(V v) {

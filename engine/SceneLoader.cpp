@@ -44,7 +44,9 @@ void SceneLoader::Replace(const std::string& name) {
   Scene& scene = Scene::Active();
   // Looked up again now: the bundle may have closed since the request.
   auto it = Registered().find(name);
-  SceneAsset* asset = it == Registered().end() ? FindInBundles(name) : nullptr;
+  // Held for the whole change: callbacks of the old scene's destruction or the new one's
+  // Awake may unload the bundle the scene came from.
+  std::shared_ptr<SceneAsset> asset = it == Registered().end() ? Asset::SharedFrom(FindInBundles(name)) : nullptr;
   if (it == Registered().end() && !asset) {
     LogUnknown(name);
     return;
@@ -72,7 +74,13 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(const std::string& n
   auto op = std::make_shared<AsyncOperation>();
   op->SetProgress(0.5f);
   FrameTasks::PostLater([name, op] {
-    Replace(name);
+    // Done even when building the scene throws, so no routine waits on it for ever.
+    try {
+      Replace(name);
+    } catch (...) {
+      op->Complete();
+      throw;
+    }
     op->Complete();
   });
   return op;

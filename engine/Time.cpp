@@ -1,6 +1,6 @@
 #include "engine/Time.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -35,7 +35,9 @@ float Time::deltaTime() { return clock().inFixedStep ? clock().fixedDeltaTime : 
 float Time::unscaledTime() { return static_cast<float>(clock().unscaledTime); }
 float Time::unscaledDeltaTime() { return clock().unscaledDeltaTime; }
 float Time::timeScale() { return clock().timeScale; }
-void Time::SetTimeScale(float scale) { clock().timeScale = std::max(scale, 0.0f); }
+// NaN would spoil every clock for good and infinity would make the fixed-step catch-up
+// endless: neither is a scale.
+void Time::SetTimeScale(float scale) { clock().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
 float Time::fixedDeltaTime() { return clock().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) {
   if (seconds > 0) clock().fixedDeltaTime = seconds;
@@ -61,7 +63,7 @@ void Time::Reset() { clock() = Clock{}; }
 
 void Time::BeginFrame(float unscaledDt) {
   Clock& c = clock();
-  float dt = std::max(unscaledDt, 0.0f);
+  float dt = std::isfinite(unscaledDt) && unscaledDt > 0 ? unscaledDt : 0.0f;
   ++c.frameCount;
   c.unscaledDeltaTime = dt;
   c.deltaTime = dt * c.timeScale;

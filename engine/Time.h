@@ -19,7 +19,7 @@ class Time {
   static float unscaledTime();
   static float unscaledDeltaTime();
   static float timeScale();
-  static void SetTimeScale(float scale);  // negative values are taken as 0
+  static void SetTimeScale(float scale);  // negative and non-finite values are taken as 0
   static float fixedDeltaTime();
   static void SetFixedDeltaTime(float seconds);  // 0.02 by default; must be > 0
   static float fixedTime();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -57,6 +58,23 @@ TEST_F(PrefsTest, RoundTripThroughTheFile) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::Reset();
   EXPECT_FALSE(Prefs::HasKey("count"));
+}
+
+// Every float SetFloat takes must read back, or one value would spoil the whole file.
+TEST_F(PrefsTest, TinyFloatsSurviveTheFileAndKeepTheOtherKeys) {
+  const float tiny[] = {1e-40f, -std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+  for (std::size_t i = 0; i < std::size(tiny); ++i) Prefs::SetFloat("f" + std::to_string(i), tiny[i]);
+  Prefs::SetString("name", "kept");
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Reset();
+  EXPECT_EQ(Prefs::GetString("name"), "kept");
+  for (std::size_t i = 0; i < std::size(tiny); ++i)
+    EXPECT_EQ(Prefs::GetFloat("f" + std::to_string(i), 7), tiny[i]) << i;
+  // Written by hand: a value below the float range rounds to 0 rather than spoiling the file.
+  std::ofstream(dir / "data" / "prefs.json") << "{\"a\": \"x\", \"f\": 1e-300}";
+  Prefs::Reset();
+  EXPECT_EQ(Prefs::GetString("a"), "x");
+  EXPECT_EQ(Prefs::GetFloat("f", 7), 0.0f);
 }
 
 TEST_F(PrefsTest, AtomicWriteLeavesNoTempAndPrivateMode) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "Probe.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -97,6 +99,42 @@ TEST(Input, KeyNames) {
   for (const Row& r : rows) EXPECT_EQ(engine::KeyCodeFromName(r.name), r.key) << r.name;
   EXPECT_STREQ(engine::KeyCodeName(KeyCode::LeftArrow), "left");
   EXPECT_FALSE(Input::GetKey("no such key"));
+}
+
+// Scripts pass key codes as plain numbers: one outside the table is no key at all.
+TEST_F(EngineTest, KeyCodesOutsideTheTableAreNoKeys) {
+  for (int code : {-1, static_cast<int>(KeyCode::Count), 500, 1 << 30}) {
+    const auto key = static_cast<KeyCode>(code);
+    Input::Press(key);
+    engine.Step(0.02f);
+    EXPECT_FALSE(Input::GetKey(key)) << code;
+    EXPECT_FALSE(Input::GetKeyDown(key)) << code;
+    EXPECT_FALSE(Input::GetKeyUp(key)) << code;
+    EXPECT_STREQ(engine::KeyCodeName(key), "") << code;
+  }
+  EXPECT_FALSE(Input::anyKey());
+}
+
+// A time scale or frame time that is no finite number would leave the clocks NaN for good,
+// or make the fixed-step catch-up endless.
+TEST_F(EngineTest, NonFiniteTimeScaleAndFrameTimeCountAsZero) {
+  AddProbe(engine::Node::New("n"), "n");
+  engine.Step(0.1f);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (float scale : {nan, inf, -inf}) {
+    Time::SetTimeScale(scale);
+    EXPECT_EQ(Time::timeScale(), 0) << scale;
+    engine.Step(0.1f);
+  }
+  Time::SetTimeScale(1);
+  for (float dt : {nan, inf}) engine.Step(dt);
+  EXPECT_FLOAT_EQ(Time::time(), 0.1f);
+  EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.4f);
+  EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 0.4f);
+  events.clear();
+  engine.Step(0.1f);
+  EXPECT_FLOAT_EQ(Time::time(), 0.2f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "n:FixedUpdate"), 5);
 }
 
 TEST_F(EngineTest, TouchPhasesAndMultiTouchSwitch) {

@@ -210,6 +210,21 @@ TEST_F(BundleTest, UnloadUnusedAssetsSparesAClipAnAudioSourceHolds) {
   EXPECT_FALSE(h);
 }
 
+// A picture held only by a sprite that is itself unused goes in the same sweep.
+TEST_F(BundleTest, UnloadUnusedAssetsAlsoFreesThePictureOfAnUnusedSprite) {
+  std::string error;
+  AssetBundle* b = AssetBundle::LoadFromMemory(Sample(), error);
+  ASSERT_NE(b, nullptr);
+  Handle<Sprite> sprite(b->LoadAsset<Sprite>("coin"));
+  ASSERT_TRUE(sprite);
+  Handle<Texture2D> picture(sprite->texture());
+  ASSERT_TRUE(picture);
+  b->Unload(false);
+  AssetBundle::UnloadUnusedAssets();
+  EXPECT_FALSE(sprite);
+  EXPECT_FALSE(picture);
+}
+
 TEST_F(BundleTest, SpriteSheetSideFileNamesRectsOfItsPicture) {
   auto zip = fixtures::Zip({{"assets/ui/atlas.png", fixtures::Png(8, 8)},
                             {"assets/ui/atlas.sprites.json",

@@ -166,6 +166,27 @@ TEST_F(InstantiateTest, UnknownTypesFieldsAndValuesAreLoggedAndSkipped) {
   EXPECT_EQ(log_->Texts(LogLevel::Warning).size(), 4u);
 }
 
+TEST_F(InstantiateTest, NumbersBeyondAFieldsRangeDoNotFit) {
+  struct Row {
+    const char* count;
+    bool fits;
+    int want;
+  } rows[] = {{"2147483647", true, 2147483647}, {"-2147483648", true, -2147483648},
+              {"2147483648", false, 0},         {"-2147483649", false, 0},
+              {"1e10", false, 0},               {"-1e300", false, 0}};
+  for (const Row& r : rows) {
+    log_->Clear();
+    std::string error;
+    auto tpl = NodeTemplate::Decode(
+        "t", "t.node.json", std::string(R"({"components": [{"type": "Probe", "fields": {"count": )") + r.count + "}}]}",
+        nullptr, error);
+    ASSERT_TRUE(tpl) << error;
+    Node* n = tpl->Instantiate();
+    EXPECT_EQ(n->GetComponent<Probe>()->count, r.want) << r.count;
+    EXPECT_EQ(log_->Contains("Probe.count: value does not fit"), !r.fits) << r.count;
+  }
+}
+
 TEST_F(InstantiateTest, MalformedTemplatesAreRefusedAtLoad) {
   const char* bad[] = {R"([])", R"({"children": {}})", R"({"components": [{"fields": {}}]})",
                        R"({"children": [{"name": 3}]})", R"({"components": [{"type": "Probe", "fields": []}]})"};

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Fixtures.h"
 #include "engine/AssetBundle.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Reflection.h"
 #include "engine/Scene.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -85,6 +89,21 @@ TEST_F(SceneLoaderTest, AsynchronousLoadReportsProgressAndCompletesLater) {
   EXPECT_EQ(SceneLoader::ActiveSceneName(), "Lobby");
 }
 
+// A scene builder that throws is logged; the load still completes and the other deferred
+// loads of the frame still run.
+TEST_F(SceneLoaderTest, ThrowingSceneBuilderStillCompletesAndSparesTheOtherLoads) {
+  halltest::LogCapture log;
+  SceneLoader::Register("Broken", [] { throw std::runtime_error("no scene today"); });
+  auto broken = SceneLoader::LoadSceneAsync("Broken");
+  auto lobby = SceneLoader::LoadSceneAsync("Lobby");
+  ASSERT_TRUE(broken && lobby);
+  engine_.Step(0.02f);
+  EXPECT_TRUE(broken->isDone());
+  EXPECT_TRUE(lobby->isDone());
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Lobby");
+  EXPECT_TRUE(log.Contains("no scene today"));
+}
+
 TEST_F(SceneLoaderTest, ScenesComeFromBundlesAndUnknownNamesAreRefused) {
   ASSERT_NE(halltest::MemoryBundle({{"assets/scenes/Fish.scene.json",
                                      fixtures::Bytes(R"({"roots": [{"name": "Pond", "children": [{"name": "Rock"}]},
@@ -97,6 +116,40 @@ TEST_F(SceneLoaderTest, ScenesComeFromBundlesAndUnknownNamesAreRefused) {
   EXPECT_FALSE(SceneLoader::LoadScene("Nowhere"));
   EXPECT_EQ(SceneLoader::LoadSceneAsync("Nowhere"), nullptr);
   EXPECT_EQ(SceneLoader::ActiveSceneName(), "Fish");
+}
+
+// Unloads every bundle from a scene callback, as cleanup code leaving or entering a scene does.
+class BundleSweeper : public Behaviour {
+ public:
+  explicit BundleSweeper(bool atAwake = true) : atAwake_(atAwake) {}
+
+ protected:
+  void Awake() override {
+    if (atAwake_) AssetBundle::UnloadAllAssetBundles(true);
+  }
+  void OnDestroy() override {
+    if (!atAwake_) AssetBundle::UnloadAllAssetBundles(true);
+  }
+
+ private:
+  bool atAwake_;
+};
+
+// The scene being built is kept while callbacks of the change unload the bundle it came from.
+TEST_F(SceneLoaderTest, SceneSurvivesItsBundleUnloadedDuringTheChange) {
+  Reflection::Declare<BundleSweeper>("BundleSweeper");
+  const std::string scene = R"({"roots": [{"name": "First", "components": [{"type": "BundleSweeper"}]},
+                                          {"name": "Second", "children": [{"name": "Leaf"}]}]})";
+  ASSERT_NE(halltest::MemoryBundle({{"assets/scenes/Pond.scene.json", fixtures::Bytes(scene)}}), nullptr);
+  Node::New("Old")->AddComponent<BundleSweeper>(false);  // its OnDestroy unloads before the build
+  ASSERT_TRUE(SceneLoader::LoadScene("Pond"));
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Pond");
+  EXPECT_NE(Node::Find("Second/Leaf"), nullptr);
+
+  ASSERT_NE(halltest::MemoryBundle({{"assets/scenes/Pond.scene.json", fixtures::Bytes(scene)}}), nullptr);
+  ASSERT_TRUE(SceneLoader::LoadScene("Pond"));  // now the first root's Awake unloads mid-build
+  EXPECT_NE(Node::Find("Second/Leaf"), nullptr);
+  EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
 TEST(AudioSource, PlaysForTheClipsLengthLoopsAndRecordsOneShots) {
@@ -127,5 +180,26 @@ TEST(AudioSource, PlaysForTheClipsLengthLoopsAndRecordsOneShots) {
   source->SetVolume(3.f);
   EXPECT_FLOAT_EQ(source->volume(), 1.f);
   engine.Step(0.2f);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST(AudioSource, PauseTwiceThenUnPauseResumesWhereItStopped) {
+  Engine engine;
+  auto clip = std::make_shared<AudioClip>("tune", 1, 100, 100);  // 1 s
+  auto* source = Node::New("S")->AddComponent<AudioSource>();
+  source->SetClip(clip.get());
+  source->Play();
+  engine.Step(0.25f);
+  source->Pause();
+  source->Pause();
+  engine.Step(0.25f);
+  EXPECT_FALSE(source->isPlaying());
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  engine.Step(0.25f);
+  EXPECT_NEAR(source->time(), 0.5f, 1e-5f);
+  source->Stop();
+  source->Pause();  // nothing playing: nothing to resume
+  source->UnPause();
   EXPECT_FALSE(source->isPlaying());
 }
