@@ -156,6 +156,8 @@ void ClassRegistry::PushObject(lua_State* L, void* ptr, const ClassInfo* cls, st
   lua_rawget(L, -2);
   if (Proxy* p = ToProxy(L, -1); p && p->alive()) {
     if (p->cls->IsA(cls)) {
+      // First seen by pointer, now handed over: the proxy co-owns it from here on.
+      if (!p->owner) p->owner = std::move(owner);
       lua_remove(L, -2);
       return;
     }

@@ -41,14 +41,18 @@ struct HostArray {
 
  private:
   static Vec& Self(lua_State* L) { return *static_cast<std::shared_ptr<Vec>*>(luaL_checkudata(L, 1, Tag()))->get(); }
+  // The element at script index `d` (truncated toward zero), or a Lua error naming the index
+  // as given: NaN and numbers beyond any integer must not reach a cast.
+  static std::size_t CheckIndex(lua_State* L, const Vec& v, lua_Number d) {
+    if (!(d > -1 && d < static_cast<lua_Number>(v.size())))
+      luaL_error(L, "index %f is outside the array (Length %d)", d, static_cast<int>(v.size()));
+    return static_cast<std::size_t>(d);
+  }
   static int Index(lua_State* L) {
     StackCheck check(L, 1);
     Vec& v = Self(L);
     if (lua_type(L, 2) == LUA_TNUMBER) {
-      const auto i = static_cast<long long>(lua_tonumber(L, 2));
-      if (i < 0 || i >= static_cast<long long>(v.size()))
-        return luaL_error(L, "index %d is outside the array (Length %d)", static_cast<int>(i), static_cast<int>(v.size()));
-      Stack<T>::Push(L, v[static_cast<std::size_t>(i)]);
+      Stack<T>::Push(L, v[CheckIndex(L, v, lua_tonumber(L, 2))]);
       return check.Return();
     }
     const char* key = lua_tostring(L, 2);
@@ -66,10 +70,8 @@ struct HostArray {
   static int NewIndex(lua_State* L) {
     StackCheck check(L, 0);
     Vec& v = Self(L);
-    const auto i = static_cast<long long>(luaL_checknumber(L, 2));
-    if (i < 0 || i >= static_cast<long long>(v.size()))
-      return luaL_error(L, "index %d is outside the array (Length %d)", static_cast<int>(i), static_cast<int>(v.size()));
-    v[static_cast<std::size_t>(i)] = Stack<T>::Check(L, 3);
+    const std::size_t i = CheckIndex(L, v, luaL_checknumber(L, 2));
+    v[i] = Stack<T>::Check(L, 3);
     return check.Return();
   }
   static int Len(lua_State* L) {

@@ -22,9 +22,8 @@ void LuaCall::Run() {
     return;
   }
   std::string text = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "(error object is not a string)";
-  std::exception_ptr cause = LuaState::From(L_).TakeException();
   End();
-  throw ScriptError::FromHandlerText(text, std::move(cause));
+  throw LuaState::From(L_).ErrorFromHandlerText(text);
 }
 
 void LuaCall::ThrowKind(const char* expected, int idx) const {

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cassert>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "script_runtime/AdapterMap.h"
 #include "script_runtime/ClassRegistry.h"
@@ -136,6 +139,35 @@ int DefaultSearcher(lua_State* L) {
   return check.Leave(1);
 }
 
+// Stands in the stock Lua-file searcher's place: the same package.path search, but the file
+// goes through LoadBuffer so a precompiled chunk on disk is refused like any other.
+int PathSearcher(lua_State* L) {
+  StackCheck check(L, 0);
+  const char* name = luaL_checkstring(L, 1);
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "searchpath");
+  lua_pushstring(L, name);
+  lua_getfield(L, -3, "path");
+  if (!lua_isstring(L, -1)) {
+    lua_pop(L, 3);
+    return luaL_error(L, "'package.path' must be a string");
+  }
+  lua_call(L, 2, 2);  // file or nil, tried list
+  if (lua_isnil(L, -2)) {
+    lua_remove(L, -2);
+    lua_remove(L, -2);  // package
+    return check.Leave(1);
+  }
+  const std::string file = lua_tostring(L, -2);
+  lua_pop(L, 3);
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return luaL_error(L, "error loading module '%s' from file '%s'", name, file.c_str());
+  if (LuaState::LoadBuffer(L, bytes, ("@" + file).c_str()) != 0)
+    return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file.c_str(), lua_tostring(L, -1));
+  return check.Leave(1);
+}
+
 }  // namespace
 
 LuaState::LuaState(LuaStateOptions options) : options_(options), mainThread_(std::this_thread::get_id()) {
@@ -191,7 +223,7 @@ void LuaState::InstallFileFunctions() {
 }
 
 void LuaState::InstallSearcherSlot() {
-  // package.loaders = {preload, <slot>, lua files, C modules, all-in-one}
+  // package.loaders = {preload, <slot>, lua files (checked), C modules, all-in-one}
   lua_getglobal(L_, "package");
   lua_getfield(L_, -1, "loaders");
   const int n = static_cast<int>(lua_objlen(L_, -1));
@@ -201,6 +233,8 @@ void LuaState::InstallSearcherSlot() {
   }
   lua_pushcfunction(L_, &DefaultSearcher);
   lua_rawseti(L_, -2, 2);
+  lua_pushcfunction(L_, &PathSearcher);
+  lua_rawseti(L_, -2, 3);
   lua_pop(L_, 2);
 }
 
@@ -224,6 +258,11 @@ int LuaState::LoadBuffer(lua_State* L, std::string_view bytes, const char* chunk
 
 void LuaState::PushErrorHandler(lua_State* L) { lua_pushcfunction(L, &ErrorHandler); }
 
+ScriptError LuaState::ErrorFromHandlerText(const std::string& text) {
+  ScriptError plain = ScriptError::FromHandlerText(text);
+  return ScriptError(plain.message(), plain.traceback(), TakeException(plain.message()));
+}
+
 void LuaState::RunChunkOnStack(int base, int loadStatus) {
   // [base+1] handler, [base+2] chunk or the load error
   if (loadStatus != 0) {
@@ -234,7 +273,7 @@ void LuaState::RunChunkOnStack(int base, int loadStatus) {
   if (lua_pcall(L_, 0, 0, base + 1) != 0) {
     std::string text = lua_isstring(L_, -1) ? lua_tostring(L_, -1) : "(error object is not a string)";
     lua_settop(L_, base);
-    throw ScriptError::FromHandlerText(text, TakeException());
+    throw ErrorFromHandlerText(text);
   }
   lua_settop(L_, base);
 }
@@ -272,12 +311,31 @@ void PushPath(lua_State* L, const std::string& path) {
     start = dot + 1;
   }
 }
+
+int PushPathEntry(lua_State* L) {
+  const auto* path = static_cast<const std::string*>(lua_touserdata(L, 1));
+  lua_pop(L, 1);
+  PushPath(L, *path);
+  return 1;
+}
+
+// PushPath in a protected call: a step may run an __index that raises (a strict global
+// table, a destroyed host object), and the host calls this outside any protected call.
+// A raising step reads as nil.
+void PushPathProtected(lua_State* L, const std::string& path) {
+  lua_pushcfunction(L, &PushPathEntry);
+  lua_pushlightuserdata(L, const_cast<std::string*>(&path));
+  if (lua_pcall(L, 1, 1, 0) != 0) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+  }
+}
 }  // namespace
 
 LuaFunction LuaState::GetFunction(const std::string& path) {
   if (!L_) return {};
   AssertMainThread();
-  PushPath(L_, path);
+  PushPathProtected(L_, path);
   LuaFunction out = lua_isfunction(L_, -1) ? LuaFunction(L_, -1) : LuaFunction();
   lua_pop(L_, 1);
   return out;
@@ -286,7 +344,7 @@ LuaFunction LuaState::GetFunction(const std::string& path) {
 LuaTable LuaState::GetTable(const std::string& path) {
   if (!L_) return {};
   AssertMainThread();
-  PushPath(L_, path);
+  PushPathProtected(L_, path);
   LuaTable out = lua_istable(L_, -1) ? LuaTable(L_, -1) : LuaTable();
   lua_pop(L_, 1);
   return out;

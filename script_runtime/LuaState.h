@@ -14,6 +14,7 @@
 #include "script_runtime/LuaFunction.h"
 #include "script_runtime/LuaTable.h"
 #include "script_runtime/RefRegistry.h"
+#include "script_runtime/ScriptError.h"
 
 struct lua_State;
 typedef int (*lua_CFunction)(lua_State* L);
@@ -82,10 +83,23 @@ class LuaState {
 
   // Pushes the handler that appends a stack traceback to an error message. Any thread of the state.
   static void PushErrorHandler(lua_State* L);
-  // A bound function that turned a host exception into a Lua error leaves it here, so the
-  // ScriptError raised at the protected call can carry it.
-  void StashException(std::exception_ptr e) { pendingException_ = std::move(e); }
-  std::exception_ptr TakeException() { return std::exchange(pendingException_, nullptr); }
+  // A bound function that turned a host exception into a Lua error leaves it here with the
+  // error's message, so the ScriptError raised at the protected call can carry it.
+  void StashException(std::exception_ptr e, std::string message) {
+    pendingException_ = std::move(e);
+    pendingMessage_ = std::move(message);
+  }
+  // The stashed exception when the failed call's error is the one it raised (a script may
+  // have caught that one and failed later for another reason); clears the stash.
+  std::exception_ptr TakeException(const std::string& message) {
+    std::exception_ptr e = std::exchange(pendingException_, nullptr);
+    const std::string raised = std::exchange(pendingMessage_, std::string());
+    return raised == message ? e : nullptr;
+  }
+
+  // The ScriptError of a failed protected call from its handler's text, with the host
+  // exception behind it when there is one.
+  ScriptError ErrorFromHandlerText(const std::string& text);
 
   void AssertMainThread() const;
 
@@ -104,6 +118,7 @@ class LuaState {
   std::unique_ptr<AdapterMap> adapters_;
   std::unique_ptr<ScriptRoutines> routines_;
   std::exception_ptr pendingException_;
+  std::string pendingMessage_;
 };
 
 }  // namespace script

@@ -61,7 +61,8 @@ int ToEnum(lua_State* L, int idx, const FD* f) {
     return v->number();
   }
   if (lua_type(L, idx) != LUA_TNUMBER) Bad(f, "enum number or name expected");
-  return static_cast<int>(lua_tonumber(L, idx));
+  // As int32 fields: through int64, so no double reaches an out-of-range cast.
+  return static_cast<std::int32_t>(NumberTo<std::int64_t>(lua_tonumber(L, idx)));
 }
 
 // Sets (or adds, for repeated fields) the value at idx.

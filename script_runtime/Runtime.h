@@ -47,10 +47,10 @@ int Guarded(lua_State* L, Body&& body) {
       return body();
     } catch (const ScriptError& e) {
       message = e.message();
-      LuaState::From(L).StashException(std::current_exception());
+      LuaState::From(L).StashException(std::current_exception(), message);
     } catch (const std::exception& e) {
       message = e.what();
-      LuaState::From(L).StashException(std::current_exception());
+      LuaState::From(L).StashException(std::current_exception(), message);
     }
     lua_pushlstring(L, message.data(), message.size());
   }

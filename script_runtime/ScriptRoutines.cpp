@@ -1,6 +1,7 @@
 #include "script_runtime/ScriptRoutines.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/AsyncOperation.h"
@@ -33,6 +34,13 @@ engine::Routine Drive(std::shared_ptr<ScriptRoutines::Entry> e, engine::AnyWait 
     co_return;
   }
   wake(e);
+}
+
+// A frame count from a script number: a double beyond int (or NaN) must not reach a cast.
+int FrameCount(double n) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  if (n >= kMax) return kMax;
+  return n > 0 ? static_cast<int>(n) : 0;
 }
 
 bool IsStopped(lua_State* L, int idx) {
@@ -107,7 +115,7 @@ int ScriptRoutines::Wait(lua_State* L) {
   int times = 1;
   if (kind == "seconds") wait.what = engine::WaitSeconds{static_cast<float>(luaL_checknumber(L, 3))};
   else if (kind == "realtime") wait.what = engine::WaitRealtime{static_cast<float>(luaL_checknumber(L, 3))};
-  else if (kind == "frames") times = static_cast<int>(luaL_checknumber(L, 3));
+  else if (kind == "frames") times = FrameCount(luaL_checknumber(L, 3));
   else if (kind == "fixed") wait.what = engine::WaitFixed{};
   else if (kind == "endofframe") wait.what = engine::EndOfFrame{};
   else if (kind == "operation") {

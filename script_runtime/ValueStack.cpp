@@ -13,7 +13,8 @@ struct Member {
 };
 
 void Convert(double v, float& out) { out = static_cast<float>(v); }
-void Convert(double v, std::uint8_t& out) { out = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); }
+// NaN fails both comparisons and must not reach the cast: it reads as 0.
+void Convert(double v, std::uint8_t& out) { out = v > 0 ? static_cast<std::uint8_t>(std::min(v, 255.0)) : 0; }
 
 template <class T, class M, std::size_t N>
 void PushFields(lua_State* L, const T& v, ValueKind kind, const Member<T, M> (&fields)[N]) {

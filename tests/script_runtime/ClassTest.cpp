@@ -134,6 +134,20 @@ TEST(Classes, OneProxyPerObjectAndLuaOwnedObjectsFreedByGc) {
   EXPECT_EQ(g_live, before);
 }
 
+TEST(Classes, AHandOverAfterAPointerPushCoOwnsTheObject) {
+  LuaState s;
+  BindShapes(s);
+  auto shared = std::make_shared<Shape>("handed");
+  Stack<Shape*>::Push(s.L(), shared.get());  // seen by pointer first: the proxy owns nothing
+  lua_setglobal(s.L(), "byPointer");
+  Stack<std::shared_ptr<Shape>>::Push(s.L(), shared);
+  lua_setglobal(s.L(), "handed");
+  EXPECT_TRUE(Eval<bool>(s, "rawequal(byPointer, handed)"));
+  shared.reset();
+  s.FullGC();
+  EXPECT_EQ(Eval<std::string>(s, "handed:Describe()"), "shape handed");
+}
+
 TEST(Classes, BaseChainAndReopenMerge) {
   LuaState s;
   BindShapes(s);

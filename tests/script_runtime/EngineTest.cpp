@@ -184,6 +184,17 @@ TEST_F(ScriptedEngine, CoroutineAwaitStopAndErrors) {
   EXPECT_TRUE(Eval<bool>(state, "finishedAtOnce")) << "a finished operation does not suspend";
 }
 
+TEST_F(ScriptedEngine, FrameCountsBeyondIntStillWait) {
+  state.DoString(
+      "reached = {}\n"
+      "for _, n in ipairs({1e10, math.huge}) do\n"
+      "  Routine.Start(function() Routine.Frames(n) reached[#reached + 1] = n end)\n"
+      "end\n");
+  Frames(3);
+  EXPECT_EQ(Eval<int>(state, "#reached"), 0);
+  EXPECT_EQ(state.routines().waiting(), 2u);
+}
+
 TEST_F(ScriptedEngine, WaitsEndedWithTheirHostReleaseTheCoroutine) {
   engine::Node* other = engine::Node::New("Other");
   state.routines().SetHost(other->AddComponent<engine::Behaviour>());

@@ -60,6 +60,25 @@ TEST(Errors, HostExceptionBecomesLuaErrorAndComesBackAsScriptError) {
   EXPECT_EQ(g_alive, 0);
 }
 
+TEST(Errors, AHostExceptionCaughtByTheScriptIsNoLaterErrorsCause) {
+  LuaState s;
+  Bind(s);
+  s.DoString(
+      "caught = select(2, pcall(function() return Thrower.New():Fail(1) end))\n"
+      "function plain() error('plain script error') end");
+  EXPECT_EQ(Eval<std::string>(s, "caught"), "host failure 1");
+  for (int i = 0; i < 2; ++i) {  // once through a function call, once through a chunk
+    try {
+      if (i == 0) s.GetFunction("plain").Call();
+      else s.DoString("plain()");
+      FAIL();
+    } catch (const ScriptError& e) {
+      EXPECT_NE(e.message().find("plain script error"), std::string::npos);
+      EXPECT_FALSE(e.cause()) << i;
+    }
+  }
+}
+
 TEST(Errors, LuaErrorUnwindsHostFramesWithDestructors) {
   LuaState s;
   Bind(s);

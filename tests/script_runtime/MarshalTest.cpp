@@ -136,6 +136,8 @@ TEST(Marshal, ValueTypesUseTheLibraryMetatables) {
   const engine::Color c = RoundTrip(s, engine::Color(0.1f, 0.2f, 0.3f, 0.4f));
   EXPECT_FLOAT_EQ(c.b, 0.3f);
   EXPECT_EQ(RoundTrip(s, engine::Color32(1, 2, 3, 4)), engine::Color32(1, 2, 3, 4));
+  EXPECT_EQ(Eval<engine::Color32>(s, "{r = 0/0, g = -5, b = 300, a = 254.9}"), engine::Color32(0, 0, 255, 254))
+      << "channels clamp, NaN reads as 0";
   const engine::Rect r = RoundTrip(s, engine::Rect(1, 2, 3, 4));
   EXPECT_FLOAT_EQ(r.height, 4);
   EXPECT_FALSE(Stack<engine::Vector3>::Is(L, 1));
@@ -150,6 +152,11 @@ TEST(Marshal, HostArraysAreZeroBasedWithLengthAndToTable) {
   EXPECT_EQ(Eval<int>(s, "#a:ToTable()"), 3);
   EXPECT_EQ(Eval<int>(s, "a:ToTable()[1]"), 10);
   EXPECT_NE(ErrorOf(s, "return a[3]").find("outside the array"), std::string::npos);
+  // Indexes that fit no integer are out of range too, and the message names them as given.
+  EXPECT_NE(ErrorOf(s, "return a[3e9]").find("index 3000000000 is outside the array (Length 3)"), std::string::npos);
+  for (const char* code : {"return a[0/0]", "return a[-1e300]", "a[1e300] = 1", "a[0/0] = 1"})
+    EXPECT_NE(ErrorOf(s, code).find("outside the array"), std::string::npos) << code;
+  EXPECT_EQ(Eval<int>(s, "a[1.9]"), 20) << "a fractional index truncates";
   EXPECT_EQ(Eval<std::string>(s, "type(h:Bytes())"), "userdata") << "byte arrays stay host arrays";
   EXPECT_EQ(Eval<std::string>(s, "type(h:Payload())"), "string") << "LuaByteBuffer arrives as a string";
   EXPECT_EQ(Eval<int>(s, "#h:Payload()"), 3);

@@ -61,6 +61,18 @@ TEST(Modules, AbsentModulesRaiseNotAvailable) {
             std::string::npos);
 }
 
+TEST(Modules, PbEnumNumbersBeyondInt32WrapAsInt32FieldsDo) {
+  LuaState s;
+  Stack<std::string>::Push(s.L(), ReadDescriptor());
+  lua_setglobal(s.L(), "descriptor");
+  s.DoString("pb = require('pb') assert(pb.load(descriptor))");
+  s.DoString("card = pb.decode('hall.test.Card', pb.encode('hall.test.Card', {suit = 2^32 + 2, rank = 2^32 + 2}))");
+  EXPECT_EQ(Eval<int>(s, "card.rank"), 2);
+  EXPECT_EQ(Eval<int>(s, "card.suit"), 2);
+  s.DoString("card = pb.decode('hall.test.Card', pb.encode('hall.test.Card', {suit = 0/0}))");
+  EXPECT_EQ(Eval<int>(s, "card.suit"), 0);
+}
+
 TEST(Modules, PbEncodesAndDecodesByTypeName) {
   LuaState s;
   Stack<std::string>::Push(s.L(), ReadDescriptor());

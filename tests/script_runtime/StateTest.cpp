@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "TestUtil.h"
+#include "tests/support/TempDir.h"
 
 using namespace script;
 using script::test::ErrorOf;
@@ -46,6 +48,18 @@ TEST(State, DottedLookupFindsOnlyTheRightKind) {
   EXPECT_TRUE(s.GetFunction("a.b.c").IsNone());
 }
 
+TEST(State, DottedLookupThroughARaisingIndexAnswersNone) {
+  LuaState s;
+  s.DoString(
+      "strict = setmetatable({inner = {}}, {__index = function(_, k) error('undeclared ' .. k, 2) end})\n"
+      "setmetatable(_G, {__index = function(_, k) error('undeclared global ' .. k, 2) end})");
+  const int top = lua_gettop(s.L());
+  EXPECT_TRUE(s.GetFunction("Missing.fn").IsNone());
+  EXPECT_TRUE(s.GetTable("strict.nope").IsNone());
+  EXPECT_FALSE(s.GetTable("strict.inner").IsNone());
+  EXPECT_EQ(lua_gettop(s.L()), top);
+}
+
 TEST(State, BytecodeRefusedByDefault) {
   LuaState s;
   const std::string err = ErrorOf(s, "local bc = string.dump(function() return 1 end)\n"
@@ -59,6 +73,22 @@ TEST(State, BytecodeRefusedByDefault) {
             "");
   std::string bytecode = Eval<std::string>(s, "string.dump(function() return 1 end)");
   EXPECT_THROW(s.DoString(bytecode, "bc"), ScriptError);
+}
+
+// The stock file searcher behind the script loader's slot reads package.path from disk; a
+// precompiled module file there is refused like a precompiled string.
+TEST(State, ModulesFoundOnPackagePathAreSourceTextOnly) {
+  halltest::TempDir dir("hall-path-searcher-");
+  LuaState s;
+  std::string bytecode = Eval<std::string>(s, "string.dump(function() return 'from bytecode' end)");
+  std::ofstream(dir.path() / "compiled.lua", std::ios::binary) << bytecode;
+  std::ofstream(dir.path() / "plain.lua", std::ios::binary) << "return 'from source'";
+  s.DoString("package.path = '" + dir.str() + "/?.lua'", "=setup");
+  EXPECT_EQ(Eval<std::string>(s, "require('plain')"), "from source");
+  const std::string err = ErrorOf(s, "require('compiled')");
+  EXPECT_NE(err.find("error loading module 'compiled'"), std::string::npos) << err;
+  EXPECT_NE(err.find("precompiled bytecode is not accepted"), std::string::npos) << err;
+  EXPECT_NE(ErrorOf(s, "require('absent')").find("module 'absent' not found"), std::string::npos);
 }
 
 TEST(State, BytecodeAcceptedWhenTheSettingAllowsIt) {
