@@ -43,9 +43,13 @@ std::vector<std::string> SplitParts(const std::string& text) {
   return parts;
 }
 
+// A 32-bit integer, optionally signed and surrounded by white space (a line read from a file).
 bool ParsePort(const std::string& text, std::int32_t& port) {
   const char* first = text.data();
   const char* last = first + text.size();
+  auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (first != last && white(*first)) ++first;
+  while (last != first && white(last[-1])) --last;
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, port);
   return error == std::errc() && end == last && first != last;
@@ -132,8 +136,15 @@ std::shared_ptr<mom::Client> Launcher::Find(const std::string& tag) {
   return nullptr;
 }
 
+// A refused start (a port of 0) is logged as on the start thread, never raised to the script.
 void Launcher::Reconnect(const std::string& tag) {
-  if (auto client = Find(tag)) client->Reconnect();
+  auto client = Find(tag);
+  if (!client) return;
+  try {
+    client->Reconnect();
+  } catch (const std::exception& e) {
+    Util::LogError("TcpClient " + tag + " not started : " + e.what());
+  }
 }
 
 void Launcher::Sub(const std::string& tag, const std::string& subject) {

@@ -59,8 +59,9 @@ class Loop {
   std::atomic<bool> started_{false};
   std::atomic<std::thread::id> loopThread_{};
   std::atomic<int64_t> startTicks_{0};  // steady clock at Run, in ns; 0 before
+  TimerManager timerMgr_;  // loop thread only; declared before the queue so that jobs still
+                           // queued at destruction, which may hold clients, see a live wheel
   BlockingCollection<Procedure> workingQueue_;  // locked inside
-  TimerManager timerMgr_;                       // loop thread only
 };
 
 }  // namespace mom

@@ -22,8 +22,10 @@ void Timer::Stop() {
 
 void Timer::Trigger() {
   if (!Arrived) return;
+  // A copy: a callback that stops its own timer clears Arrived while it runs.
+  Callback arrived = Arrived;
   try {
-    Arrived(*this);
+    arrived(*this);
   } catch (const std::exception& e) {
     Logger::Ins()->Error("Timer exception, {0} : {1}", {e.what(), ""});
   } catch (...) {

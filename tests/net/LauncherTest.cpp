@@ -51,6 +51,7 @@ TEST_F(LauncherTest, ConnectionStringsConnectOrAreRefused) {
       {"127.0.0.1:" + port, ""},
       {"127.0.0.1::" + port, ""},
       {"127.0.0.1:" + port + ":", ""},
+      {"127.0.0.1: +" + port + "\\r", ""},  // white space around the number, as a line read from a file
       {"127.0.0.1", "Invalid connection string : 127.0.0.1"},
       {"a:1:2", "Invalid connection string : a:1:2"},
       {"127.0.0.1:x1", "Invalid port : x1"},
@@ -75,6 +76,9 @@ TEST_F(LauncherTest, PortZeroStaysRegisteredAndNeverOpens) {
   Start("zero", "'127.0.0.1:0'");
   EXPECT_TRUE(io::Launcher::Has("zero"));
   EXPECT_TRUE(StepUntil([&] { return Logged("Address must be setted before start!") == 1; }));
+  // Reconnect refuses it the same way: logged, never raised to the script.
+  EXPECT_EQ(ErrorOf("IO.Launcher.Reconnect('zero')"), "");
+  EXPECT_TRUE(StepUntil([&] { return Logged("Address must be setted before start!") == 2; }));
   Step(30);
   EXPECT_EQ(EventCount(), 0);
 }

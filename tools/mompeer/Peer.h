@@ -1,4 +1,5 @@
 #pragma once
+#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <chrono>
@@ -80,6 +81,8 @@ class Peer {
   size_t CountPatternLocked(uint8_t pattern) const;  // caller holds mutex_
 
   asio::io_context io_{1};
+  // Keeps the thread running while nothing is pending (no listener, no connection).
+  asio::executor_work_guard<asio::io_context::executor_type> work_{asio::make_work_guard(io_)};
   asio::ip::tcp::acceptor acceptor_;  // I/O thread only (after construction)
   uint16_t port_ = 0;
   std::shared_ptr<Connection> newest_;  // I/O thread only

@@ -242,6 +242,15 @@ TEST(Client, StaleCloseOfAReplacedSessionIsIgnored) {
   EXPECT_EQ(rig.dispatcher->Of("close")[0].reason, SessionCloseReason::ReadError);
 }
 
+// Nothing is pending on the peer once its listener is closed; it must still listen again.
+TEST(Peer, ListensAgainAfterStoppingWhileIdle) {
+  Rig rig(20);
+  rig.peer.StopListening();
+  std::this_thread::sleep_for(50ms);  // the aborted accept has completed
+  rig.peer.Listen();
+  rig.Open();
+}
+
 TEST(Client, FailedConnectArmsAReconnectThatStopCancels) {
   Rig rig(40);
   uint16_t port = rig.peer.Port();

@@ -3,6 +3,7 @@
 #include <queue>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "net/mom/Scheduler.h"
@@ -95,6 +96,20 @@ TEST(TimerManager, CallbackStoppingItselfIsNotRearmed) {
   f.wheel.Update(100);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(t->IsStarted());
+}
+
+// Stop clears Arrived while it runs; what the callback captured must last until it returns.
+TEST(TimerManager, CallbackStoppingItselfKeepsItsCapturesUntilItReturns) {
+  Fixture f;
+  std::vector<std::string> seen;
+  auto t = Timer::Create(f.wheel, 5, 5);
+  t->Arrived = [&seen, name = std::string(64, 'k')](Timer& self) {
+    self.Stop();
+    seen.push_back(name);
+  };
+  t->Start();
+  f.wheel.Update(100);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::string(64, 'k')}));
 }
 
 TEST(TimerManager, CallbackStoppingASameSlotPeerPreventsItsFire) {
