@@ -25,12 +25,11 @@ void CaptureScreenUtil::OnDestroy() {
 void CaptureScreenUtil::CaptureScreenShot(Callback callback) { StartRoutine(Capture(std::move(callback))); }
 
 engine::Routine CaptureScreenUtil::Capture(Callback callback) {
-  auto texture = std::make_shared<engine::Texture2D>(engine::Screen::width(), engine::Screen::height(),
-                                                     engine::TextureFormat::RGB24, "CaptureScreenShot");
   co_await engine::EndOfFrame{};
-  // The size is read again here: the screen may have changed since the texture was made.
+  // Made only now: the screen may have changed size since the call.
   const int w = engine::Screen::width();
   const int h = engine::Screen::height();
+  auto texture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGB24, "CaptureScreenShot");
   const auto& frame = engine::Screen::pixels();
   texture->ReadPixels(reinterpret_cast<const std::uint8_t*>(frame.data()), w, h,
                       engine::Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}, 0, 0);

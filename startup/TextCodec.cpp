@@ -53,6 +53,8 @@ struct IconvCloser {
 using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
 Iconv Open(const std::string& to, const std::string& from, std::string_view shownName) {
+  // iconv reads an empty name as the locale's character set; no script means that.
+  if (to.empty() || from.empty()) throw std::invalid_argument("unknown encoding name: " + std::string(shownName));
   iconv_t cd = iconv_open(to.c_str(), from.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("unknown encoding name: " + std::string(shownName));
   return Iconv(cd);

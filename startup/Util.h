@@ -89,8 +89,9 @@ class Util {
   using Bytes = std::vector<std::uint8_t>;
   using TextCallback = std::function<void(const std::string&)>;
 
-  // True when `path` may be written or deleted: not empty, not "/", and inside the writable
-  // root (the engine's persistent data folder) after normalisation. Logs the refusal.
+  // True when `path` may be written or deleted: not empty, no NUL, not "/", and inside the
+  // writable root (the engine's persistent data folder) after normalisation, dangling links
+  // followed. Logs the refusal.
   // Safe to call from any thread once start-up has set the engine's folders.
   static bool IsWritablePath(const std::string& path, std::string_view operation);
 

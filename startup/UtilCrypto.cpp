@@ -112,12 +112,18 @@ PKey KeyFromXml(const std::string& xml, bool needPrivate) {
       {"DQ", OSSL_PKEY_PARAM_RSA_EXPONENT2},        {"InverseQ", OSSL_PKEY_PARAM_RSA_COEFFICIENT1}};
   const std::size_t used = needPrivate ? std::size(fields) : 2;
   std::vector<Bignum> numbers;  // the builder refers to them until the parameters are made
+  std::size_t crtValues = 0;
   for (std::size_t i = 0; i < used; ++i) {
     Bignum n = XmlNumber(root, fields[i].first);
     if (!n && i < 3) throw std::invalid_argument(std::string("RSA key: missing ") + fields[i].first);
-    if (n && OSSL_PARAM_BLD_push_BN(bld.get(), fields[i].second, n.get()) != 1) RaiseCrypto("RSA key");
+    if (n && i >= 3) ++crtValues;
     numbers.push_back(std::move(n));
   }
+  // A partial CRT set is no valid key, and the library leaks what it read of one.
+  if (crtValues != 0 && crtValues != std::size(fields) - 3)
+    throw std::invalid_argument("RSA key: P, Q, DP, DQ and InverseQ must come together");
+  for (std::size_t i = 0; i < used; ++i)
+    if (numbers[i] && OSSL_PARAM_BLD_push_BN(bld.get(), fields[i].second, numbers[i].get()) != 1) RaiseCrypto("RSA key");
   const Params params(OSSL_PARAM_BLD_to_param(bld.get()));
   const PKeyCtx ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   EVP_PKEY* key = nullptr;

@@ -16,12 +16,34 @@ namespace {
 namespace fs = std::filesystem;
 
 // Absolute, with "." / ".." and symbolic links of the existing part resolved, no trailing "/".
+// The first missing component may still be a dangling link, and creating a file through it
+// creates the link's target, so such a link is followed as well. Empty for a loop of links.
 fs::path Normalised(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(path), ec);
   if (ec) return {};
-  fs::path n = fs::weakly_canonical(p, ec);
-  if (ec) n = p.lexically_normal();
+  fs::path n;
+  for (int hops = 0;; ++hops) {
+    n = fs::weakly_canonical(p, ec);
+    if (ec) {
+      n = p.lexically_normal();
+      break;
+    }
+    fs::path prefix, rest;
+    bool missing = false;
+    for (const fs::path& part : n) {
+      if (missing) {
+        rest /= part;
+        continue;
+      }
+      prefix /= part;
+      missing = !fs::exists(prefix, ec);
+    }
+    if (!missing || !fs::is_symlink(fs::symlink_status(prefix, ec))) break;
+    const fs::path target = fs::read_symlink(prefix, ec);
+    if (ec || hops >= 40) return {};
+    p = (target.is_absolute() ? target : prefix.parent_path() / target) / rest;
+  }
   if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
   return n;
 }
@@ -98,6 +120,9 @@ bool Refuse(const std::string& path, std::string_view operation, std::string_vie
 // operation does not remove it.
 bool CheckWritable(const std::string& path, std::string_view operation, bool mayBeRoot) {
   if (path.empty()) return Refuse(path, operation, "empty path");
+  // The system stops reading a path at a NUL, so what follows one could only fool the check.
+  if (const std::size_t nul = path.find('\0'); nul != std::string::npos)
+    return Refuse(path.substr(0, nul) + "\\0...", operation, "NUL in path");
   const fs::path target = Normalised(path);
   if (target.empty() || target == target.root_path()) return Refuse(path, operation, "the filesystem root");
   const std::string& rootText = engine::Application::persistentDataPath();

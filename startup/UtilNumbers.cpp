@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -60,6 +61,9 @@ double ParseDouble(std::string_view text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size()) BadFormat();
+  // from_chars leaves the value untouched out of range; strtod (C locale, same syntax here)
+  // gives the infinity or the zero the text rounds to.
+  if (ec == std::errc::result_out_of_range) value = std::strtod(std::string(text).c_str(), nullptr);
   return value;
 }
 
@@ -77,9 +81,15 @@ std::string Grouped(std::int64_t amount) {
   return out;
 }
 
-std::string TwoDecimals(double value, const char* suffix) {
+// amount / unit with two decimals, halves away from zero as the "0.00" format rounds them.
+// Worked on the integer: as a double, 100.005 lies just below its half and would round down.
+std::string TwoDecimals(std::int64_t amount, std::uint64_t unit, const char* suffix) {
+  const std::uint64_t magnitude = amount < 0 ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+  const std::uint64_t step = unit / 100;
+  const std::uint64_t cents = (magnitude + step / 2) / step;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f%s", value, suffix);
+  std::snprintf(buffer, sizeof buffer, "%s%llu.%02llu%s", amount < 0 ? "-" : "",
+                static_cast<unsigned long long>(cents / 100), static_cast<unsigned long long>(cents % 100), suffix);
   return buffer;
 }
 
@@ -160,11 +170,10 @@ std::string Util::GetTimeFormat(const std::string& seconds) {
 
 std::string Util::MergeChip(std::int64_t amount) {
   const std::size_t length = std::to_string(amount).size();
-  const double value = static_cast<double>(amount);
   if (length <= 8) return Grouped(amount);
-  if (length <= 11) return TwoDecimals(value / 1e6, "M");
-  if (length <= 14) return TwoDecimals(value / 1e9, "B");
-  if (length <= 17) return TwoDecimals(value / 1e12, "T");
+  if (length <= 11) return TwoDecimals(amount, 1'000'000, "M");
+  if (length <= 14) return TwoDecimals(amount, 1'000'000'000, "B");
+  if (length <= 17) return TwoDecimals(amount, 1'000'000'000'000, "T");
   return amount < 0 ? "-99999.99T" : "99999.99T";
 }
 

@@ -84,6 +84,21 @@ TEST_F(PlatformTest, CaptureReadsTheScreenAtFrameEndAndCallsBackNextFrameThenWri
   EXPECT_EQ(decoded.GetPixel32(1, 0), engine::Color32(255, 0, 0));
 }
 
+// The texture is made at the frame's end, so a size change earlier in the frame is captured whole.
+TEST_F(PlatformTest, CaptureTakesTheScreenSizeOfTheFrameEnd) {
+  engine::Screen::SetResolution(4, 2, false);
+  engine::Node::New("capture")->AddComponent<hostcore::CaptureScreenUtil>();
+  std::shared_ptr<engine::Texture2D> got;
+  Util::CaptureScreenShot([&](std::shared_ptr<engine::Texture2D> t) { got = std::move(t); });
+  engine::Screen::SetResolution(6, 3, false);
+  engine::Screen::SetPixel(5, 2, engine::Color32(0, 0, 255));
+  Step(2);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width(), 6);
+  EXPECT_EQ(got->height(), 3);
+  EXPECT_EQ(got->GetPixel32(5, 2), engine::Color32(0, 0, 255));
+}
+
 TEST_F(PlatformTest, CaptureWithoutCallbackStillWritesTheFile) {
   engine::Node::New("capture")->AddComponent<hostcore::CaptureScreenUtil>();
   Util::CaptureScreenShot(nullptr);

@@ -134,6 +134,20 @@ TEST_F(CryptoTest, RsaInteroperatesWithOpensslKeys) {
                                          Path("p.bin") + "' | openssl base64 -A"));
   EXPECT_EQ(Util::RSADecrypt(privateXml, theirs), "from openssl");
 
+  // The CRT values come all together or not at all; a partial set is refused before it reaches
+  // the library (which leaks what it read of such a key).
+  auto without = [&](std::vector<std::string> tags) {
+    std::string xml = privateXml;
+    for (const std::string& tag : tags) {
+      const std::size_t from = xml.find("<" + tag + ">"), to = xml.find("</" + tag + ">");
+      xml.erase(from, to + tag.size() + 3 - from);
+    }
+    return xml;
+  };
+  EXPECT_EQ(Util::RSADecrypt(without({"P", "Q", "DP", "DQ", "InverseQ"}), cipher), text);
+  for (const char* tag : {"P", "Q", "DP", "DQ", "InverseQ"})
+    EXPECT_THROW(Util::RSADecrypt(without({tag}), cipher), std::invalid_argument) << "without " << tag;
+
   EXPECT_THROW(Util::RSADecrypt(publicXml, cipher), std::invalid_argument);
   EXPECT_THROW(Util::RSAEncrypt("<RSAKeyValue><Modulus>AQAB</Modulus></RSAKeyValue>", "x"), std::invalid_argument);
   EXPECT_THROW(Util::RSAEncrypt("not xml", "x"), std::invalid_argument);

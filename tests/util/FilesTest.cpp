@@ -24,9 +24,16 @@ class FilesTest : public UtilTest {
 TEST_F(FilesTest, WritersAndDestroyersRefuseEverythingOutsideTheWritableRoot) {
   Spit(Path("keep.txt"), "root file");
   fs::create_directory_symlink(outside_, Path("link"));
+  // Links whose targets do not exist yet: writing through one would create its target outside.
+  fs::create_symlink(outside_ + "/new.txt", Path("dangling"));
+  fs::create_symlink("../" + fs::path(outside_).filename().string() + "/rel.txt", Path("reldangling"));
+  fs::create_symlink(outside_ + "/newdir", Path("danglingdir"));
   const std::vector<std::string> paths = {
       "", "/", outside_, outside_ + "/keep.txt", outside_ + "/", Path("../") + fs::path(outside_).filename().string(),
-      Path("link"), Path("link/keep.txt"), "relative/path.txt"};
+      Path("link"), Path("link/keep.txt"), "relative/path.txt", Path("dangling"), Path("reldangling"),
+      Path("danglingdir/file.txt"),
+      // The system reads a path only up to a NUL; what follows it must not bring the path back inside.
+      outside_ + std::string("/new.txt\0/../../", 16) + fs::path(root_).filename().string() + "/x.txt"};
   using Op = std::function<void(const std::string&)>;
   const std::vector<std::pair<const char*, Op>> ops = {
       {"DeleteDirectory", [](const std::string& p) { Util::DeleteDirectory(p); }},

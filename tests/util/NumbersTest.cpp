@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "startup/Util.h"
 #include "UtilFixture.h"
 
@@ -26,6 +29,12 @@ TEST(NumbersTest, ConversionsRoundHalfToEven) {
   for (const auto& [value, expected] : floats) EXPECT_EQ(Util::Float(value), expected) << value;
   EXPECT_EQ(Util::Float(" 2.345"), 2.35f);
   EXPECT_THROW(Util::Float("two"), std::invalid_argument);
+
+  // Text beyond the double range reads as the nearest value, as text beyond the float range does.
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const std::pair<const char*, float> extremes[] = {{"1e39", kInf}, {"1e400", kInf}, {"-1e400", -kInf}, {"1e-400", 0.0f}};
+  for (const auto& [text, expected] : extremes) EXPECT_EQ(Util::Float(text), expected) << text;
+  EXPECT_TRUE(std::signbit(Util::Float("-1e-400")));
 }
 
 TEST(NumbersTest, TextOfValues) {
@@ -78,6 +87,12 @@ TEST(NumbersTest, MergeChipByDigitCount) {
       {-1234567, "-1,234,567"},
       {123456789, "123.46M"},
       {-12345678, "-12.35M"},
+      {100005000, "100.01M"},
+      {123455000, "123.46M"},
+      {-100005000, "-100.01M"},
+      {100004999, "100.00M"},
+      {100005000000, "100.01B"},
+      {100005000000000, "100.01T"},
       {99999999999, "100000.00M"},
       {123456789012, "123.46B"},
       {123456789012345, "123.46T"},

@@ -44,7 +44,9 @@ TEST(TextTest, UrlEncodeWritesEveryByteInTheNamedEncoding) {
       {"", "utf-8", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Util::UrlEncode(c.text, c.encoding), c.encoded) << c.text << " " << c.encoding;
-  EXPECT_THROW(Util::UrlEncode("a", "no-such-encoding"), std::invalid_argument);
+  // An empty name would make iconv pick the process locale's character set.
+  for (const char* unknown : {"no-such-encoding", ""})
+    EXPECT_THROW(Util::UrlEncode("a", unknown), std::invalid_argument) << '"' << unknown << '"';
 }
 
 TEST(TextTest, Base64RoundTripsAndRejectsMalformedText) {
