@@ -53,6 +53,18 @@ bool WriteReplacing(const std::string& target, Write write) {
   return false;
 }
 
+// The target's folder, made when missing; false (logged) when it cannot be, as when a file
+// takes its place, so that one file's failure never ends the release.
+bool MakeFolderFor(const std::string& target) {
+  try {
+    Util::CreateDirectory(target);
+    return true;
+  } catch (const std::exception& e) {
+    Util::LogError("GameManager.ReleaseFile: cannot write " + target + ": " + e.what());
+    return false;
+  }
+}
+
 // iOS reads the package as plain files.
 void CopyPackageFile(const std::string& source, const std::string& target) {
   if (!Util::HasFile(source)) return;
@@ -125,8 +137,7 @@ AssetsList GameManager::ReadList(const std::string& path) { return AssetsList::P
 
 engine::Routine GameManager::ReleaseFile(std::string fromFolder, std::string toFolder, std::string name, bool isList) {
   const std::optional<std::string> target = PathGuard::Join(toFolder, name, "GameManager.ReleaseFile");
-  if (target && (isList || name.ends_with(".u3d"))) {
-    Util::CreateDirectory(*target);
+  if (target && (isList || name.ends_with(".u3d")) && MakeFolderFor(*target)) {
     const std::string source = fromFolder + name;
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) {
       std::string folder = fromFolder;
@@ -202,7 +213,12 @@ engine::Routine GameManager::LoadRoutine(std::string buildTimePath) {
       co_await engine::EndOfFrame{};
     }
   }
-  if (!Util::HasFile(buildTimePath)) Util::WriteFile(buildTimePath, std::string(ResBuildTime::BuildTime));
+  // Without the stamp the next start releases again; the scripts start all the same.
+  try {
+    if (!Util::HasFile(buildTimePath)) Util::WriteFile(buildTimePath, std::string(ResBuildTime::BuildTime));
+  } catch (const std::exception& e) {
+    Util::LogError("GameManager: cannot write the build stamp " + buildTimePath + ": " + e.what());
+  }
   Util::Log("GameManager: lobby loaded, starting the scripts");
   StartScripts();
   co_await engine::EndOfFrame{};
@@ -255,6 +271,9 @@ engine::Routine GameManager::ReloadRoutine(Done done) {
     } catch (const std::exception& e) {
       Util::LogException(e);
     }
+    // A call made mid-frame would otherwise open two bundles in that frame: the first one
+    // also opens at a frame's end, like every later one.
+    co_await engine::EndOfFrame{};
     for (const auto& [key, value] : list.entries()) {
       OpenLobbyBundle(key);
       co_await engine::EndOfFrame{};
@@ -303,6 +322,7 @@ engine::Routine GameManager::ModuleRoutine(std::string moduleName, std::string f
     co_return;
   }
   const AssetsList entries = ReadList(*list);
+  co_await engine::EndOfFrame{};  // as in the reload: the first bundle too opens at a frame's end
   for (const auto& [key, value] : entries.entries()) {
     if (generation != moduleGeneration_) co_return;
     if (!key.ends_with(".u3d")) continue;

@@ -141,6 +141,33 @@ TEST_F(ModulesTest, ReloadReopensTheLobbyListAndAlwaysCallsBack) {
   EXPECT_EQ(Names(ResourceManager::CommonBundles()), (std::vector<std::string>{"a", "b"}));
 }
 
+// A load that a script starts mid-frame opens its first bundle at that frame's end and each
+// further one a frame later, never two in one frame.
+TEST_F(ModulesTest, ModuleLoadsAndReloadsOpenOneBundlePerFrame) {
+  WriteModule("Fish", "Fish", {"f_1", "f_2", "f_3"});
+  WriteText(data() / "AssetsList.ini", "a.u3d=1\nb.u3d=1\nc.u3d=1\n");
+  for (const char* name : {"a", "b", "c"}) WriteLobbyBundle(data() / (std::string(name) + ".u3d"), {{"x.txt", name}});
+  std::vector<std::string> answers;
+  int reloaded = 0;
+  hostcore::Main::PendingAction([&] {  // run inside the next frame, as a script's call is
+    Load("Fish", "Fish", answers);
+    GameManager::Inst().ReloadHallAssetBundles([&] { ++reloaded; });
+  });
+  StepUntil([&] { return !answers.empty() && reloaded > 0; });
+  for (const char* set : {"module bundle f_", "lobby bundle "}) {
+    SCOPED_TRACE(set);
+    std::vector<std::int64_t> frames;
+    for (const Line& l : Lines())
+      if (l.text.find(std::string("loaded ") + set) != std::string::npos) frames.push_back(l.frame);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+    EXPECT_EQ(frames[2], frames[1] + 1);
+  }
+  EXPECT_EQ(answers, std::vector<std::string>{"ok"});
+  EXPECT_EQ(Names(ResourceManager::GameBundles()), (std::vector<std::string>{"f_1", "f_2", "f_3"}));
+  EXPECT_EQ(Names(ResourceManager::CommonBundles()), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 class GameManagerBindingTest : public GameManagerFixture {};
 
 TEST_F(GameManagerBindingTest, ScriptsLoadModulesThroughThePlainName) {

@@ -165,6 +165,26 @@ TEST_F(StartupTest, UseResourcesLoadStartsTheScriptsAtOnce) {
   EXPECT_TRUE(ResourceManager::CommonBundles().empty());
 }
 
+// A target that cannot be written (its folder is taken by a file, the stamp path by a folder)
+// is logged; the release goes on with the next file and the load still starts the scripts.
+TEST_F(StartupTest, AnUnwritableTargetNeverStopsTheStart) {
+  WritePackage();
+  WriteText(pkg() / "AssetsList.ini", "sub/x.u3d=1\nhall_lua.u3d=2\nui.u3d=3\n");
+  WriteText(pkg() / "sub" / "x.u3d", "x");
+  WriteText(pkg() / "Hall" / "HallAssetsList.ini", "h.u3d=1\n");
+  WriteText(data() / "sub", "a file where the folder goes");
+  WriteText(data() / "Hall", "a file where the folder goes");
+  std::filesystem::create_directories(data() / "buildtime.txt");
+  CreateClient();
+  StepUntil([&] { return ScriptsStarted(); });
+  EXPECT_EQ(Count("script Main.Start"), 1);
+  EXPECT_EQ(ReadText(data() / "ui.u3d"), ReadText(pkg() / "ui.u3d"));  // the entry after the failed one
+  EXPECT_EQ(ReadText(data() / "sub"), "a file where the folder goes");
+  EXPECT_EQ(Count("[Error]GameManager.ReleaseFile: cannot write " + (data() / "sub" / "x.u3d").string()), 1);
+  EXPECT_EQ(Count("[Error]GameManager.ReleaseFile: cannot write " + (data() / "Hall" / "HallAssetsList.ini").string()), 1);
+  EXPECT_EQ(Count("[Error]GameManager: cannot write the build stamp"), 1);
+}
+
 TEST_F(StartupTest, ListNamesThatLeaveTheDataFolderAreRefused) {
   WriteText(root() / "evil.u3d", "outside");
   WriteText(pkg() / "AssetsList.ini", "../evil.u3d=1\n/abs.u3d=1\nsub\\x.u3d=1\nok.u3d=1\n");
