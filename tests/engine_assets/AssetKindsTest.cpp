@@ -14,6 +14,7 @@
 #include "engine/Screen.h"
 #include "engine/Texture2D.h"
 #include "engine/VideoClip.h"
+#include "tests/support/Files.h"
 
 using namespace engine;
 
@@ -140,8 +141,8 @@ TEST(AudioHeader, RefusesBrokenFilesAndCountsOnlyPresentData) {
 TEST(Font, ReadsGlyphMetricsOfATrueTypeFont) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no system font";
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string file = halltest::ReadWholeFile(path);
+  const std::vector<uint8_t> bytes(file.begin(), file.end());
   std::string error;
   auto font = Font::Decode("DejaVuSans", "dejavusans.ttf", bytes, error);
   ASSERT_TRUE(font) << error;

@@ -6,6 +6,7 @@
 
 #include "engine/BundleWriter.h"
 #include "engine/ZipArchive.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -21,11 +22,6 @@ fs::path MakeSource(const fs::path& root) {
   std::ofstream(dir / "ui" / "Icons" / "b.txt") << "b";
   std::ofstream(dir / "ui" / "a.txt") << "a";
   return dir;
-}
-
-std::vector<uint8_t> ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -57,8 +53,8 @@ TEST(Pack, SameInputGivesTheSameBytesAndTheOffsetIsZeros) {
   // Touch the files so only their content, not their times, could differ.
   fs::last_write_time(src / "main.lua", fs::file_time_type::clock::now() - std::chrono::hours(5));
   ASSERT_TRUE(BundleWriter::PackFolder(src, dir / "2" / "b.u3d", 128, error)) << error;
-  auto one = ReadAll(dir / "1" / "b.u3d");
-  EXPECT_EQ(one, ReadAll(dir / "2" / "b.u3d"));
+  auto one = halltest::ReadWholeFile(dir / "1" / "b.u3d");
+  EXPECT_EQ(one, halltest::ReadWholeFile(dir / "2" / "b.u3d"));
   ASSERT_GT(one.size(), 128u);
   EXPECT_EQ(std::vector<uint8_t>(one.begin(), one.begin() + 128), std::vector<uint8_t>(128, 0));
   EXPECT_TRUE(engine::ZipArchive::OpenFile((dir / "1" / "b.u3d").string(), 128, error)) << error;

@@ -32,6 +32,7 @@
 #include "startup/TickCounter.h"
 #include "startup/Util.h"
 #include "tests/support/Assets.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 class GameManagerFixture : public ::testing::Test {
@@ -112,10 +113,7 @@ class GameManagerFixture : public ::testing::Test {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
-  static std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string ReadText(const std::filesystem::path& path) { return halltest::ReadWholeFile(path); }
   static bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
   // Writes a bundle named after `path` holding `files`, behind `prefix`.

@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,18 +12,14 @@
 #include "engine/Node.h"
 #include "startup/LogFile.h"
 #include "startup/Main.h"
+#include "tests/support/Files.h"
 
 using hostcore::TickCounter;
 using hostcore::Util;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using halltest::ReadWholeFile;
 
 std::vector<std::string> SplitCrlf(const std::string& text) {
   std::vector<std::string> lines;
@@ -89,7 +84,7 @@ TEST_F(LogTest, MainWritesHeaderThenEveryEngineLineWithCrlfInMode0600) {
   engine::Node::New("Main")->AddComponent<hostcore::Main>();
   Util::Log("first");
   engine::Log::Warning("plain engine line");
-  const auto lines = SplitCrlf(ReadAll(Util::logPath()));
+  const auto lines = SplitCrlf(ReadWholeFile(Util::logPath()));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(std::regex_match(lines[0], kHeader)) << lines[0];
   EXPECT_TRUE(lines[1].ends_with("\t[Log]first"));
@@ -105,7 +100,7 @@ TEST_F(LogTest, RestartReplacesTheOldFileAndNarrowsItsMode) {
   ::chmod(Util::logPath().c_str(), 0644);
   hostcore::LogFile file;
   ASSERT_TRUE(file.Open(Util::logPath()));
-  const auto lines = SplitCrlf(ReadAll(Util::logPath()));
+  const auto lines = SplitCrlf(ReadWholeFile(Util::logPath()));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(std::regex_match(lines[0], kHeader));
   struct stat st {};
@@ -123,7 +118,7 @@ TEST_F(LogTest, ConcurrentLoggingGivesWholeLines) {
       for (int i = 0; i < kLines; ++i) Util::Log("t" + std::to_string(t) + " " + std::to_string(i) + " " + payload);
     });
   for (auto& th : threads) th.join();
-  const auto lines = SplitCrlf(ReadAll(Util::logPath()));
+  const auto lines = SplitCrlf(ReadWholeFile(Util::logPath()));
   ASSERT_EQ(lines.size(), 1u + kThreads * kLines);
   const std::regex whole(R"(\d{1,4}\t\[Log\]t\d \d+ x{200})");
   for (std::size_t i = 1; i < lines.size(); ++i) ASSERT_TRUE(std::regex_match(lines[i], whole)) << lines[i];

@@ -13,6 +13,7 @@
 #include "platform/AndroidSDKManager.h"
 #include "platform/CaptureScreenUtil.h"
 #include "platform/Client.h"
+#include "tests/support/Files.h"
 
 using hostcore::Util;
 
@@ -75,8 +76,8 @@ TEST_F(PlatformTest, CaptureReadsTheScreenAtFrameEndAndCallsBackNextFrameThenWri
   EXPECT_EQ(got->GetPixel32(1, 0), engine::Color32(255, 0, 0));
   EXPECT_EQ(got->GetPixel32(0, 0), engine::Color32(0, 0, 0));
 
-  std::ifstream in(Util::captureScreenPath(), std::ios::binary);
-  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), {});
+  const std::string file = halltest::ReadWholeFile(Util::captureScreenPath());
+  const std::vector<std::uint8_t> png(file.begin(), file.end());
   engine::Texture2D decoded(1, 1);
   std::string error;
   ASSERT_TRUE(decoded.LoadImage(png.data(), png.size(), error)) << error;

@@ -15,6 +15,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "tests/support/Files.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -22,10 +23,7 @@ namespace utiltest {
 
 namespace fs = std::filesystem;
 
-inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string Slurp(const std::string& path) { return halltest::ReadWholeFile(path); }
 
 inline void Spit(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
