@@ -1,5 +1,6 @@
 #include "engine/Behaviour.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -58,7 +59,8 @@ InvokeId Behaviour::InvokeRepeating(std::function<void()> fn, float delaySeconds
     return 0;
   }
   if (!CanRunOrWarn(this, "InvokeRepeating ignored")) return 0;
-  return Kernel::Current().AddInvoke(this, std::move(fn), delaySeconds, periodSeconds);
+  // A period too small to move the due time would repeat within one frame for ever.
+  return Kernel::Current().AddInvoke(this, std::move(fn), delaySeconds, std::max(periodSeconds, kMinRepeatPeriod));
 }
 
 void Behaviour::CancelInvoke(InvokeId id) {

@@ -37,8 +37,10 @@ class Behaviour : public Component {
 
   // Calls fn after `delaySeconds` of scaled time, at the timed-invoke phase of the frame.
   InvokeId Invoke(std::function<void()> fn, float delaySeconds);
-  // Then again every `periodSeconds` (must be > 0, else logged and refused: answers 0).
+  // Then again every `periodSeconds` (must be > 0, else logged and refused: answers 0; one
+  // below kMinRepeatPeriod is raised to it).
   InvokeId InvokeRepeating(std::function<void()> fn, float delaySeconds, float periodSeconds);
+  static constexpr float kMinRepeatPeriod = 0.00001f;
   void CancelInvoke(InvokeId id);
   void CancelInvoke();  // all of this behaviour's
   bool IsInvoking() const { return invokeCount_ > 0; }

@@ -1,5 +1,6 @@
 #include "engine/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -37,10 +38,12 @@ float Time::unscaledDeltaTime() { return clock().unscaledDeltaTime; }
 float Time::timeScale() { return clock().timeScale; }
 // NaN would spoil every clock for good and infinity would make the fixed-step catch-up
 // endless: neither is a scale.
-void Time::SetTimeScale(float scale) { clock().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
+void Time::SetTimeScale(float scale) {
+  clock().timeScale = std::isfinite(scale) && scale > 0 ? std::min(scale, kMaxTimeScale) : 0.0f;
+}
 float Time::fixedDeltaTime() { return clock().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0) clock().fixedDeltaTime = seconds;
+  if (seconds > 0) clock().fixedDeltaTime = std::max(seconds, kMinFixedDeltaTime);
 }
 float Time::fixedTime() { return static_cast<float>(clock().fixedTime); }
 std::int64_t Time::frameCount() { return clock().frameCount; }

@@ -19,9 +19,9 @@ class Time {
   static float unscaledTime();
   static float unscaledDeltaTime();
   static float timeScale();
-  static void SetTimeScale(float scale);  // negative and non-finite values are taken as 0
+  static void SetTimeScale(float scale);  // negative and non-finite values are taken as 0, above kMaxTimeScale as it
   static float fixedDeltaTime();
-  static void SetFixedDeltaTime(float seconds);  // 0.02 by default; must be > 0
+  static void SetFixedDeltaTime(float seconds);  // 0.02 by default; must be > 0; raised to kMinFixedDeltaTime
   static float fixedTime();
   static std::int64_t frameCount();  // 1 during the first Step
   static float realtimeSinceStartup();
@@ -35,6 +35,10 @@ class Time {
   // Tolerance for the float steps that make up a frame: 0.1 s five times must reach 0.5 s.
   // Everything that compares a clock with a due time adds it.
   static constexpr double kSlack = 1e-6;
+  // Bounds that keep a frame's catch-up finite: a step that no longer moves the fixed clock, or
+  // a scale that turns one frame into years of steps, would never let the frame end.
+  static constexpr float kMinFixedDeltaTime = 0.0001f;
+  static constexpr float kMaxTimeScale = 100.0f;
 
   // Precise clocks for schedulers (accumulated in double).
   static double timeAsDouble();

@@ -51,9 +51,8 @@ struct ArgKind<mom::Result> {
 template <class R>
 R ReadResult(LuaCall& call) {
   lua_State* L = call.L();
-  const int count = call.ResultCount();
-  const bool present = count > 0;
-  const int idx = lua_gettop(L) - count + 1;
+  const bool present = call.ResultCount() > 0;
+  const int idx = call.FirstResultIndex();
   const int type = present ? lua_type(L, idx) : LUA_TNIL;
   if constexpr (std::is_same_v<R, bool>) {
     if (type != LUA_TBOOLEAN) ThrowResultKind(call, idx, present, "boolean");

@@ -35,6 +35,8 @@ class LuaCall {
   // throws ScriptError (message, traceback, and the host exception behind it, if any).
   void Run();
   int ResultCount() const { return ran_ ? lua_gettop(L_) - (base_ + 1) : 0; }
+  // Where the first result sits once the call has run.
+  int FirstResultIndex() const { return base_ + 2; }
   // The i-th result (0-based) as T; another kind throws ScriptError "{T} expected, got {kind}".
   template <class T>
   T Result(int i = 0) const {

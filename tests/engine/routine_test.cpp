@@ -296,6 +296,12 @@ TEST_F(RoutineTest, InvokesAndRepeatingInvokes) {
   EXPECT_EQ(repeat, 10);
   host->SetEnabled(false);  // cancels them
   EXPECT_FALSE(host->IsInvoking());
+  // A period too small to move the due time is raised to the floor, so the frame still ends.
+  host->SetEnabled(true);
+  int tiny = 0;
+  host->InvokeRepeating([&] { ++tiny; }, 0, 1e-30f);
+  engine.Step(0.001f);
+  EXPECT_NEAR(tiny, 1 + 0.001 / engine::Behaviour::kMinRepeatPeriod, 1);
 }
 
 }  // namespace

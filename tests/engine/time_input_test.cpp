@@ -137,6 +137,22 @@ TEST_F(EngineTest, NonFiniteTimeScaleAndFrameTimeCountAsZero) {
   EXPECT_EQ(std::count(events.begin(), events.end(), "n:FixedUpdate"), 5);
 }
 
+// A step too small to move the fixed clock, or a vast scale, must still let the frame end.
+TEST_F(EngineTest, FixedStepAndTimeScaleAreBoundedSoAFrameEnds) {
+  AddProbe(engine::Node::New("n"), "n");
+  Time::SetFixedDeltaTime(1e-30f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), Time::kMinFixedDeltaTime);
+  engine.Step(10.0f);  // hangs without the floor: 10 + 1e-30 == 10
+  engine.Step(0.01f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "n:FixedUpdate"), 100100);
+  Time::SetFixedDeltaTime(0.02f);
+  Time::SetTimeScale(1e30f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), Time::kMaxTimeScale);
+  events.clear();
+  engine.Step(0.1f);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "n:FixedUpdate"), 500);
+}
+
 TEST_F(EngineTest, TouchPhasesAndMultiTouchSwitch) {
   Input::TouchDown(1, {10, 10});
   engine.Step(0.02f);
