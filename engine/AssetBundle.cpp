@@ -284,6 +284,17 @@ Asset* AssetBundle::LoadSheetSprite(std::string_view lowerName) {
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   if (!archive_) return;
+  if (!unloadAllLoadedObjects) {
+    // Templates and scenes load the assets their fields name when they spawn; once the file
+    // is closed they could not, so those are loaded now and kept with them.
+    std::vector<std::shared_ptr<Asset>> spawners;
+    for (auto& [key, a] : loaded_)
+      if (a && !a->isDestroyed() && (a->Is<NodeTemplate>() || a->Is<SceneAsset>())) spawners.push_back(a);
+    for (auto& a : spawners) {
+      if (auto* t = a->As<NodeTemplate>()) t->KeepReferences();
+      else if (auto* s = a->As<SceneAsset>()) s->KeepReferences();
+    }
+  }
   archive_.reset();
   auto release = [&](std::shared_ptr<Asset>& a) {
     if (!a || a->isDestroyed()) return;

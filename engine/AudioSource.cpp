@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Reflection.h"
 #include "engine/Time.h"
 
@@ -19,9 +21,17 @@ void AudioSource::DeclareFields() {
 
 void AudioSource::SetVolume(float v) { volume_ = std::clamp(v, 0.f, 1.f); }
 
+// A source that is off gets no Update, so whatever it started would count as playing for ever.
+bool AudioSource::CanPlay() const {
+  if (isActiveAndEnabled()) return true;
+  Log::Warning("AudioSource on '" + (node() ? node()->name() : std::string("?")) +
+               "' is disabled or inactive; nothing plays");
+  return false;
+}
+
 void AudioSource::Play() {
   AudioClip* c = clip();
-  if (!c) return;
+  if (!c || !CanPlay()) return;
   playing_ = true;
   paused_ = false;
   time_ = 0;
@@ -36,7 +46,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
-  if (!clip || clip->isDestroyed()) return;
+  if (!clip || clip->isDestroyed() || !CanPlay()) return;
   oneShots_.push_back(OneShot{Asset::SharedFrom(clip), clip->length()});
   plays_.push_back(PlayRecord{clip->name(), volume_ * volumeScale, true, false, Time::timeAsDouble()});
 }

@@ -37,7 +37,8 @@ class AudioSource : public Behaviour {
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
 
-  // Starts the clip from the beginning (a source without a clip records nothing).
+  // Starts the clip from the beginning. A source without a clip, or one disabled or on an
+  // inactive node (logged), records nothing.
   void Play();
   void Stop();  // the clip and every one-shot
   void Pause() { paused_ = paused_ || playing_; playing_ = false; }  // a second Pause keeps the first
@@ -57,6 +58,7 @@ class AudioSource : public Behaviour {
   void OnDisable() override;
 
  private:
+  bool CanPlay() const;
   struct OneShot {
     std::shared_ptr<AudioClip> clip;
     float left = 0;

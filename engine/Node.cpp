@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Kernel.h"
+#include "engine/Layers.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -77,6 +78,14 @@ Node* Node::Find(std::string_view path) {
     if (n && n->activeInHierarchy()) return n;
   }
   return nullptr;
+}
+
+void Node::SetLayer(int layer) {
+  if (layer < 0 || layer >= Layers::kCount) {
+    Log::Error("Node '" + name() + "': layer " + std::to_string(layer) + " is outside 0 to 31; layer kept");
+    return;
+  }
+  layer_ = layer;
 }
 
 void Node::SetActive(bool on) {

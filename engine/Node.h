@@ -33,7 +33,8 @@ class Node final : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  // A layer outside 0..31 is refused (logged); the node keeps its layer.
+  void SetLayer(int layer);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

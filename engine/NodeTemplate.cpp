@@ -138,7 +138,33 @@ std::shared_ptr<NodeTemplate> NodeTemplate::FromTree(std::string name, Json tree
 Node* NodeTemplate::Instantiate(Node* parent) const {
   Json named = tree_;
   if (!named["name"].IsString()) named.Set("name", Json(name()));
-  return Spawn(named, parent, resolve_);
+  return Spawn(named, parent, WithKept(resolve_, kept_));
+}
+
+void NodeTemplate::KeepReferences() { KeepReferencesOf(tree_, resolve_, kept_); }
+
+void NodeTemplate::KeepReferencesOf(const Json& tree, const AssetResolver& resolve, KeptAssets& kept) {
+  if (!resolve) return;
+  for (const Json& entry : tree["components"].items()) {
+    const Reflection::Type* type = Reflection::Find(entry["type"].AsString());
+    if (!type) continue;
+    for (const auto& [field, value] : entry["fields"].members()) {
+      const Reflection::Field* f = type->FindField(field);
+      if (!f || !f->asset || !value.IsString()) continue;
+      auto key = std::make_pair(value.AsString(), *f->asset);
+      if (kept.count(key)) continue;
+      if (auto held = Asset::SharedFrom(resolve(key.first, key.second))) kept.emplace(std::move(key), std::move(held));
+    }
+  }
+  for (const Json& child : tree["children"].items()) KeepReferencesOf(child, resolve, kept);
+}
+
+AssetResolver NodeTemplate::WithKept(const AssetResolver& resolve, const KeptAssets& kept) {
+  return [&resolve, &kept](std::string_view name, AssetKind kind) -> Asset* {
+    auto it = kept.find(std::make_pair(std::string(name), kind));
+    if (it != kept.end() && !it->second->isDestroyed()) return it->second.get();
+    return resolve ? resolve(name, kind) : nullptr;
+  };
 }
 
 Node* NodeTemplate::Spawn(const Json& tree, Node* parent, const AssetResolver& resolve) {

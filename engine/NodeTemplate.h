@@ -8,8 +8,10 @@
 // Every key is optional. Component types and their fields are the reflected ones
 // (Reflection); unknown types, fields or values are logged and skipped. Main thread only.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/Asset.h"
 #include "engine/Json.h"
@@ -18,6 +20,9 @@
 namespace engine {
 
 class Node;
+
+// Assets a tree's fields name, held by name and kind once loaded.
+using KeptAssets = std::map<std::pair<std::string, AssetKind>, std::shared_ptr<Asset>>;
 
 class NodeTemplate final : public Asset {
  public:
@@ -44,11 +49,19 @@ class NodeTemplate final : public Asset {
   // Whether `tree` has the shape above (values are checked when spawned).
   static bool Validate(const Json& tree, std::string& error);
 
+  // Loads and holds every asset the tree's fields name. Its bundle calls this before it
+  // closes its file and keeps its assets, so the template still spawns whole afterwards.
+  void KeepReferences();
+  static void KeepReferencesOf(const Json& tree, const AssetResolver& resolve, KeptAssets& kept);
+  // `resolve`, answering first from `kept`.
+  static AssetResolver WithKept(const AssetResolver& resolve, const KeptAssets& kept);
+
  private:
   NodeTemplate(std::string name, std::string path, Json tree, AssetResolver resolve)
       : Asset(std::move(name), std::move(path)), tree_(std::move(tree)), resolve_(std::move(resolve)) {}
   Json tree_;
   AssetResolver resolve_;
+  KeptAssets kept_;
 };
 
 // Spawning in the usual engine spelling.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,6 +43,8 @@ class Reflection {
     std::function<Json(const Component&)> get;
     // Copies the value from one component of the type to another (live copies).
     std::function<void(Component& to, const Component& from)> copy;
+    // The kind of asset the field refers to; none for a plain value.
+    std::optional<AssetKind> asset;
   };
   struct Type {
     std::string name;
@@ -197,6 +200,21 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
   static Json To(const std::shared_ptr<A>& v) { return FieldCodec<A*>::To(v.get()); }
 };
 
+// The asset kind a field type refers to, if any.
+template <class V>
+struct FieldAssetKind {
+  static std::optional<AssetKind> Get() { return std::nullopt; }
+};
+template <class A>
+struct FieldAssetKind<A*> {
+  static std::optional<AssetKind> Get() {
+    if constexpr (std::is_base_of_v<Asset, A>) return A::kKind;
+    else return std::nullopt;
+  }
+};
+template <class A>
+struct FieldAssetKind<std::shared_ptr<A>> : FieldAssetKind<A*> {};
+
 // ---- builder templates ----
 
 template <class T>
@@ -213,7 +231,8 @@ Reflection::Builder<T>& Reflection::Builder<T>::Field(std::string name, V T::*me
       [member](const Component& c) { return FieldCodec<V>::To(static_cast<const T&>(c).*member); },
       [member](Component& to, const Component& from) {
         static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
-      }});
+      },
+      FieldAssetKind<V>::Get()});
   return *this;
 }
 
@@ -232,7 +251,8 @@ Reflection::Builder<T>& Reflection::Builder<T>::Property(std::string name, G get
       [getter](const Component& c) { return FieldCodec<V>::To(std::invoke(getter, static_cast<const T&>(c))); },
       [getter, setter](Component& to, const Component& from) {
         std::invoke(setter, static_cast<T&>(to), std::invoke(getter, static_cast<const T&>(from)));
-      }});
+      },
+      FieldAssetKind<V>::Get()});
   return *this;
 }
 

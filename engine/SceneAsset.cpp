@@ -19,7 +19,13 @@ std::shared_ptr<SceneAsset> SceneAsset::Decode(std::string name, std::string pat
 }
 
 void SceneAsset::BuildRoots() const {
-  for (const Json& root : roots_.items()) NodeTemplate::Spawn(root, nullptr, resolve_);
+  // Through the kept assets even when none are kept yet: a root's Awake may close the bundle.
+  const AssetResolver resolve = NodeTemplate::WithKept(resolve_, kept_);
+  for (const Json& root : roots_.items()) NodeTemplate::Spawn(root, nullptr, resolve);
+}
+
+void SceneAsset::KeepReferences() {
+  for (const Json& root : roots_.items()) NodeTemplate::KeepReferencesOf(root, resolve_, kept_);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/Asset.h"
 #include "engine/Json.h"
+#include "engine/NodeTemplate.h"
 #include "engine/Reflection.h"
 
 namespace engine {
@@ -23,12 +24,15 @@ class SceneAsset final : public Asset {
 
   // Spawns every root into the active scene, in order.
   void BuildRoots() const;
+  // As NodeTemplate::KeepReferences, for every root.
+  void KeepReferences();
 
  private:
   SceneAsset(std::string name, std::string path, Json roots, AssetResolver resolve)
       : Asset(std::move(name), std::move(path)), roots_(std::move(roots)), resolve_(std::move(resolve)) {}
   Json roots_;
   AssetResolver resolve_;
+  KeptAssets kept_;
 };
 
 }  // namespace engine

@@ -11,10 +11,12 @@
 #include "engine/Layers.h"
 #include "engine/Material.h"
 #include "engine/Engine.h"
+#include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Texture2D.h"
 #include "engine/VideoClip.h"
 #include "tests/support/Files.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -210,4 +212,15 @@ TEST(Layers, NamesAndIndicesBothWays) {
   EXPECT_EQ(Layers::GetMask({"UI", "Fish", "none"}), (1u << 5) | (1u << 8));
   Layers::Reset();
   EXPECT_EQ(Layers::NameToLayer("Fish"), -1);
+}
+
+// Scripts set a node's layer as a plain number; only the 32 layers exist.
+TEST(Layers, ANodeTakesOnlyALayerThatExists) {
+  Engine engine;
+  halltest::LogCapture log;
+  Node* n = Node::New("n");
+  n->SetLayer(31);
+  for (int bad : {32, -1, 1 << 30}) n->SetLayer(bad);
+  EXPECT_EQ(n->layer(), 31);
+  EXPECT_EQ(log.Count("is outside 0 to 31"), 3);
 }

@@ -124,6 +124,22 @@ TEST_F(InstantiateTest, CopiesNodeValuesComponentsAndAssetReferences) {
   EXPECT_NE(tpl->Instantiate(), root);
 }
 
+TEST_F(InstantiateTest, TemplateSpawnsWholeAfterItsBundleClosesKeepingItsAssets) {
+  NodeTemplate* tpl = LoadTemplate();
+  ASSERT_NE(tpl, nullptr);
+  auto held = Asset::SharedFrom(tpl);
+  // Never spawned while the file was open: the clip its child names was never loaded.
+  AssetBundle::GetAllLoadedAssetBundles().back()->Unload(false);
+  AssetBundle::UnloadUnusedAssets();
+  ASSERT_FALSE(tpl->isDestroyed());
+  Node* root = tpl->Instantiate();
+  Probe* child = root->FindChild("Child")->GetComponent<Probe>();
+  ASSERT_NE(child->sound, nullptr);
+  EXPECT_EQ(child->sound->name(), "ping");
+  EXPECT_FALSE(child->sound->isDestroyed());
+  EXPECT_FALSE(log_->Contains("does not fit"));
+}
+
 TEST_F(InstantiateTest, CloneOfALiveNodeCarriesReflectedFields) {
   NodeTemplate* tpl = LoadTemplate();
   ASSERT_NE(tpl, nullptr);

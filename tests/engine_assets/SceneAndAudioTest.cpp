@@ -152,6 +152,27 @@ TEST_F(SceneLoaderTest, SceneSurvivesItsBundleUnloadedDuringTheChange) {
   EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
+// Closing the bundle but keeping its assets mid-build leaves the later roots their references.
+class BundleCloser : public Behaviour {
+ protected:
+  void Awake() override { AssetBundle::UnloadAllAssetBundles(false); }
+};
+
+TEST_F(SceneLoaderTest, LaterRootsKeepTheirAssetsWhenTheBundleClosesMidBuild) {
+  Reflection::Declare<BundleCloser>("BundleCloser");
+  const std::string scene = R"({"roots": [{"name": "First", "components": [{"type": "BundleCloser"}]},
+      {"name": "Second", "components": [{"type": "AudioSource", "fields": {"clip": "ping"}}]}]})";
+  ASSERT_NE(halltest::MemoryBundle({{"assets/scenes/Pond.scene.json", fixtures::Bytes(scene)},
+                                    {"assets/scenes/ping.wav", fixtures::Wav(1, 100, 8, 50)}}),
+            nullptr);
+  ASSERT_TRUE(SceneLoader::LoadScene("Pond"));
+  EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+  Node* second = Node::Find("Second");
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->GetComponent<AudioSource>()->clip(), nullptr);
+  EXPECT_EQ(second->GetComponent<AudioSource>()->clip()->name(), "ping");
+}
+
 TEST(AudioSource, PlaysForTheClipsLengthLoopsAndRecordsOneShots) {
   Engine engine;
   auto clip = std::make_shared<AudioClip>("beep", 1, 100, 10);  // 0.1 s
@@ -202,4 +223,30 @@ TEST(AudioSource, PauseTwiceThenUnPauseResumesWhereItStopped) {
   source->Pause();  // nothing playing: nothing to resume
   source->UnPause();
   EXPECT_FALSE(source->isPlaying());
+}
+
+TEST(AudioSource, ADisabledOrInactiveSourcePlaysNothing) {
+  Engine engine;
+  halltest::LogCapture log;
+  auto clip = std::make_shared<AudioClip>("beep", 1, 100, 10);  // 0.1 s
+  Node* node = Node::New("S");
+  auto* source = node->AddComponent<AudioSource>();
+  source->SetClip(clip.get());
+  source->SetPlayOnAwake(false);
+  // Off by its own switch, then by its node: nothing starts, nothing is recorded.
+  for (int off = 0; off < 2; ++off) {
+    if (off == 0) source->SetEnabled(false);
+    else node->SetActive(false);
+    source->Play();
+    source->PlayOneShot(clip.get());
+    engine.Step(0.5f);
+    EXPECT_FALSE(source->isPlaying()) << off;
+    EXPECT_TRUE(source->plays().empty()) << off;
+    source->SetEnabled(true);
+    node->SetActive(true);
+    EXPECT_FALSE(source->isPlaying()) << off;
+  }
+  EXPECT_EQ(log.Count("is disabled or inactive"), 4);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
 }
