@@ -7,6 +7,7 @@
 #include "net/EngineLogger.h"
 #include "script_host/WrapRegistry.h"
 #include "script_runtime/Bindings.h"
+#include "startup/BindingHelpers.h"
 
 namespace hostcore {
 namespace {
@@ -56,7 +57,7 @@ int Write(lua_State* L) {
   script::StackCheck check(L, 0);
   EngineLogger* self = script::CheckObject<EngineLogger>(L, 1, false);
   const int n = lua_gettop(L);
-  if (n < 2) return luaL_error(L, "invalid arguments to method: Tebrix_EngineLogger.%s", F.name);
+  if (n < 2) return InvalidArguments<EngineLogger>(L, "method", F.name);
   const bool plain = n == 2 && lua_type(L, 2) == LUA_TSTRING;
   std::string first = Text(L, 2);
   EngineLogger::Args args;
@@ -84,7 +85,7 @@ HALL_FORMS(Fatal)
 int Exception(lua_State* L) {
   script::StackCheck check(L, 0);
   EngineLogger* self = script::CheckObject<EngineLogger>(L, 1, false);
-  if (lua_gettop(L) != 3) return luaL_error(L, "invalid arguments to method: Tebrix_EngineLogger.Exception");
+  if (lua_gettop(L) != 3) return InvalidArguments<EngineLogger>(L, "method", "Exception");
   const std::string message = Text(L, 2);
   const std::runtime_error error(Text(L, 3));
   return script::Guarded(L, [&] {
@@ -97,7 +98,7 @@ int Exception(lua_State* L) {
 
 void Tebrix_IO_Tebrix_EngineLoggerWrap::Register(script::Binder& b) {
   b.BeginClass<EngineLogger>("Tebrix_EngineLogger")
-      .Ctor<>()
+      .RawStatic("New", &NewInstance<EngineLogger>)
       .Raw("Debug", &Write<kDebug>)
       .Raw("Error", &Write<kError>)
       .Raw("Fatal", &Write<kFatal>)

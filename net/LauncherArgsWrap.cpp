@@ -3,13 +3,14 @@
 #include "net/LauncherArgs.h"
 #include "script_host/WrapRegistry.h"
 #include "script_runtime/Bindings.h"
+#include "startup/BindingHelpers.h"
 
 namespace hostcore {
 
 void Tebrix_IO_Tebrix_LauncherArgsWrap::Register(script::Binder& b) {
   using io::LauncherArgs;
   b.BeginClass<LauncherArgs>("Tebrix_LauncherArgs")
-      .Ctor<>()
+      .RawStatic("New", &NewInstance<LauncherArgs>)
       .Field("ConnectionStr", &LauncherArgs::ConnectionStr)
       .Field("ReconnectDelay", &LauncherArgs::ReconnectDelay)
       .Field("KeepAliveInterval", &LauncherArgs::KeepAliveInterval)

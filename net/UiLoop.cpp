@@ -84,7 +84,7 @@ void UiLoop::Arm() {
 }
 
 void UiLoop::Update() {
-  if (interval_ <= 0) Drain();
+  if (!(interval_ > 0)) Drain();  // NaN too: Arm armed nothing for it
   else Behaviour::Update();  // leaves the per-frame pass: the repeating invoke drains
 }
 

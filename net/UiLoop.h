@@ -1,9 +1,9 @@
 #pragma once
 // IO.UiLoop: the main thread's end of the network hand-over. Any thread queues callbacks with
 // Perform; the component drains the queue every DispatchInterval seconds (read once, on its
-// first frame; 0 or less drains every frame). The queue is not the component's: it outlives
-// it, so a thread queuing while the component goes never touches freed memory. Destroying the
-// component stops every TCP connection and the loop thread.
+// first frame; 0 or less, or NaN, drains every frame). The queue is not the component's: it
+// outlives it, so a thread queuing while the component goes never touches freed memory.
+// Destroying the component stops every TCP connection and the loop thread.
 
 #include <cstddef>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "script_host/NotificationToLua.h"
 #include "script_host/WrapRegistry.h"
 #include "script_runtime/Bindings.h"
+#include "startup/BindingHelpers.h"
 
 namespace hostcore {
 namespace {
@@ -25,7 +26,7 @@ void Set(std::remove_pointer_t<decltype(Slot)> value) {
 
 void Tebrix_Tebrix_NotificationToLuaWrap::Register(script::Binder& b) {
   b.BeginClass<NotificationToLua>("Tebrix_NotificationToLua")
-      .Ctor<>()
+      .RawStatic("New", &NewInstance<NotificationToLua>)
       HALL_SLOT(OnSupportScreenRotate)
       HALL_SLOT(OnAdaptScreenListener)
       HALL_SLOT(OnPhoneLocationResponseResult)

@@ -133,7 +133,7 @@ void ClassBuilderBase::AddForm(int tableRef, const std::string& name, Overload f
   const std::string key = (tableRef == ci_.classRef ? "static." : "") + name;
   auto& slot = ci_.sets[key];
   if (!slot) slot = std::make_unique<OverloadSet>();
-  slot->owner = ci_.name;
+  slot->owner = ci_.fullName;
   slot->name = name;
   slot->ctor = ctor;
   slot->forms.push_back(form);

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the start-up classes' bindings share: getter and setter functions over a static
-// variable (the form the class builder's StaticProperty takes), and the script constructor of
-// classes whose state is all static. Main thread only.
+// variable (the form the class builder's StaticProperty takes), and the argument-less script
+// constructor. Main thread only.
 
 #include <memory>
 #include <type_traits>
@@ -39,7 +39,8 @@ int InvalidArguments(lua_State* L, const char* kind, const char* name) {
   return luaL_error(L, "invalid arguments to %s: %s.%s", kind, ci ? ci->fullName.c_str() : "?", name);
 }
 
-// New(): an instance owned by the script. Instances carry no state, so any argument is refused.
+// New(): an instance owned by the script. It takes no arguments, so any argument is refused
+// (the class builder's single-form constructor would ignore them).
 template <class T>
 int NewInstance(lua_State* L) {
   script::StackCheck check(L, 1);

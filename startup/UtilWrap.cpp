@@ -91,6 +91,7 @@ void HttpWebRequest(const std::string& url, LuaFunction onResponse, LuaFunction 
 
 // 64-bit values (GetTime, GetTimeStamp and their arithmetic) are cdata, not numbers.
 std::int32_t IntOf(std::int64_t v) { return Util::Int(static_cast<double>(v)); }
+float FloatOf(std::int64_t v) { return Util::Float(static_cast<double>(v)); }
 std::int64_t LongOf(std::int64_t v) { return v; }
 std::string StringOf(std::int64_t v) { return std::to_string(v); }
 std::string StringOf(const std::string& text) { return text; }
@@ -177,6 +178,7 @@ void Tebrix_HostCore_UtilWrap::Register(script::Binder& b) {
       .Static("Long", &LongOf)
       .Static("Float", static_cast<float (*)(double)>(&Util::Float))
       .Static("Float", static_cast<float (*)(std::string_view)>(&Util::Float))
+      .Static("Float", &FloatOf)
       .Static("String", static_cast<std::string (*)(double)>(&Util::String))
       .Static("String", static_cast<std::string (*)(bool)>(&Util::String))
       .Static("String", static_cast<std::string (*)(std::int64_t)>(&StringOf))

@@ -86,7 +86,8 @@ TEST_F(SurfaceTest, TheAliasScriptGivesThePrefixedClassesTheirPlainNames) {
 
 TEST_F(SurfaceTest, ConstructorsMakeInstancesAndTakeNoArguments) {
   for (const std::string path : {"HostCore.Tebrix_SceneManager", "HostCore.Tebrix_SoundManager",
-                                 "HostCore.Tebrix_ResourceManager", "HostCore.Tebrix_AppConst", "AppInfo", "Client"}) {
+                                 "HostCore.Tebrix_ResourceManager", "HostCore.Tebrix_AppConst", "AppInfo", "Client",
+                                 "Tebrix_NotificationToLua", "IO.Tebrix_LauncherArgs", "IO.Tebrix_EngineLogger"}) {
     EXPECT_TRUE(Eval<bool>("getmetatable(" + path + ".New()) ~= nil")) << path;
     EXPECT_NE(ErrorOf(path + ".New(1)").find("invalid arguments to ctor method: " + path + ".New"), std::string::npos)
         << path;

@@ -32,6 +32,7 @@ TEST_F(UtilWrapTest, CallsAnswerTheHostResultsInScriptKinds) {
       {"HostCore.Util.String(7)", "7"},
       {"HostCore.Util.String(HostCore.Util.Long('9007199254740993'))", "9007199254740993"},
       {"HostCore.Util.Int(HostCore.Util.Long('-42'))", "-42"},
+      {"HostCore.Util.Float(HostCore.Util.Long('7'))", "7"},
       {"HostCore.Util.CheckRuntimeFile()", "0"},
       // Byte arrays come back as host arrays and accept strings, embedded zeros included.
       {"HostCore.Util.ToUTF8Bytes('h\\195\\169').Length", "3"},
@@ -126,7 +127,8 @@ TEST_F(UtilWrapTest, HttpWebRequestCallsTheScriptFunctionOfTheOutcome) {
 TEST_F(UtilWrapTest, ArgumentErrorsUseTheRuntimeTexts) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"HostCore.Util.Md5()", "bad argument #1 to 'Md5' (string expected, got no value)"},
-      {"HostCore.Util.Int(true)", "invalid arguments to method: Util.Int"},
+      {"HostCore.Util.Int(true)", "invalid arguments to method: HostCore.Util.Int"},
+      {"HostCore.Util.String(nil)", "invalid arguments to method: HostCore.Util.String"},
       {"HostCore.Util.UObjectDestroyed(5)", "bad argument #1 to 'UObjectDestroyed' (Object expected, got number)"},
       {"HostCore.Util.NetAvailable = true", "property 'NetAvailable' of 'Util' is read-only"},
       {"HostCore.Util.Int('abc')", "Input string was not in a correct format"},

@@ -113,7 +113,12 @@ TEST_F(EngineLoggerTest, ScriptFormsAreChosenByCountAndType) {
   )");
   Step();
   EXPECT_EQ(TextsFrom(from), (std::vector<std::string>{"plain", "5 and true", "x/y", "42", "script error"}));
-  EXPECT_NE(ErrorOf("IO.EngineLogger.New():Info()"), "");
+  const std::pair<const char*, const char*> wrong[] = {{"Info()", "Info"}, {"Exception('OnPush')", "Exception"}};
+  for (const auto& [call, name] : wrong)
+    EXPECT_NE(ErrorOf(std::string("IO.EngineLogger.New():") + call)
+                  .find(std::string("invalid arguments to method: IO.Tebrix_EngineLogger.") + name),
+              std::string::npos)
+        << call;
 }
 
 // Installed by the first Init, so the library's own lines reach the engine log at a drain.

@@ -68,6 +68,17 @@ TEST_F(UiLoopTest, ZeroIntervalDrainsEveryFrame) {
   }
 }
 
+// A script's 0/0 would otherwise arm nothing and drain nothing: every event would wait forever.
+TEST_F(UiLoopTest, AnIntervalThatIsNoNumberDrainsEveryFrameAsZeroDoes) {
+  AddUiLoop(0.2f);
+  Run("IO.UiLoop.Ins.DispatchInterval = 0 / 0");
+  Step();
+  int runs = 0;
+  io::UiLoop::Perform([&] { ++runs; });
+  Step();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(UiLoopTest, AThrowingCallbackIsLoggedAndTheDrainGoesOn) {
   AddUiLoop(0.0f);
   Run(R"(

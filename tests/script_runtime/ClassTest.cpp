@@ -101,10 +101,12 @@ TEST(Classes, OverloadsResolveByCountAndTypeWithUniformErrors) {
       {"Geo.Shape.New():Mix(1, 2)", "int,int"},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval<std::string>(s, c.call), c.result) << c.call;
-  EXPECT_NE(ErrorOf(s, "Geo.Shape.New():Mix(true)").find("invalid arguments to method: Shape.Mix"), std::string::npos);
-  EXPECT_NE(ErrorOf(s, "Geo.Shape.New():Mix(1, 2, 3)").find("invalid arguments to method: Shape.Mix"),
+  EXPECT_NE(ErrorOf(s, "Geo.Shape.New():Mix(true)").find("invalid arguments to method: Geo.Shape.Mix"),
             std::string::npos);
-  EXPECT_NE(ErrorOf(s, "Geo.Shape.New(true)").find("invalid arguments to ctor method: Shape.New"), std::string::npos);
+  EXPECT_NE(ErrorOf(s, "Geo.Shape.New():Mix(1, 2, 3)").find("invalid arguments to method: Geo.Shape.Mix"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf(s, "Geo.Shape.New(true)").find("invalid arguments to ctor method: Geo.Shape.New"),
+            std::string::npos);
 }
 
 TEST(Classes, ReadOnlyAndMissingMembersRaise) {

@@ -100,7 +100,7 @@ TEST_F(ScriptedEngine, StaticFacadesAndQuit) {
   EXPECT_EQ(Eval<int>(state, "Engine.Application.platform"), 0);
   EXPECT_EQ(Eval<int>(state, "Engine.RuntimePlatform.Android"), 7);
   EXPECT_FALSE(Eval<bool>(state, "Engine.Input.GetKey('escape')"));
-  EXPECT_NE(ErrorOf(state, "Engine.Input.GetKey({})").find("invalid arguments to method: Input.GetKey"),
+  EXPECT_NE(ErrorOf(state, "Engine.Input.GetKey({})").find("invalid arguments to method: Engine.Input.GetKey"),
             std::string::npos);
   state.DoString("Engine.Log.Error('from script')");
   ASSERT_FALSE(Errors().empty());
