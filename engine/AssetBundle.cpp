@@ -286,7 +286,8 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   if (!archive_) return;
   if (!unloadAllLoadedObjects) {
     // Templates and scenes load the assets their fields name when they spawn; once the file
-    // is closed they could not, so those are loaded now and kept with them.
+    // is closed they could not, so those are loaded now and kept with them. Collected first:
+    // loading them adds to loaded_.
     std::vector<std::shared_ptr<Asset>> spawners;
     for (auto& [key, a] : loaded_)
       if (a && !a->isDestroyed() && (a->Is<NodeTemplate>() || a->Is<SceneAsset>())) spawners.push_back(a);

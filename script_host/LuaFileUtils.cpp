@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Ascii.h"
 #include "engine/AssetBundle.h"
+#include "engine/ReadFile.h"
 #include "engine/TextAsset.h"
 #include "startup/AppConst.h"
 #include "startup/PathGuard.h"
@@ -28,12 +27,6 @@ std::string WithSlash(std::string path) {
 }
 
 bool IsRooted(const std::string& name) { return !name.empty() && (name[0] == '/' || fs::path(name).is_absolute()); }
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -81,7 +74,7 @@ std::optional<std::string> LuaFileUtils::ReadFile(const std::string& fileName, b
   const std::string full = GetFullPathFileName(fileName);
   isModulePath = !full.empty() && engine::AsciiLower(full).find(engine::AsciiLower(AppConst::GamePath())) != std::string::npos;
   if (full.empty()) return std::nullopt;
-  return ReadWholeFile(full);
+  return engine::ReadWholeFile(full);
 }
 
 std::string LuaFileUtils::FindFileError(const std::string& fileName) {

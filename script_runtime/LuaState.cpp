@@ -2,11 +2,11 @@
 
 #include <atomic>
 #include <cassert>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/ReadFile.h"
 #include "script_runtime/AdapterMap.h"
 #include "script_runtime/ClassRegistry.h"
 #include "script_runtime/EmbeddedLua.h"
@@ -160,10 +160,9 @@ int PathSearcher(lua_State* L) {
   }
   const std::string file = lua_tostring(L, -2);
   lua_pop(L, 3);
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return luaL_error(L, "error loading module '%s' from file '%s'", name, file.c_str());
-  if (LuaState::LoadBuffer(L, bytes, ("@" + file).c_str()) != 0)
+  const std::optional<std::string> bytes = engine::ReadWholeFile(file);
+  if (!bytes) return luaL_error(L, "error loading module '%s' from file '%s'", name, file.c_str());
+  if (LuaState::LoadBuffer(L, *bytes, ("@" + file).c_str()) != 0)
     return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file.c_str(), lua_tostring(L, -1));
   return check.Leave(1);
 }

@@ -1,8 +1,8 @@
 #include "startup/EncryptionFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
+#include "engine/ReadFile.h"
 #include "engine/ReplaceFile.h"
 #include "startup/TextCodec.h"
 #include "startup/Util.h"
@@ -16,14 +16,6 @@ std::string& KeyText() {
 }
 
 std::string MissingText(const std::string& path) { return "(EncryptionFile)文件不存在：" + path; }
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 // The old file stays whole until the encrypted one has fully reached the disk.
 bool WriteReplacing(const std::string& path, std::string_view header, std::string_view content, std::string& error) {
@@ -62,7 +54,7 @@ std::string EncryptionFile::HeaderOf(std::string_view path) {
 }
 
 std::optional<EncryptionFile::Bytes> EncryptionFile::LoadEncryption(const std::string& path) {
-  std::optional<std::string> bytes = Util::HasFile(path) ? ReadWhole(path) : std::nullopt;
+  std::optional<std::string> bytes = Util::HasFile(path) ? engine::ReadWholeFile(path) : std::nullopt;
   if (!bytes) {
     Util::Log(MissingText(path));
     return std::nullopt;
@@ -76,7 +68,7 @@ std::optional<EncryptionFile::Bytes> EncryptionFile::LoadEncryption(const std::s
 }
 
 void EncryptionFile::SaveEncryption(const std::string& path) {
-  std::optional<std::string> bytes = Util::HasFile(path) ? ReadWhole(path) : std::nullopt;
+  std::optional<std::string> bytes = Util::HasFile(path) ? engine::ReadWholeFile(path) : std::nullopt;
   if (!bytes) {
     Util::Log(MissingText(path));
     return;

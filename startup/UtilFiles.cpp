@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Application.h"
+#include "engine/ReadFile.h"
 #include "startup/TextCodec.h"
 #include "startup/Util.h"
 
@@ -76,11 +77,9 @@ bool Matches(std::string_view name, std::string_view pattern) {
 }
 
 std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Could not read file '" + path + "'.");
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("Could not read file '" + path + "'.");
-  return bytes;
+  std::optional<std::string> bytes = engine::ReadWholeFile(path);
+  if (!bytes) throw std::runtime_error("Could not read file '" + path + "'.");
+  return std::move(*bytes);
 }
 
 void WriteAll(const std::string& path, std::string_view bytes) {

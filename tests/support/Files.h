@@ -2,16 +2,15 @@
 // Whole-file reads for checking what the code under test wrote.
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "engine/ReadFile.h"
 
 namespace halltest {
 
 // The file's bytes; empty when it cannot be opened (tests compare against expected content).
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return engine::ReadWholeFile(path.string()).value_or("");
 }
 
 }  // namespace halltest
