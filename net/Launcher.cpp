@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/Ascii.h"
 #include "net/Dispatcher.h"
 #include "net/NetLoop.h"
 #include "net/UiLoop.h"
@@ -43,13 +44,21 @@ std::vector<std::string> SplitParts(const std::string& text) {
   return parts;
 }
 
+// A refused start (a port of 0 throws) is logged, never raised: it may run on a start thread.
+template <class F>
+void StartOrLog(const std::string& tag, F&& start) {
+  try {
+    start();
+  } catch (const std::exception& e) {
+    Util::LogError("TcpClient " + tag + " not started : " + e.what());
+  }
+}
+
 // A 32-bit integer, optionally signed and surrounded by white space (a line read from a file).
 bool ParsePort(const std::string& text, std::int32_t& port) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (first != last && white(*first)) ++first;
-  while (last != first && white(last[-1])) --last;
+  const std::string_view trimmed = engine::AsciiTrim(text);
+  const char* first = trimmed.data();
+  const char* last = first + trimmed.size();
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, port);
   return error == std::errc() && end == last && first != last;
@@ -94,14 +103,8 @@ void Launcher::Start(const std::string& tag, const LauncherArgs* args, Trigger t
   config.AutoReconnectEnabled = args->AutoReconnectEnabled;
   config.Dispatcher = std::make_shared<Dispatcher>(std::move(trigger));
   auto client = mom::Client::Create(std::move(config));
-  // Start only hands the connect to the loop; a port of 0 throws here and ends this thread only.
-  std::thread starter([client, tag] {
-    try {
-      client->Start();
-    } catch (const std::exception& e) {
-      Util::LogError("TcpClient " + tag + " not started : " + e.what());
-    }
-  });
+  // Start only hands the connect to the loop.
+  std::thread starter([client, tag] { StartOrLog(tag, [&] { client->Start(); }); });
   clients.emplace(tag, ClientData{std::move(client), std::move(starter)});
 }
 
@@ -136,15 +139,8 @@ std::shared_ptr<mom::Client> Launcher::Find(const std::string& tag) {
   return nullptr;
 }
 
-// A refused start (a port of 0) is logged as on the start thread, never raised to the script.
 void Launcher::Reconnect(const std::string& tag) {
-  auto client = Find(tag);
-  if (!client) return;
-  try {
-    client->Reconnect();
-  } catch (const std::exception& e) {
-    Util::LogError("TcpClient " + tag + " not started : " + e.what());
-  }
+  if (auto client = Find(tag)) StartOrLog(tag, [&] { client->Reconnect(); });
 }
 
 void Launcher::Sub(const std::string& tag, const std::string& subject) {

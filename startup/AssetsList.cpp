@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/Ascii.h"
+
 namespace hostcore {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kSpace = " \t\r\n\v\f";
-
-std::string_view Trim(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
-}
 
 std::string ValueOf(std::string_view raw) {
-  std::string_view value = Trim(raw);
-  if (std::count(value.begin(), value.end(), ',') == 1) value = Trim(value.substr(0, value.find(',')));
+  std::string_view value = engine::AsciiTrim(raw);
+  if (std::count(value.begin(), value.end(), ',') == 1) value = engine::AsciiTrim(value.substr(0, value.find(',')));
   return std::string(value);
 }
 
