@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/TlsTrust.h"
 #include "script_host/LuaManager.h"
 #include "startup/EncryptionFile.h"
 #include "startup/Util.h"
@@ -23,41 +24,49 @@ constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
 void Warn(std::string_view what) { Util::LogWarning("settings.json: " + std::string(what)); }
 
 // A key must not be empty: an empty scrambler key would leave names in the clear.
-bool ApplyAccountKey(const engine::Json& v) {
+bool ApplyAccountKey(const engine::Json& v, const std::filesystem::path&) {
   if (!v.IsString() || v.AsString().empty()) return false;
   XXTeaFile::SetKey(v.AsString());
   return true;
 }
 
-bool ApplyBundleHeaderKey(const engine::Json& v) {
+bool ApplyBundleHeaderKey(const engine::Json& v, const std::filesystem::path&) {
   if (!v.IsString() || v.AsString().empty()) return false;
   EncryptionFile::SetKey(v.AsString());
   return true;
 }
 
-bool ApplyGZipOutputLimit(const engine::Json& v) {
+bool ApplyGZipOutputLimit(const engine::Json& v, const std::filesystem::path&) {
   if (!v.IsInteger() || v.AsNumber() < 1 || v.AsNumber() > kMaxExactInteger) return false;
   Util::SetGZipOutputLimit(static_cast<std::size_t>(v.AsNumber()));
   return true;
 }
 
-bool ApplyAllowBytecode(const engine::Json& v) {
+bool ApplyAllowBytecode(const engine::Json& v, const std::filesystem::path&) {
   if (!v.IsBool()) return false;
   LuaManager::allowBytecode = v.AsBool();
+  return true;
+}
+
+// A relative path names a file beside the settings file, wherever the player was started.
+bool ApplyTlsCaFile(const engine::Json& v, const std::filesystem::path& folder) {
+  if (!v.IsString() || v.AsString().empty() || v.AsString().find('\0') != std::string::npos) return false;
+  engine::TlsTrust::SetCaFile((folder / v.AsString()).string());
   return true;
 }
 
 struct Key {
   std::string_view name;
   std::string_view expected;  // for the warning: what a valid value looks like
-  bool (*apply)(const engine::Json&);
+  bool (*apply)(const engine::Json&, const std::filesystem::path& folder);
 };
 
-constexpr std::array<Key, 4> kKeys{{
+constexpr std::array<Key, 5> kKeys{{
     {"accountKey", "a non-empty string", &ApplyAccountKey},
     {"bundleHeaderKey", "a non-empty string", &ApplyBundleHeaderKey},
     {"gzipOutputLimit", "a whole number of bytes above 0", &ApplyGZipOutputLimit},
     {"allowBytecode", "true or false", &ApplyAllowBytecode},
+    {"tlsCaFile", "a non-empty path", &ApplyTlsCaFile},
 }};
 
 const Key* FindKey(std::string_view name) {
@@ -92,7 +101,7 @@ std::optional<std::string> ReadCapped(const std::filesystem::path& path) {
 
 }  // namespace
 
-void Settings::Apply(const engine::Json& document) {
+void Settings::Apply(const engine::Json& document, const std::string& folder) {
   if (!document.IsObject()) {
     Warn("not a JSON object; built-in values kept");
     return;
@@ -104,7 +113,7 @@ void Settings::Apply(const engine::Json& document) {
       Warn("unknown key \"" + name + "\" ignored");
     } else if (!seen.insert(name).second) {
       Warn("key \"" + name + "\" repeated; ignored");
-    } else if (!key->apply(value)) {
+    } else if (!key->apply(value, folder)) {
       Warn("key \"" + name + "\" must be " + std::string(key->expected) + "; built-in value kept");
     }
   }
@@ -120,7 +129,7 @@ void Settings::Load(const std::string& folder) {
     Warn("not JSON (" + error + "); built-in values kept");
     return;
   }
-  Apply(document);
+  Apply(document, folder);
 }
 
 void Settings::Load() { Load(engine::Application::streamingAssetsPath()); }

@@ -6,6 +6,8 @@
 //   "bundleHeaderKey"  non-empty string  the bundle name-header key (EncryptionFile::SetKey)
 //   "gzipOutputLimit"  integer > 0       the gzip output cap in bytes (Util::SetGZipOutputLimit)
 //   "allowBytecode"    true or false     accept precompiled script chunks (LuaManager::allowBytecode)
+//   "tlsCaFile"        non-empty path    an extra CA file (PEM) trusted beside the system store
+//                                        (engine::TlsTrust), relative to the settings file's folder
 //
 // A missing file leaves every built-in value. A file that cannot be used at all (unreadable,
 // too large, not JSON, not an object) is one warning and changes nothing; a member of the wrong
@@ -34,8 +36,9 @@ class Settings {
   static void Load(const std::string& folder);
   // The same on engine::Application::streamingAssetsPath(). Main thread only, at start-up.
   static void Load();
-  // Applies the members of a parsed document. Main thread only, at start-up.
-  static void Apply(const engine::Json& document);
+  // Applies the members of a parsed document; relative paths are taken from `folder`.
+  // Main thread only, at start-up.
+  static void Apply(const engine::Json& document, const std::string& folder = {});
 };
 
 }  // namespace hostcore

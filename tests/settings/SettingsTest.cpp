@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/TlsTrust.h"
 #include "script_host/LuaManager.h"
 #include "startup/EncryptionFile.h"
 #include "startup/Util.h"
@@ -33,20 +34,23 @@ constexpr std::string_view kMarker = "Qz7secret";
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// What the four settings read after a load.
+// What the settings read after a load.
 struct Values {
   std::string accountKey, headerKey;
   std::size_t gzipLimit = 0;
   bool bytecode = false;
+  std::string caFile;
 
   static Values Current() {
-    return {XXTeaFile::Key(), EncryptionFile::Key(), Util::GZipOutputLimit(), LuaManager::allowBytecode};
+    return {XXTeaFile::Key(), EncryptionFile::Key(), Util::GZipOutputLimit(), LuaManager::allowBytecode,
+            engine::TlsTrust::CaFile()};
   }
   static void Restore(const Values& v) {
     XXTeaFile::SetKey(v.accountKey);
     EncryptionFile::SetKey(v.headerKey);
     Util::SetGZipOutputLimit(v.gzipLimit);
     LuaManager::allowBytecode = v.bytecode;
+    engine::TlsTrust::SetCaFile(v.caFile);
   }
 };
 
@@ -112,6 +116,8 @@ const Case kCases[] = {
     {"UnknownKeysNamedCaseMatters",
      R"({"accountkey": ")" + Marked("x") + R"(", "colour": {"k": ")" + Marked("y") + R"("}, "allowBytecode": true})",
      {}, {}, {}, true, {"unknown key \"accountkey\"", "unknown key \"colour\""}},
+    {"CaFileEmptyOrNotText", R"({"tlsCaFile": "", "tlsCaFile": 3})", {}, {}, {}, {},
+     {"\"tlsCaFile\" must be", "\"tlsCaFile\" repeated"}},
     {"RepeatedKeyKeepsTheFirst", R"({"allowBytecode": true, "allowBytecode": false})", {}, {}, {}, true,
      {"\"allowBytecode\" repeated"}},
     {"NotJson", "{accountKey: \"" + Marked("") + "\"}", {}, {}, {}, {}, {"not JSON"}},
@@ -145,6 +151,7 @@ TEST_P(SettingsFileTest, AppliesValidKeysAndNamesEveryRejectedOne) {
   EXPECT_EQ(now.headerKey, c.headerKey.value_or(defaults_.headerKey));
   EXPECT_EQ(now.gzipLimit, c.gzipLimit.value_or(defaults_.gzipLimit));
   EXPECT_EQ(now.bytecode, c.bytecode.value_or(defaults_.bytecode));
+  EXPECT_EQ(now.caFile, defaults_.caFile);
 
   const auto warnings = Warnings();
   ASSERT_EQ(warnings.size(), c.warnings.size()) << ::testing::PrintToString(warnings);
@@ -168,6 +175,20 @@ TEST_F(SettingsTest, AFolderInPlaceOfTheFileIsWarnedAndChangesNothing) {
   EXPECT_EQ(Values::Current().gzipLimit, defaults_.gzipLimit);
   ASSERT_EQ(Warnings().size(), 1u);
   EXPECT_NE(Warnings()[0].find("cannot be read"), std::string::npos);
+}
+
+// A relative CA path names a file beside the settings file, not one below the working folder.
+TEST_F(SettingsTest, CaFilePathIsTakenFromTheSettingsFolder) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"certs/ca.pem", (dir_.path() / "certs/ca.pem").string()},
+      {"/etc/hall/ca.pem", "/etc/hall/ca.pem"},
+  };
+  for (const auto& [given, expected] : cases) {
+    WriteFile(dir_.path() / "settings.json", std::string(R"({"tlsCaFile": ")") + given + "\"}");
+    Settings::Load(dir_.str());
+    EXPECT_EQ(engine::TlsTrust::CaFile(), expected);
+  }
+  EXPECT_EQ(log_.size(), 0u);
 }
 
 // The applied keys are the ones the ciphers then use: a header made after the load differs
