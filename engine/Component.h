@@ -31,6 +31,9 @@ class Component : public Object {
   virtual void OnAttached() {}
   // Called when the component is destroyed (after Behaviour::OnDestroy for behaviours).
   virtual void OnDetached() {}
+  // Called by AddComponent before this component joins `node`: adds the kinds this one
+  // needs when the node lacks them (Node::AddComponent of each, so their needs come too).
+  virtual void AddRequiredComponents(Node& /*node*/) {}
   void DestroyNow() override;
 
  private:

@@ -139,6 +139,7 @@ bool Node::SetParent(Node* parent, bool keepWorld) {
   }
   bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (active != activeInHierarchy_) Kernel::Current().PropagateActive(this);
+  if (!isDestroyed()) transform_->OnParentChanged();
   return true;
 }
 
@@ -194,6 +195,7 @@ void Node::SetSiblingIndex(int index) {
   auto owned = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
+  transform_->OnSiblingIndexChanged();
 }
 
 bool Node::IsChildOf(const Node* ancestor) const {
@@ -221,6 +223,9 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     raw->OnAttached();
     return raw;
   }
+  // Kinds that need others (a UI graphic needs a rect transform) get them first.
+  raw->AddRequiredComponents(*this);
+  if (isDestroyed() || destroying_) return nullptr;
   components_.push_back(std::move(component));
   raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) Kernel::Current().Register(b);

@@ -9,12 +9,12 @@
 namespace engine {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, std::string name)
-    : Asset(std::move(name), {}), width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format) {
+    : Texture(std::move(name), {}), width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format) {
   pixels_.assign(size_t(width_) * size_t(height_) * size_t(bytesPerPixel()), 0);
 }
 
 Texture2D::Texture2D(std::string name, std::string path, int width, int height, std::vector<uint8_t> rgba)
-    : Asset(std::move(name), std::move(path)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : Texture(std::move(name), std::move(path)), width_(width), height_(height), pixels_(std::move(rgba)) {}
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::string name, std::string path, const uint8_t* data,
                                              size_t size, std::string& error) {

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/Texture.h"
 #include "engine/Math.h"
 
 namespace engine {
 
 enum class TextureFormat { RGB24, RGBA32 };
 
-class Texture2D final : public Asset {
+class Texture2D final : public Texture {
  public:
   static constexpr AssetKind kKind = AssetKind::Texture;
 
@@ -26,8 +27,8 @@ class Texture2D final : public Asset {
   static std::shared_ptr<Texture2D> Decode(std::string name, std::string path, const uint8_t* data,
                                            size_t size, std::string& error);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
   TextureFormat format() const { return format_; }
   int bytesPerPixel() const { return format_ == TextureFormat::RGB24 ? 3 : 4; }
 

@@ -63,6 +63,10 @@ class Transform : public Component {
  protected:
   // Later subclasses (layout) need to hear that the local values changed.
   virtual void OnTransformChanged() {}
+  // After the node moved to another parent (local or world values already settled).
+  virtual void OnParentChanged() {}
+  // After the node moved among its siblings (draw order of UI follows it).
+  virtual void OnSiblingIndexChanged() {}
 
  private:
   friend class Node;

@@ -1,0 +1,80 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiComponent.h"
+
+namespace engine {
+
+namespace {
+void NotifyBelow(Node& node) {
+  for (Component* c : node.components())
+    if (auto* ui = dynamic_cast<UiComponent*>(c); ui && !ui->isDestroyed()) ui->NotifyCanvasGroupChanged();
+  for (Node* child : node.children()) NotifyBelow(*child);
+}
+
+template <class Fn>
+void ForGroups(const Node& node, Fn&& fn) {
+  for (const Node* n = &node; n; n = n->parent()) {
+    bool stop = false;
+    for (CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
+      if (!g->isActiveAndEnabled()) continue;
+      if (!fn(*g)) return;
+      stop |= g->ignoreParentGroups();
+    }
+    if (stop) return;
+  }
+}
+}  // namespace
+
+void CanvasGroup::SetAlpha(float a) {
+  if (a == alpha_) return;
+  alpha_ = a;
+  Changed();
+}
+
+void CanvasGroup::SetInteractable(bool on) {
+  if (on == interactable_) return;
+  interactable_ = on;
+  Changed();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+  if (on == blocksRaycasts_) return;
+  blocksRaycasts_ = on;
+  Changed();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+  if (on == ignoreParentGroups_) return;
+  ignoreParentGroups_ = on;
+  Changed();
+}
+
+void CanvasGroup::Changed() {
+  Canvas::MarkDrawOrderDirty();
+  if (node()) NotifyBelow(*node());
+}
+
+float CanvasGroup::AlphaAt(const Node& node) {
+  float a = 1;
+  ForGroups(node, [&](const CanvasGroup& g) {
+    a *= g.alpha();
+    return true;
+  });
+  return a;
+}
+
+bool CanvasGroup::InteractableAt(const Node& node) {
+  bool on = true;
+  ForGroups(node, [&](const CanvasGroup& g) { return on = g.interactable(); });
+  return on;
+}
+
+bool CanvasGroup::BlocksRaycastsAt(const Node& node) {
+  bool on = true;
+  ForGroups(node, [&](const CanvasGroup& g) { return on = g.blocksRaycasts(); });
+  return on;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/ui/CanvasRebuildRegistry.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+  Handle<Component> owner;
+  CanvasElement* element;
+  int depth;  // parents first in the layout queue
+};
+
+struct Queue {
+  std::vector<Entry> entries;
+  // Membership by element, kept with the owner's link: a dead owner's slot does not count,
+  // so an element made at a freed one's address can queue.
+  std::unordered_map<const CanvasElement*, std::shared_ptr<ObjectLink>> members;
+
+  bool Contains(const CanvasElement& e) const {
+    auto it = members.find(&e);
+    return it != members.end() && it->second->alive;
+  }
+  bool Add(CanvasElement& e) {
+    Component& c = e.elementComponent();
+    if (c.isDestroyed() || Contains(e)) return false;
+    members[&e] = c.link();
+    entries.push_back({Handle<Component>(&c), &e, 0});
+    return true;
+  }
+  void Remove(const CanvasElement& e) {
+    if (members.erase(&e) == 0) return;
+    for (Entry& en : entries)
+      if (en.element == &e) en.owner.reset();
+  }
+  // Takes the entries out; what is queued from now on waits for the next update.
+  std::vector<Entry> Take() {
+    std::vector<Entry> out;
+    out.swap(entries);
+    for (const Entry& en : out)
+      if (en.owner) members.erase(en.element);
+    return out;
+  }
+};
+
+struct State {
+  Queue layout;
+  Queue graphic;
+  bool inLayout = false;
+  bool inGraphics = false;
+  bool updating = false;
+  CanvasRebuildRegistry::Stats stats;
+  std::weak_ptr<int> installed;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+int DepthOf(Component& c) {
+  int d = 0;
+  for (Transform* t = c.transform() ? c.transform()->parent() : nullptr; t; t = t->parent()) ++d;
+  return d;
+}
+
+template <class Fn>
+void Guarded(const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Exception in a UI ") + what + ": " + e.what());
+  }
+}
+
+void RunUpdate(bool fromFrame) {
+  State& s = S();
+  if (s.updating) return;
+  s.updating = true;
+  s.stats = {};
+  if (fromFrame) {
+    Guarded("cross-fade", [] { Graphic::AdvanceCrossFades(); });
+    Guarded("canvas refresh", [] { Canvas::RefreshRootRects(); });
+  }
+
+  s.inLayout = true;
+  std::vector<Entry> layout = s.layout.Take();
+  for (Entry& e : layout)
+    if (e.owner) e.depth = DepthOf(*e.owner.get());
+  std::stable_sort(layout.begin(), layout.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+  for (CanvasUpdate stage : {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
+    for (Entry& e : layout)
+      if (e.owner) Guarded("layout rebuild", [&] { e.element->Rebuild(stage); });
+  for (Entry& e : layout)
+    if (e.owner) {
+      ++s.stats.layoutRebuilt;
+      Guarded("layout rebuild", [&] { e.element->LayoutComplete(); });
+    }
+  s.inLayout = false;
+
+  s.inGraphics = true;
+  std::vector<Entry> graphic = s.graphic.Take();
+  for (CanvasUpdate stage : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
+    for (Entry& e : graphic)
+      if (e.owner) Guarded("graphic rebuild", [&] { e.element->Rebuild(stage); });
+  for (Entry& e : graphic)
+    if (e.owner) {
+      ++s.stats.graphicsRebuilt;
+      Guarded("graphic rebuild", [&] { e.element->GraphicUpdateComplete(); });
+    }
+  s.inGraphics = false;
+
+  Guarded("draw order", [] { Canvas::UpdateDrawOrder(); });
+  s.updating = false;
+  Guarded("will-render callback", [] { Canvas::RaiseWillRenderCanvases(); });
+}
+
+}  // namespace
+
+bool CanvasRebuildRegistry::RegisterForLayoutRebuild(CanvasElement& element) {
+  Install();
+  return S().layout.Add(element);
+}
+
+bool CanvasRebuildRegistry::RegisterForGraphicRebuild(CanvasElement& element) {
+  Install();
+  return S().graphic.Add(element);
+}
+
+void CanvasRebuildRegistry::Unregister(CanvasElement& element) {
+  S().layout.Remove(element);
+  S().graphic.Remove(element);
+}
+
+bool CanvasRebuildRegistry::IsLayoutQueued(const CanvasElement& element) { return S().layout.Contains(element); }
+bool CanvasRebuildRegistry::IsGraphicQueued(const CanvasElement& element) { return S().graphic.Contains(element); }
+bool CanvasRebuildRegistry::isRebuildingLayout() { return S().inLayout; }
+bool CanvasRebuildRegistry::isRebuildingGraphics() { return S().inGraphics; }
+void CanvasRebuildRegistry::UpdateNow() { RunUpdate(false); }
+CanvasRebuildRegistry::Stats CanvasRebuildRegistry::lastStats() { return S().stats; }
+
+void CanvasRebuildRegistry::Install() {
+  State& s = S();
+  if (!s.installed.expired() || !Engine::HasCurrent()) return;
+  auto token = std::make_shared<int>(0);
+  s.installed = token;
+  // Entries of an engine that is gone hold dead handles already; drop them.
+  s.layout = {};
+  s.graphic = {};
+  Engine::Current().AddRebuildHook([token] { RunUpdate(true); });
+}
+
+}  // namespace engine
