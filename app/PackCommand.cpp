@@ -2,7 +2,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +25,6 @@ bool ParseOffset(std::string_view text, uint64_t& out) {
   return ec == std::errc() && ptr == text.data() + text.size() && out <= kMaxOffset;
 }
 
-// Puts the header in front and checks it is there: the header class reports only to the log.
-bool WriteNameHeader(const std::string& path) {
-  hostcore::EncryptionFile::SaveEncryption(path);
-  const std::string header = hostcore::EncryptionFile::HeaderOf(path);
-  std::ifstream in(path, std::ios::binary);
-  std::string start(header.size(), '\0');
-  return in.read(start.data(), static_cast<std::streamsize>(start.size())) && start == header;
-}
-
 }  // namespace
 
 int RunPack(int argc, char** argv) {
@@ -55,12 +45,9 @@ int RunPack(int argc, char** argv) {
   }
   if (paths.size() != 2) return Usage("needs SRC_DIR and OUT_FILE");
   std::string error;
-  if (!engine::BundleWriter::PackFolder(paths[0], paths[1], offset, error)) {
+  const std::string header = nameHeader ? hostcore::EncryptionFile::HeaderOf(paths[1]) : std::string();
+  if (!engine::BundleWriter::PackFolder(paths[0], paths[1], offset, error, header)) {
     std::fprintf(stderr, "hall pack: %s\n", error.c_str());
-    return 1;
-  }
-  if (nameHeader && !WriteNameHeader(paths[1])) {
-    std::fprintf(stderr, "hall pack: cannot write the name header of %s\n", paths[1].c_str());
     return 1;
   }
   return 0;

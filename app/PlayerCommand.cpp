@@ -1,11 +1,17 @@
 // `hall run`: boots the engine and the first scene and runs frames until a limit, a signal or
 // the scripts' quit request.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -149,6 +155,30 @@ int Player::Run() {
   return 0;
 }
 
+// Why the package folder cannot serve, or nothing when it can.
+std::optional<std::string> PackageRefusal(const std::string& dir) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(dir, ec);
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(status)) return "not a folder";
+  return std::nullopt;
+}
+
+// Makes the data folder when missing and proves it takes files, so a start that could not
+// keep its log, its bundles or its stamp stops before the first frame.
+std::optional<std::string> DataRefusal(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::error_code statError;
+  if (!std::filesystem::is_directory(dir, statError)) return ec ? ec.message() : "not a folder";
+  std::string probe = (std::filesystem::path(dir) / ".hall-probe-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunPlayer(int argc, char** argv) {
@@ -157,6 +187,14 @@ int RunPlayer(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr, "hall run: %s\n(see hall --help)\n", error.c_str());
     return 2;
+  }
+  if (const auto why = PackageRefusal(options->packageDir)) {
+    std::fprintf(stderr, "hall run: cannot use the package folder %s: %s\n", options->packageDir.c_str(), why->c_str());
+    return 1;
+  }
+  if (const auto why = DataRefusal(options->dataDir)) {
+    std::fprintf(stderr, "hall run: cannot use the data folder %s: %s\n", options->dataDir.c_str(), why->c_str());
+    return 1;
   }
   const engine::Log::Token stderrToken = engine::Log::Subscribe([](engine::LogLevel, std::string_view line) {
     std::string text(line);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/NodeTemplate.h"
+#include "engine/RelativeName.h"
 #include "engine/SceneAsset.h"
 #include "engine/Sprite.h"
 #include "engine/TextAsset.h"
@@ -139,16 +140,25 @@ void AssetBundle::UnloadUnusedAssets() {
 
 // ---- index and lookup ----
 
+// An entry whose name climbs out of the bundle's folder (a hostile or broken archive) is left
+// out, so no asset path can name anything outside it.
 void AssetBundle::Index() {
-  const auto& entries = archive_->entries();
-  paths_.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    std::string lower = AsciiLower(entries[i].name);
+  entries_.reserve(archive_->entries().size());
+  paths_.reserve(archive_->entries().size());
+  for (size_t at = 0; at < archive_->entries().size(); ++at) {
+    const ZipArchive::Entry& entry = archive_->entries()[at];
+    if (auto why = RelativeNameRefusal(entry.name)) {
+      Log::Warning("AssetBundle " + name() + ": entry \"" + PrintableName(entry.name) + "\" left out (" + *why + ")");
+      continue;
+    }
+    const size_t i = entries_.size();
+    std::string lower = AsciiLower(entry.name);
     std::string_view file = FileOf(lower);
     byPath_[lower].push_back(i);
     byFile_[std::string(file)].push_back(i);
     byStem_[std::string(file.substr(0, file.find('.')))].push_back(i);
     paths_.push_back(std::move(lower));
+    entries_.push_back(at);
   }
 }
 
@@ -201,7 +211,7 @@ Asset* AssetBundle::Load(size_t entry, AssetKind kind) {
 }
 
 std::shared_ptr<Asset> AssetBundle::Make(size_t entry, AssetKind kind, std::string& error) {
-  const auto& e = archive_->entries()[entry];
+  const auto& e = archive_->entries()[entries_[entry]];
   std::string name = Asset::NameOfPath(e.name);
   const std::string& path = paths_[entry];
   if (kind == AssetKind::Sprite) {
@@ -239,7 +249,7 @@ void AssetBundle::IndexSheets() {
     std::vector<uint8_t> bytes;
     std::string error;
     Json doc;
-    if (!archive_->Read(archive_->entries()[i], bytes, error) ||
+    if (!archive_->Read(archive_->entries()[entries_[i]], bytes, error) ||
         !Json::Parse(std::string(bytes.begin(), bytes.end()), doc, error)) {
       Log::Error("AssetBundle " + name() + ": bad sprite sheet " + paths_[i] + ": " + error);
       continue;

@@ -75,7 +75,8 @@ class AssetBundle final : public Object {
   void IndexSheets();
 
   std::unique_ptr<ZipArchive> archive_;
-  std::vector<std::string> paths_;  // lower case, archive order
+  std::vector<size_t> entries_;     // the archive entries that name an asset, archive order
+  std::vector<std::string> paths_;  // their paths, lower case
   std::unordered_map<std::string, std::vector<size_t>> byPath_, byFile_, byStem_;
   // Loaded assets by entry and kind (a picture can be a texture and a sprite).
   std::unordered_map<uint64_t, std::shared_ptr<Asset>> loaded_;

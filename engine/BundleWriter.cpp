@@ -8,6 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/RelativeName.h"
+
 namespace engine {
 namespace {
 
@@ -86,6 +88,23 @@ bool BundleWriter::Build(const std::vector<Entry>& entries, std::vector<uint8_t>
   return ok;
 }
 
+namespace {
+
+bool Inside(const std::filesystem::path& root, const std::filesystem::path& path) {
+  const std::filesystem::path rel = path.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Where a link leads, its own links and ".." resolved as far as the target exists.
+std::filesystem::path LinkTarget(const std::filesystem::path& link, std::error_code& ec) {
+  std::filesystem::path target = std::filesystem::read_symlink(link, ec);
+  if (ec) return {};
+  if (target.is_relative()) target = link.parent_path() / target;
+  return std::filesystem::weakly_canonical(target, ec);
+}
+
+}  // namespace
+
 bool BundleWriter::CollectFolder(const std::filesystem::path& srcDir, const std::string& bundleName,
                                  std::vector<Entry>& out, std::string& error) {
   namespace fs = std::filesystem;
@@ -94,10 +113,24 @@ bool BundleWriter::CollectFolder(const std::filesystem::path& srcDir, const std:
     error = srcDir.string() + ": not a folder";
     return false;
   }
-  std::vector<std::string> files;
-  for (auto it = fs::recursive_directory_iterator(srcDir, ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), srcDir, ec).generic_string());
+  // Names are taken lexically below the folder, a link by its own name; what a link leads to
+  // must lie inside the folder too, so nothing else on the machine ends up in a bundle.
+  const fs::path root = fs::canonical(srcDir, ec);
+  std::vector<std::pair<std::string, fs::path>> files;  // name below the folder, file to read
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
+    const fs::path& path = it->path();
+    fs::path source = path;
+    if (it->is_symlink(ec)) {
+      source = LinkTarget(path, ec);
+      if (ec || !Inside(root, source)) {
+        error = (srcDir / path.lexically_relative(root)).string() + ": a link leading outside " + srcDir.string();
+        return false;
+      }
+      if (source == root) continue;
+    }
+    // A link to a folder is not followed: that folder's own files are packed where they are.
+    if (fs::is_regular_file(source, ec)) files.emplace_back(path.lexically_relative(root).generic_string(), source);
+    ec.clear();
   }
   if (ec) {
     error = srcDir.string() + ": " + ec.message();
@@ -105,14 +138,19 @@ bool BundleWriter::CollectFolder(const std::filesystem::path& srcDir, const std:
   }
   std::sort(files.begin(), files.end());
   out.clear();
-  for (const auto& rel : files) {
-    std::ifstream in(srcDir / rel, std::ios::binary);
+  for (const auto& [rel, source] : files) {
+    std::string name = "assets/" + bundleName + "/" + rel;
+    if (auto why = RelativeNameRefusal(name)) {
+      error = (srcDir / rel).string() + ": cannot be named in a bundle (" + *why + ")";
+      return false;
+    }
+    std::ifstream in(source, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    if (!in.is_open() || (!in.good() && !in.eof())) {
       error = (srcDir / rel).string() + ": cannot read";
       return false;
     }
-    out.emplace_back("assets/" + bundleName + "/" + rel, std::move(bytes));
+    out.emplace_back(std::move(name), std::move(bytes));
   }
   return true;
 }
@@ -126,20 +164,23 @@ std::string BundleWriter::BundleNameOf(const std::filesystem::path& outFile) {
 }
 
 bool BundleWriter::PackFolder(const std::filesystem::path& srcDir, const std::filesystem::path& outFile,
-                              uint64_t offset, std::string& error) {
+                              uint64_t offset, std::string& error, std::string_view header) {
   std::vector<Entry> entries;
   std::vector<uint8_t> archive;
   if (!CollectFolder(srcDir, BundleNameOf(outFile), entries, error) || !Build(entries, archive, error))
     return false;
   std::error_code ec;
   if (outFile.has_parent_path()) std::filesystem::create_directories(outFile.parent_path(), ec);
+  // A build product others read: the umask gives its mode.
   std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
   std::vector<char> front(offset, 0);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
   out.write(front.data(), static_cast<std::streamsize>(front.size()));
   out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
   out.close();
   if (!out) {
     error = outFile.string() + ": cannot write";
+    std::filesystem::remove(outFile, ec);  // no torn bundle left behind
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,16 +20,19 @@ class BundleWriter {
   static bool Build(const std::vector<Entry>& entries, std::vector<uint8_t>& out, std::string& error);
 
   // Every regular file below `srcDir`, sorted by relative path, as entries
-  // "assets/<bundleName>/<relative path>".
+  // "assets/<bundleName>/<relative path>"; a link to a file counts under its own name. False
+  // with `error` naming it for a link that leads outside `srcDir` or a name that could not
+  // stay below the bundle's folder ("..", a backslash).
   static bool CollectFolder(const std::filesystem::path& srcDir, const std::string& bundleName,
                             std::vector<Entry>& out, std::string& error);
 
   // The bundle name of an output file: its file name without a trailing ".u3d".
   static std::string BundleNameOf(const std::filesystem::path& outFile);
 
-  // Packs `srcDir` into `outFile` behind `offset` zero bytes.
+  // Packs `srcDir` into `outFile` behind `header` and then `offset` zero bytes. Nothing is
+  // written when the folder cannot be packed.
   static bool PackFolder(const std::filesystem::path& srcDir, const std::filesystem::path& outFile,
-                         uint64_t offset, std::string& error);
+                         uint64_t offset, std::string& error, std::string_view header = {});
 };
 
 }  // namespace engine

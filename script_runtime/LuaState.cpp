@@ -222,13 +222,19 @@ void LuaState::InstallFileFunctions() {
 }
 
 void LuaState::InstallSearcherSlot() {
-  // package.loaders = {preload, <slot>, lua files (checked), C modules, all-in-one}
+  // package.loaders = {preload, <slot>, lua files on package.path (checked)}. Code comes from
+  // the script bundles and the preloaded native modules only: the stock C searchers go, and
+  // the default paths (the working folder, LUA_PATH, LUA_CPATH) are emptied.
   lua_getglobal(L_, "package");
+  lua_pushliteral(L_, "");
+  lua_setfield(L_, -2, "path");
+  lua_pushliteral(L_, "");
+  lua_setfield(L_, -2, "cpath");
   lua_getfield(L_, -1, "loaders");
   const int n = static_cast<int>(lua_objlen(L_, -1));
   for (int i = n; i >= 2; --i) {
-    lua_rawgeti(L_, -1, i);
-    lua_rawseti(L_, -2, i + 1);
+    lua_pushnil(L_);
+    lua_rawseti(L_, -2, i);
   }
   lua_pushcfunction(L_, &DefaultSearcher);
   lua_rawseti(L_, -2, 2);

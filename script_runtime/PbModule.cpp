@@ -6,9 +6,11 @@
 #include <google/protobuf/message.h>
 
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
+#include "engine/Log.h"
 #include "script_runtime/Runtime.h"
 
 namespace script {
@@ -23,6 +25,48 @@ constexpr int kMaxDepth = 64;  // nesting cap for hostile tables and messages
 struct PbStore {
   gp::DescriptorPool pool;
   gp::DynamicMessageFactory factory{&pool};
+};
+
+// libprotobuf reports some faults of a message (a string field holding invalid UTF-8) on its
+// own log, which writes to stderr. Its lines go to the engine log as warnings instead, and
+// within one pb call they are gathered into a single line, so hostile bytes cannot flood it.
+struct GatheredLines {
+  std::string first;
+  int count = 0;
+};
+thread_local GatheredLines* t_gathering = nullptr;
+
+constexpr std::size_t kMaxLibraryLine = 512;
+
+void OnLibraryLog(gp::LogLevel, const char*, int, const std::string& message) {
+  if (GatheredLines* g = t_gathering) {
+    if (g->count++ == 0) g->first = message.substr(0, kMaxLibraryLine);
+    return;
+  }
+  engine::Log::Warning("pb: libprotobuf: " + message.substr(0, kMaxLibraryLine));
+}
+
+class GatherLibraryLog {
+ public:
+  explicit GatherLibraryLog(const char* call) : call_(call), outer_(t_gathering) { t_gathering = &lines_; }
+  ~GatherLibraryLog() {
+    t_gathering = outer_;
+    if (lines_.count == 0) return;
+    std::string line = std::string(call_) + ": libprotobuf: " + lines_.first;
+    if (lines_.count > 1) line += " (and " + std::to_string(lines_.count - 1) + " more)";
+    try {
+      engine::Log::Warning(line);
+    } catch (...) {
+      // Runs while an error unwinds: losing the line beats ending the process.
+    }
+  }
+  GatherLibraryLog(const GatherLibraryLog&) = delete;
+  GatherLibraryLog& operator=(const GatherLibraryLog&) = delete;
+
+ private:
+  const char* call_;
+  GatheredLines* outer_;
+  GatheredLines lines_;
 };
 
 PbStore& Store(lua_State* L) {
@@ -230,6 +274,7 @@ void PushMessage(lua_State* L, const gp::Message& msg, int depth) {
 // Adds every file of the set, dependencies first, whatever order the set lists them in.
 int Load(lua_State* L) {
   StackCheck check(L, 1);
+  GatherLibraryLog gather("pb.load");
   size_t n = 0;
   const char* bytes = luaL_checklstring(L, 1, &n);
   gp::FileDescriptorSet set;
@@ -270,6 +315,7 @@ int Load(lua_State* L) {
 int Encode(lua_State* L) {
   StackCheck check(L, 1);
   return Guarded(L, [&] {
+    GatherLibraryLog gather("pb.encode");
     const gp::Descriptor* d = FindType(L, luaL_checkstring(L, 1));
     luaL_checktype(L, 2, LUA_TTABLE);
     std::unique_ptr<gp::Message> msg(Store(L).factory.GetPrototype(d)->New());
@@ -284,6 +330,7 @@ int Encode(lua_State* L) {
 int Decode(lua_State* L) {
   StackCheck check(L, 1);
   return Guarded(L, [&] {
+    GatherLibraryLog gather("pb.decode");
     const char* type = luaL_checkstring(L, 1);
     const gp::Descriptor* d = FindType(L, type);
     size_t n = 0;
@@ -313,6 +360,8 @@ int StoreGc(lua_State* L) {
 
 extern "C" int luaopen_pb(lua_State* L) {
   using namespace script;
+  static std::once_flag logHandlerOnce;
+  std::call_once(logHandlerOnce, [] { google::protobuf::SetLogHandler(&OnLibraryLog); });
   void* mem = lua_newuserdata(L, sizeof(std::unique_ptr<PbStore>));
   new (mem) std::unique_ptr<PbStore>(std::make_unique<PbStore>());
   lua_newtable(L);

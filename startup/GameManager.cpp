@@ -66,12 +66,13 @@ bool MakeFolderFor(const std::string& target) {
 }
 
 // iOS reads the package as plain files.
-void CopyPackageFile(const std::string& source, const std::string& target) {
-  if (!Util::HasFile(source)) return;
-  WriteReplacing(target, [&](const std::string& temp) {
+GameManager::Released CopyPackageFile(const std::string& source, const std::string& target) {
+  if (!Util::HasFile(source)) return GameManager::Released::Absent;
+  const bool written = WriteReplacing(target, [&](const std::string& temp) {
     if (!Util::IsWritablePath(temp, "GameManager.ReleaseFile")) return;
     std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing);
   });
+  return written ? GameManager::Released::Copied : GameManager::Released::Failed;
 }
 
 // Registers a bundle just opened; a name the registry refuses is logged and the load goes on.
@@ -118,7 +119,7 @@ void GameManager::Start() {
     RunOnMain(ReleaseRoutine(), "Start");
   } else {
     Util::Log("GameManager: build stamp unchanged, release skipped");
-    RunOnMain(LoadRoutine(self.buildTimePath_), "Start");
+    RunOnMain(LoadRoutine(self.buildTimePath_, true), "Start");
   }
 }
 
@@ -135,19 +136,28 @@ AssetsList GameManager::ReadList(const std::string& path) { return AssetsList::P
 
 // ---- release ----
 
-engine::Routine GameManager::ReleaseFile(std::string fromFolder, std::string toFolder, std::string name, bool isList) {
+engine::Routine GameManager::ReleaseFile(std::string fromFolder, std::string toFolder, std::string name, bool isList,
+                                        Released* outcome) {
+  Released result = Released::Skipped;
   const std::optional<std::string> target = PathGuard::Join(toFolder, name, "GameManager.ReleaseFile");
-  if (target && (isList || name.ends_with(".u3d")) && MakeFolderFor(*target)) {
+  if (!target) {
+    result = Released::Failed;
+  } else if (!isList && !name.ends_with(".u3d")) {
+    result = Released::Skipped;
+  } else if (!MakeFolderFor(*target)) {
+    result = Released::Failed;
+  } else {
     const std::string source = fromFolder + name;
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) {
       std::string folder = fromFolder;
       if (folder.starts_with("file:///")) folder.erase(0, 8);
-      CopyPackageFile(folder + name, *target);
+      result = CopyPackageFile(folder + name, *target);
     } else {
       std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(source);
       co_await request;
       if (request->isError()) {
         Util::LogWarning((isList ? "本地ini不存在 " : "本地文件不存在 ") + source);
+        result = Released::Absent;
       } else if (WriteReplacing(*target, [&](const std::string& temp) {
                    if (isList)
                      Util::WriteFile(temp, request->text());
@@ -155,31 +165,51 @@ engine::Routine GameManager::ReleaseFile(std::string fromFolder, std::string toF
                      Util::WriteBytes(temp, request->data());
                  })) {
         Util::Log("GameManager: released " + *target);
+        result = Released::Copied;
+      } else {
+        result = Released::Failed;
       }
     }
   }
+  if (outcome) *outcome = result;
   co_await engine::EndOfFrame{};
 }
 
-engine::Routine GameManager::ReleaseList(std::string fromFolder, std::string toFolder, std::string listName) {
-  co_await ReleaseFile(fromFolder, toFolder, listName, true);
+engine::Routine GameManager::ReleaseList(std::string fromFolder, std::string toFolder, std::string listName,
+                                         bool required, bool* complete) {
+  Released listed = Released::Failed;
+  co_await ReleaseFile(fromFolder, toFolder, listName, true, &listed);
+  if (listed == Released::Failed || (required && listed != Released::Copied)) *complete = false;
   const std::string copied = toFolder + listName;
   if (!Util::HasFile(copied)) co_return;
   const AssetsList list = ReadList(copied);
-  for (const auto& [key, value] : list.entries()) co_await ReleaseFile(fromFolder, toFolder, key, false);
+  for (const auto& [key, value] : list.entries()) {
+    Released file = Released::Failed;
+    co_await ReleaseFile(fromFolder, toFolder, key, false, &file);
+    if (file == Released::Absent || file == Released::Failed) *complete = false;
+  }
 }
 
 engine::Routine GameManager::ReleaseRoutine() {
   const std::string listName = AppConst::AssetsConfig + ".ini";
-  co_await ReleaseList(Util::wwwPath(), Util::dataPath(), listName);
+  // The stamp says the data folder holds the whole package: a release that missed a file
+  // leaves it unwritten, so the next start releases again.
+  bool complete = true;
+  co_await ReleaseList(Util::wwwPath(), Util::dataPath(), listName, true, &complete);
   // A package without its lobby list still goes on to the load, which starts the scripts.
   if (!Util::HasFile(Util::dataPath() + listName))
     Util::LogError("GameManager: the package has no lobby list " + listName);
   for (const std::string& name : AppInfo::InPackGameName) {
-    if (!PathGuard::Join(Util::dataPath(), name, "GameManager.ReleaseRoutine")) continue;
-    co_await ReleaseList(Util::wwwPath() + name + "/", Util::dataPath() + name + "/", name + "AssetsList.ini");
+    if (!PathGuard::Join(Util::dataPath(), name, "GameManager.ReleaseRoutine")) {
+      complete = false;
+      continue;
+    }
+    co_await ReleaseList(Util::wwwPath() + name + "/", Util::dataPath() + name + "/", name + "AssetsList.ini", false,
+                         &complete);
   }
-  co_await LoadRoutine(Inst().buildTimePath_);
+  if (!complete)
+    Util::LogWarning("GameManager: the release is incomplete; no build stamp, the next start releases again");
+  co_await LoadRoutine(Inst().buildTimePath_, complete);
 }
 
 // ---- lobby bundles ----
@@ -201,7 +231,7 @@ void GameManager::OpenLobbyBundle(const std::string& name) {
   AddLoadedBundle(name, bundle, false);
 }
 
-engine::Routine GameManager::LoadRoutine(std::string buildTimePath) {
+engine::Routine GameManager::LoadRoutine(std::string buildTimePath, bool writeStamp) {
   const std::string listPath = Util::dataPath() + kLobbyList;
   const bool hasList = Util::HasFile(listPath);
   const std::string content = hasList ? Util::ReadFile(listPath) : std::string();
@@ -215,7 +245,8 @@ engine::Routine GameManager::LoadRoutine(std::string buildTimePath) {
   }
   // Without the stamp the next start releases again; the scripts start all the same.
   try {
-    if (!Util::HasFile(buildTimePath)) Util::WriteFile(buildTimePath, std::string(ResBuildTime::BuildTime));
+    if (writeStamp && !Util::HasFile(buildTimePath))
+      Util::WriteFile(buildTimePath, std::string(ResBuildTime::BuildTime));
   } catch (const std::exception& e) {
     Util::LogError("GameManager: cannot write the build stamp " + buildTimePath + ": " + e.what());
   }

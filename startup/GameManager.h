@@ -36,10 +36,19 @@ class GameManager {
   // release (stamp missing or stale, or AppConst::DebugMode) followed by the load.
   static void Start();
 
+  // What became of one file of the release.
+  enum class Released {
+    Copied,
+    Skipped,  // neither a list nor a bundle: not part of the release
+    Absent,   // not in the package
+    Failed,   // refused name, or the target could not be written
+  };
+
   // Copies one file of the package (a list, or a name ending in ".u3d") from `fromFolder`
   // (a URL) to `toFolder`, through a temporary file and a rename; then waits for the end of
-  // the frame.
-  static engine::Routine ReleaseFile(std::string fromFolder, std::string toFolder, std::string name, bool isList);
+  // the frame. `outcome`, when given, receives what became of it.
+  static engine::Routine ReleaseFile(std::string fromFolder, std::string toFolder, std::string name, bool isList,
+                                     Released* outcome = nullptr);
 
   // Loads the named lobby bundles (lower-cased, name header stripped) one per frame from
   // memory, then calls `done`.
@@ -59,8 +68,12 @@ class GameManager {
   GameManager();
 
   static engine::Routine ReleaseRoutine();
-  static engine::Routine ReleaseList(std::string fromFolder, std::string toFolder, std::string listName);
-  static engine::Routine LoadRoutine(std::string buildTimePath);
+  // Copies a list and every file it names; `complete` turns false when one of them was not
+  // copied (a list absent from the package counts only when `required`).
+  static engine::Routine ReleaseList(std::string fromFolder, std::string toFolder, std::string listName, bool required,
+                                     bool* complete);
+  // The load; the stamp is written at its end (when missing) only if `writeStamp`.
+  static engine::Routine LoadRoutine(std::string buildTimePath, bool writeStamp);
   static engine::Routine LoadHallRoutine(std::vector<std::string> names, Done done);
   static engine::Routine ReloadRoutine(Done done);
   static engine::Routine ModuleRoutine(std::string moduleName, std::string folderName, std::uint64_t generation);

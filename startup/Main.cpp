@@ -32,6 +32,10 @@ LogFile& logFile() {
   return *file;
 }
 
+constexpr std::size_t kMaxKeptLines = 100;
+std::mutex g_keptMutex;
+std::vector<std::string> g_keptLines;  // guarded by g_keptMutex
+
 }  // namespace
 
 Main* Main::Inst() { return g_inst.get(); }
@@ -78,9 +82,20 @@ void Main::Awake() {
   std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+void Main::KeepForLogFile(std::string line) {
+  std::lock_guard lock(g_keptMutex);
+  if (g_keptLines.size() < kMaxKeptLines) g_keptLines.push_back(std::move(line));
+}
+
 void Main::StartLogCapture() {
   // Reported before the handler exists, so the warning cannot feed a failing file.
-  if (!logFile().Open(Util::logPath())) engine::Log::Warning("Main: cannot create the log file " + Util::logPath());
+  if (!logFile().Open(Util::logPath())) {
+    engine::Log::Warning("Main: cannot create the log file " + Util::logPath());
+  } else {
+    std::lock_guard lock(g_keptMutex);
+    for (const std::string& line : g_keptLines) logFile().AppendLine(line);
+    g_keptLines.clear();
+  }
   // One handler for the whole process, however many times a Main is created.
   static const engine::Log::Token token =
       engine::Log::Subscribe([](engine::LogLevel, std::string_view line) { logFile().AppendLine(std::string(line)); });

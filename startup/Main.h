@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "engine/Behaviour.h"
@@ -34,6 +35,11 @@ class Main : public engine::Behaviour {
   static void PendingAction(std::function<void()> action);
   // Entries waiting in both queues. Safe to call from any thread.
   static std::size_t PendingCount();
+
+  // Keeps a line logged before the log file exists (the settings are read before the first
+  // scene) so that the file, once Main opens it, holds it after its header too. Lines past
+  // the first 100 are dropped. Safe to call from any thread.
+  static void KeepForLogFile(std::string line);
 
   // Waits `seconds` of scaled game time once and ends.
   static engine::Routine WaitSeconds(float seconds);

@@ -8,9 +8,12 @@
 
 #include "engine/Application.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
 #include "engine/TlsTrust.h"
 #include "script_host/LuaManager.h"
 #include "startup/EncryptionFile.h"
+#include "startup/Main.h"
+#include "startup/TickCounter.h"
 #include "startup/Util.h"
 #include "startup/XXTeaFile.h"
 
@@ -21,7 +24,14 @@ namespace {
 // Larger whole numbers no longer read back exactly from a JSON number.
 constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
 
-void Warn(std::string_view what) { Util::LogWarning("settings.json: " + std::string(what)); }
+// The warnings come before the log file exists: the file takes them after its header.
+void Warn(std::string_view what) {
+  if (!Util::hasLog.load()) return;
+  const std::string line =
+      Util::FormatLogLine(TickCounter::LogNumber(), "[Warn]", "settings.json: " + std::string(what));
+  engine::Log::Warning(line);
+  Main::KeepForLogFile(line);
+}
 
 // A key must not be empty: an empty scrambler key would leave names in the clear.
 bool ApplyAccountKey(const engine::Json& v, const std::filesystem::path&) {

@@ -12,6 +12,7 @@
 #include "engine/TextAsset.h"
 #include "engine/Texture2D.h"
 #include "engine/ZipArchive.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using fixtures::Bytes;
@@ -139,6 +140,29 @@ TEST_F(BundleTest, NamesReachAssetsByPathFileNameOrStemIgnoringCase) {
   EXPECT_EQ(b->LoadAsset("icons/coin"), nullptr);
   EXPECT_EQ(b->LoadAsset("coin", AssetKind::Font), nullptr);
   EXPECT_TRUE(b->Contains("README.txt"));
+}
+
+// A hostile archive cannot name an asset outside its folder: such entries are left out, each
+// with a warning, and the rest of the bundle serves as usual.
+TEST_F(BundleTest, EntriesNamedOutsideTheirFolderAreLeftOutWithAWarning) {
+  halltest::LogCapture log;
+  std::string error;
+  AssetBundle* b = AssetBundle::LoadFromMemory(fixtures::Zip({{"assets/x/../../evil.txt", Bytes("a")},
+                                                              {"/etc/evil.txt", Bytes("b")},
+                                                              {"assets/x/sub\\evil.txt", Bytes("c")},
+                                                              {"assets/x/./evil.txt", Bytes("d")},
+                                                              {"assets/x/good.txt", Bytes("fine")}}),
+                                               error);
+  ASSERT_NE(b, nullptr) << error;
+  EXPECT_EQ(b->GetAllAssetNames(), std::vector<std::string>{"assets/x/good.txt"});
+  EXPECT_EQ(b->LoadAsset("evil"), nullptr);
+  ASSERT_NE(b->LoadAsset<TextAsset>("good"), nullptr);
+  EXPECT_EQ(b->LoadAsset<TextAsset>("good")->text(), "fine");
+  const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 4u);
+  EXPECT_NE(warnings[0].find("\"assets/x/../../evil.txt\" left out (\"..\" in name)"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("(absolute name)"), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[2].find("(backslash in name)"), std::string::npos) << warnings[2];
 }
 
 TEST_F(BundleTest, KindTestAndCastAreExact) {

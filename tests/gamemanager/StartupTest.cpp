@@ -58,6 +58,80 @@ TEST_F(StartupTest, StampDecidesTheReleaseAndIsWrittenAfterTheLoad) {
   }
 }
 
+// The stamp says the data folder holds the whole package: a release that missed its list or
+// any file a list names leaves it unwritten, keeps what it did copy, and the next start
+// releases again.
+TEST_F(StartupTest, StampIsWrittenOnlyAfterACompleteRelease) {
+  namespace fs = std::filesystem;
+  using Spoil = void (*)(const fs::path& pkg, const fs::path& data);
+  struct Case {
+    const char* what;
+    Spoil spoil;       // spoils the complete package, or nothing
+    bool stamp;
+    const char* kept;  // a file released before the miss, or nothing
+  } cases[] = {
+      {"complete", nullptr, true, nullptr},
+      {"no lobby list", [](const fs::path& p, const fs::path&) { fs::remove(p / "AssetsList.ini"); }, false, nullptr},
+      {"unreadable lobby list",
+       [](const fs::path& p, const fs::path&) {
+         fs::remove(p / "AssetsList.ini");
+         fs::create_directories(p / "AssetsList.ini");
+       },
+       false, nullptr},
+      {"a listed bundle missing", [](const fs::path& p, const fs::path&) { fs::remove(p / "ui.u3d"); }, false,
+       "hall_lua.u3d"},
+      {"a module's bundle missing", [](const fs::path& p, const fs::path&) { fs::remove(p / "Hall" / "h.u3d"); },
+       false, "ui.u3d"},
+      {"a refused name",
+       [](const fs::path& p, const fs::path&) { WriteText(p / "AssetsList.ini", "ui.u3d=1\n../up.u3d=2\n"); }, false,
+       "ui.u3d"},
+      {"a target that cannot be written",
+       [](const fs::path&, const fs::path& d) { WriteText(d / "ui.u3d" / "x", "a folder in its place"); }, false,
+       "hall_lua.u3d"},
+      {"no module list (none is needed)", [](const fs::path& p, const fs::path&) { fs::remove_all(p / "Hall"); },
+       true, nullptr},
+  };
+  auto writePackage = [&] {
+    fs::remove_all(pkg());
+    WritePackage();
+    WriteText(pkg() / "Hall" / "HallAssetsList.ini", "h.u3d=1\n");
+    WriteText(pkg() / "Hall" / "h.u3d", "module bytes");
+  };
+  engine::Node::New("Main")->AddComponent<hostcore::Main>();
+  Step();
+  int loads = 0;
+  auto start = [&] {
+    GameManager::SetInst(nullptr);
+    GameManager::Start();
+    ++loads;
+    StepUntil([&] { return Count("starting the scripts") == loads; });
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data());
+    writePackage();
+    if (c.spoil) c.spoil(pkg(), data());
+    start();
+    EXPECT_EQ(Exists(data() / "buildtime.txt"), c.stamp);
+    if (c.kept) {
+      EXPECT_TRUE(Exists(data() / c.kept));
+    }
+    if (c.stamp) continue;
+    // Mended, the next start releases again and writes the stamp.
+    writePackage();
+    fs::remove_all(data() / "ui.u3d");
+    const int releases = Count("releasing the package");
+    start();
+    EXPECT_EQ(Count("releasing the package"), releases + 1);
+    EXPECT_EQ(ReadText(data() / "buildtime.txt"), kStamp);
+  }
+  // A stamp that cannot be written after a complete release is logged.
+  fs::remove_all(data());
+  fs::create_directories(data() / "buildtime.txt");
+  start();
+  EXPECT_EQ(Count("[Error]GameManager: cannot write the build stamp"), 1);
+}
+
 TEST_F(StartupTest, FirstStartReleasesLoadsAndStartsTheScripts) {
   WritePackage();
   WriteText(pkg() / "Hall" / "HallAssetsList.ini", "h.u3d=1\nh.txt=2\nnone.u3d=3\n");
@@ -74,7 +148,7 @@ TEST_F(StartupTest, FirstStartReleasesLoadsAndStartsTheScripts) {
   EXPECT_FALSE(Exists(data() / "Hall" / "h.txt"));
   const std::string www = hostcore::Util::wwwPath();
   EXPECT_TRUE(Logged("[Warn]本地文件不存在 " + www + "Hall/none.u3d"));
-  EXPECT_EQ(ReadText(data() / "buildtime.txt"), "2024-05-09 09:18:10");
+  EXPECT_FALSE(Exists(data() / "buildtime.txt"));  // none.u3d did not come: the next start releases again
   EXPECT_EQ(Count("script Main.Init"), 1);
   EXPECT_TRUE(hostcore::LuaManager::isStartOk);
   EXPECT_EQ(ResourceManager::CommonBundles().size(), 1u);  // the script bundle went to the loader
@@ -123,7 +197,7 @@ TEST_F(StartupTest, MissingLobbyListStillStartsTheScripts) {
   EXPECT_TRUE(Logged("[Warn]本地ini不存在 " + hostcore::Util::wwwPath() + "AssetsList.ini"));
   EXPECT_TRUE(Logged("[Error]GameManager: the package has no lobby list AssetsList.ini"));
   EXPECT_EQ(Count("script Main.Start"), 1);
-  EXPECT_EQ(ReadText(data() / "buildtime.txt"), "2024-05-09 09:18:10");
+  EXPECT_FALSE(Exists(data() / "buildtime.txt"));
 }
 
 TEST_F(StartupTest, EqualStampLoadsOneBundlePerFrameThenStartsTheScriptsOnce) {
@@ -165,8 +239,8 @@ TEST_F(StartupTest, UseResourcesLoadStartsTheScriptsAtOnce) {
   EXPECT_TRUE(ResourceManager::CommonBundles().empty());
 }
 
-// A target that cannot be written (its folder is taken by a file, the stamp path by a folder)
-// is logged; the release goes on with the next file and the load still starts the scripts.
+// A target that cannot be written (its folder is taken by a file) is logged; the release goes
+// on with the next file and the load still starts the scripts, leaving the stamp unwritten.
 TEST_F(StartupTest, AnUnwritableTargetNeverStopsTheStart) {
   WritePackage();
   WriteText(pkg() / "AssetsList.ini", "sub/x.u3d=1\nhall_lua.u3d=2\nui.u3d=3\n");
@@ -182,7 +256,8 @@ TEST_F(StartupTest, AnUnwritableTargetNeverStopsTheStart) {
   EXPECT_EQ(ReadText(data() / "sub"), "a file where the folder goes");
   EXPECT_EQ(Count("[Error]GameManager.ReleaseFile: cannot write " + (data() / "sub" / "x.u3d").string()), 1);
   EXPECT_EQ(Count("[Error]GameManager.ReleaseFile: cannot write " + (data() / "Hall" / "HallAssetsList.ini").string()), 1);
-  EXPECT_EQ(Count("[Error]GameManager: cannot write the build stamp"), 1);
+  EXPECT_EQ(Count("[Error]GameManager: cannot write the build stamp"), 0);
+  EXPECT_EQ(Count("[Warn]GameManager: the release is incomplete"), 1);
 }
 
 TEST_F(StartupTest, ListNamesThatLeaveTheDataFolderAreRefused) {

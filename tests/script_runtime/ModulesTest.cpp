@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "TestUtil.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using namespace script;
 using script::test::ErrorOf;
@@ -107,4 +111,37 @@ TEST(Modules, PbEncodesAndDecodesByTypeName) {
   };
   for (const Case& c : cases) EXPECT_NE(ErrorOf(s, c.code).find(c.error), std::string::npos) << c.code;
   EXPECT_FALSE(Eval<bool>(s, "pb.load('not a descriptor set')"));
+}
+
+// libprotobuf's own complaints (invalid UTF-8 in a string field) reach the engine log as one
+// warning per pb call, never stderr, however many fields complain.
+TEST(Modules, PbLibraryMessagesBecomeOneEngineWarningPerCall) {
+  LuaState s;
+  Stack<std::string>::Push(s.L(), ReadDescriptor());
+  lua_setglobal(s.L(), "descriptor");
+  s.DoString("pb = require('pb') assert(pb.load(descriptor))");
+  halltest::TempDir dir("hall-pb-log-");
+  const std::string errPath = dir.str() + "/stderr";
+  std::fflush(stderr);
+  const int savedErr = ::dup(2);
+  ASSERT_TRUE(std::freopen(errPath.c_str(), "w", stderr));
+  halltest::LogCapture log;
+  // Two string fields with bytes that are no UTF-8, in both directions.
+  s.DoString("pcall(pb.decode, 'hall.test.Hand', '\\10\\1\\255\\34\\5\\10\\1\\254\\16\\1')");
+  const auto afterDecode = log.Texts(engine::LogLevel::Warning);
+  s.DoString("pcall(pb.encode, 'hall.test.Hand', {player = '\\255', scores = {['\\254'] = 1}})");
+  const auto afterEncode = log.Texts(engine::LogLevel::Warning);
+  std::fflush(stderr);
+  ::dup2(savedErr, 2);
+  ::close(savedErr);
+  std::ifstream err(errPath);
+  std::stringstream errText;
+  errText << err.rdbuf();
+  EXPECT_EQ(errText.str().find("libprotobuf"), std::string::npos) << errText.str();
+  ASSERT_EQ(afterDecode.size(), 1u);
+  EXPECT_EQ(afterDecode[0].rfind("pb.decode: libprotobuf: ", 0), 0u) << afterDecode[0];
+  EXPECT_NE(afterDecode[0].find("UTF-8"), std::string::npos) << afterDecode[0];
+  ASSERT_EQ(afterEncode.size(), 2u);
+  EXPECT_EQ(afterEncode[1].rfind("pb.encode: libprotobuf: ", 0), 0u) << afterEncode[1];
+  EXPECT_NE(afterEncode[1].find("(and 1 more)"), std::string::npos) << afterEncode[1];
 }

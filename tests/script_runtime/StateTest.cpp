@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -91,6 +94,32 @@ TEST(State, ModulesFoundOnPackagePathAreSourceTextOnly) {
   EXPECT_NE(ErrorOf(s, "require('absent')").find("module 'absent' not found"), std::string::npos);
 }
 
+// Neither the working folder nor LUA_PATH / LUA_CPATH can bring code in: the default paths
+// are empty and the stock C searchers are gone.
+TEST(State, NoModuleComesFromTheWorkingFolderOrTheEnvironmentPaths) {
+  halltest::TempDir dir("hall-default-paths-");
+  std::ofstream(dir.path() / "Main.lua") << "return 'from the folder'";
+  std::ofstream(dir.path() / "native.so") << "not a library";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  ::setenv("LUA_PATH", (dir.str() + "/?.lua").c_str(), 1);
+  ::setenv("LUA_CPATH", (dir.str() + "/?.so").c_str(), 1);
+  {
+    LuaState s;
+    EXPECT_EQ(Eval<std::string>(s, "'[' .. package.path .. '][' .. package.cpath .. ']'"), "[][]");
+    EXPECT_EQ(Eval<int>(s, "#package.loaders"), 3);  // preload, the script loader's slot, package.path
+    for (const char* name : {"Main", "native"}) {
+      const std::string err = ErrorOf(s, std::string("require('") + name + "')");
+      EXPECT_NE(err.find(std::string("module '") + name + "' not found"), std::string::npos) << err;
+      EXPECT_EQ(err.find(dir.str()), std::string::npos) << err;
+    }
+    EXPECT_EQ(Eval<std::string>(s, "type(require('lpeg'))"), "table");  // the native modules stay
+  }
+  ::unsetenv("LUA_PATH");
+  ::unsetenv("LUA_CPATH");
+  std::filesystem::current_path(before);
+}
+
 TEST(State, BytecodeAcceptedWhenTheSettingAllowsIt) {
   LuaStateOptions options;
   options.allowBytecode = true;
@@ -126,7 +155,7 @@ TEST(State, SearcherSlotSitsAfterPreloadAndCanBeReplaced) {
   source.files["game/util.lua"] = "return {name = 'util'}";
   s.SetSource(&source);
   EXPECT_EQ(Eval<std::string>(s, "require('game.util').name"), "util");
-  EXPECT_EQ(Eval<std::string>(s, "type(package.loaders[1]) .. #package.loaders"), "function5");
+  EXPECT_EQ(Eval<std::string>(s, "type(package.loaders[1]) .. #package.loaders"), "function3");
   s.SetSearcher([](lua_State* L) -> int {
     lua_pushstring(L, luaL_checkstring(L, 1));
     lua_pushcclosure(L, [](lua_State* S) -> int {

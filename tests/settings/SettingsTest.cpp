@@ -203,7 +203,8 @@ TEST_F(SettingsTest, LoadedKeysAreTheOnesTheCiphersUse) {
   EXPECT_EQ(XXTeaFile::Decode(XXTeaFile::Encode("hello")), "hello");
 }
 
-// The player reads the package's file at start: its warnings reach stderr, its values never.
+// The player reads the package's file at start: its warnings reach stderr and, after its
+// header, the log file (which does not exist yet when they are logged); its values never.
 TEST_F(SettingsTest, PlayerReadsThePackageFileAtStart) {
   const fs::path pkg = dir_.path() / "pkg";
   fs::create_directories(pkg);
@@ -218,6 +219,16 @@ TEST_F(SettingsTest, PlayerReadsThePackageFileAtStart) {
   EXPECT_NE(text.str().find("settings.json: key \"accountKey\" must be"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("unknown key \"extra\""), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find(kMarker), std::string::npos) << text.str();
+
+  std::stringstream file;
+  file << std::ifstream(dir_.path() / "data" / "outLog.txt", std::ios::binary).rdbuf();
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u) << file.str();
+  EXPECT_NE(lines[0].find('|'), std::string::npos) << lines[0];  // the header
+  EXPECT_NE(lines[1].find("\t[Warn]settings.json: key \"accountKey\" must be"), std::string::npos) << file.str();
+  EXPECT_NE(lines[2].find("\t[Warn]settings.json: unknown key \"extra\" ignored\r"), std::string::npos) << file.str();
+  EXPECT_EQ(file.str().find(kMarker), std::string::npos) << file.str();
 }
 
 }  // namespace

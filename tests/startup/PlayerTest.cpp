@@ -22,6 +22,14 @@ namespace fs = std::filesystem;
 
 const std::string kHall = HALL_BINARY_DIR "/hall";
 
+// How a child runs.
+struct Where {
+  std::string cwd;            // the working folder, or the test's own
+  bool unprivileged = false;  // as user "nobody" when the test runs as root
+};
+// The exit code of a child that could not become "nobody".
+constexpr int kNoUserSwitch = 125;
+
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,11 +37,14 @@ class PlayerTest : public ::testing::Test {
   }
 
   // Starts hall with the arguments, stdout and stderr into files of the test folder.
-  pid_t Spawn(const std::vector<std::string>& args) {
+  pid_t Spawn(const std::vector<std::string>& args, const Where& where = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
       if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(126);
+      if (!where.cwd.empty() && ::chdir(where.cwd.c_str()) != 0) ::_exit(126);
+      if (where.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(kNoUserSwitch);
       std::vector<char*> argv{const_cast<char*>(kHall.c_str())};
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -53,7 +64,7 @@ class PlayerTest : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     return -1;
   }
-  int Run(const std::vector<std::string>& args) { return Wait(Spawn(args)); }
+  int Run(const std::vector<std::string>& args, const Where& where = {}) { return Wait(Spawn(args, where)); }
   std::string Read(const fs::path& p) const {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -116,6 +127,86 @@ TEST_F(PlayerTest, SignalEndsCleanlyThroughThePauseAndQuitHooks) {
   const std::string text = Read(log);
   EXPECT_NE(text.find("hall: stopped by signal 2"), std::string::npos) << text;
   EXPECT_NE(text.find("[Log]游戏暂停 一切停止\r\n"), std::string::npos) << text;
+}
+
+// A package or data folder that cannot serve stops the player before its first frame with
+// one line naming the folder and why, and exit code 1.
+TEST_F(PlayerTest, UnusableFoldersStopTheStartWithOneLine) {
+  const std::string pkg = (dir_ / "pkg").string(), missing = (dir_ / "missing").string();
+  const std::string file = (dir_ / "a-file").string(), locked = (dir_ / "locked").string();
+  std::ofstream(file) << "not a folder";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // Whoever runs the case must reach the package and the folders.
+  fs::permissions(dir_, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // the start of stderr's one line
+    bool unprivileged;
+  } cases[] = {
+      {{"--package", missing, "--data", (dir_ / "d1").string()}, "hall run: cannot use the package folder " + missing + ": ",
+       false},
+      {{"--package", file, "--data", (dir_ / "d2").string()}, "hall run: cannot use the package folder " + file + ": not a folder",
+       false},
+      {{"--package", pkg, "--data", file}, "hall run: cannot use the data folder " + file + ": ", false},
+      {{"--package", pkg, "--data", file + "/below"}, "hall run: cannot use the data folder " + file + "/below: ", false},
+      {{"--package", pkg, "--data", locked}, "hall run: cannot use the data folder " + locked + ": Permission denied", true},
+  };
+  bool noUserSwitch = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> args{"run", "--fixed-step", "--frames", "5"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const int code = Run(args, {.cwd = {}, .unprivileged = c.unprivileged});
+    if (code == kNoUserSwitch) {
+      noUserSwitch = true;  // root without the right to become another user: the case cannot run
+      continue;
+    }
+    EXPECT_EQ(code, 1);
+    const std::string err = Read(dir_ / "stderr");
+    EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_GT(err.size() - err.rfind(": "), 3u) << "no reason given: " << err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "d1"));  // nothing was made for a start that could not begin
+  EXPECT_TRUE(fs::is_empty(locked));
+  if (noUserSwitch) GTEST_SKIP() << "the unwritable folder needs a user other than root";
+}
+
+// A start on a missing package and one on a package without a list leave no build stamp, so
+// the demo package on the same data folder is released and its scripts start.
+TEST_F(PlayerTest, AFailedStartLeavesNoStampAndTheNextStartReleases) {
+  const std::string data = (dir_ / "d").string();
+  EXPECT_EQ(Run({"run", "--fixed-step", "--frames", "10", "--package", (dir_ / "missing").string(), "--data", data}), 1);
+  EXPECT_EQ(Run({"run", "--fixed-step", "--frames", "10", "--package", (dir_ / "pkg").string(), "--data", data}), 0)
+      << Read(dir_ / "stderr");
+  EXPECT_FALSE(fs::exists(dir_ / "d" / "Data" / "buildtime.txt"));
+  EXPECT_NE(Read(dir_ / "d" / "outLog.txt").find("[Error]GameManager: the package has no lobby list"), std::string::npos);
+
+  ASSERT_EQ(Run({"run", "--fixed-step", "--frames", "150", "--package", HALL_BINARY_DIR "/demo-package", "--data", data}),
+            0)
+      << Read(dir_ / "stderr");
+  const std::string log = Read(dir_ / "d" / "outLog.txt");
+  EXPECT_NE(log.find("[Log]GameManager: releasing the package into the data folder\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Log][demo] Main.Start\r\n"), std::string::npos) << log;
+  EXPECT_EQ(Read(dir_ / "d" / "Data" / "buildtime.txt"), "2024-05-09 09:18:10");
+}
+
+// Without a script bundle, require "Main" finds nothing: a Main.lua in the working folder or
+// on LUA_PATH never runs.
+TEST_F(PlayerTest, NoScriptComesFromTheWorkingFolder) {
+  fs::create_directories(dir_ / "cwd");
+  std::ofstream(dir_ / "cwd" / "Main.lua") << "HostCore.Util.Log('working-folder Main ran') return {}";
+  ::setenv("LUA_PATH", (dir_ / "cwd" / "?.lua").c_str(), 1);
+  const int code = Run({"run", "--fixed-step", "--frames", "10", "--package", (dir_ / "pkg").string(), "--data",
+                        (dir_ / "d").string()},
+                       {.cwd = (dir_ / "cwd").string(), .unprivileged = false});
+  ::unsetenv("LUA_PATH");
+  EXPECT_EQ(code, 0) << Read(dir_ / "stderr");
+  const std::string log = Read(dir_ / "d" / "outLog.txt");
+  EXPECT_NE(log.find("module 'Main' not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("working-folder Main ran"), std::string::npos) << log;
 }
 
 TEST_F(PlayerTest, CommandLine) {
