@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Behaviour.h"
+#include "engine/DownloadHandler.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "script_runtime/Binder.h"
@@ -28,7 +29,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener"),
     C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth"), C("Gradient"), C("NumberRoller"),
     C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative"), C("WebViewBehaviour"), C("BaiduUtil"),
-    C("RichText"), C("DownloadFile"), C("DownloadHandlerEx"), C("CustomDropdown"), C("MeshSimplifyMgr"),
+    C("RichText"), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
+    C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),
     C("GuideLayer"), C("FacebookUtil"), C("AppsFlyerUtil"), C("PayManagement"), C("BuglyUtil"),
     C("GooglePlayUtil"), C("AppleUtil"), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil"),
     C("OppoUtil"), C("AIHelpUtil"), C("WebViewObject"),
@@ -73,7 +75,12 @@ const std::vector<LuaBinder::Row> kRows = {
     M("Engine.ParticleSystem"),
     M("Engine.UI"), C("WendleRect"), C("LoopVerticalScrollRect"),
     M("Engine.UI.Dropdown"), M("Engine.UI.ContentSizeFitter"), M("Engine.UI.InputField"), Ctors(),
-    M("Engine.EventSystem"), M("Engine.Web"), M("Engine.Web.Download"), M("Engine.Rendering"),
+    M("Engine.EventSystem"), M("Engine.Web"),
+    C("DownloadHandler", &script::RegisterEngineDownloadHandler),
+    C("DownloadHandlerBuffer", &script::RegisterEngineDownloadHandlerBuffer),
+    C("ScriptedDownloadHandler", &script::RegisterEngineScriptedDownloadHandler),
+    C("CertificateHandler", &script::RegisterEngineCertificateHandler),
+    C("WebRequest", &script::RegisterEngineWebRequest), M("Engine.Web.Download"), M("Engine.Rendering"),
     M("Engine.Navigation"),
     M("Engine.Events"), Ctors(), M("Engine.Application"), Ctors(), M("Engine.Camera"), Ctors(),
     M("Engine.AudioClip"), Ctors(), M("Engine.Font"), Ctors(), M("Engine.Canvas"), Ctors(),
@@ -160,6 +167,8 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::Object), "Object");
   classes.Declare(typeid(engine::Component), "Component");
   classes.Declare(typeid(engine::Behaviour), "Behaviour");
+  classes.Declare(typeid(engine::DownloadHandler), "DownloadHandler");
+  classes.Declare(typeid(engine::ScriptedDownloadHandler), "ScriptedDownloadHandler");
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

@@ -32,6 +32,8 @@ HALL_WRAP(Tebrix_IO_Tebrix_LauncherWrap)
 HALL_WRAP(Tebrix_IO_Tebrix_EngineLoggerWrap)
 HALL_WRAP(Tebrix_IO_UiLoopWrap)
 HALL_WRAP(Tebrix_IO_Tebrix_LauncherArgsWrap)
+HALL_WRAP(Tebrix_DownloadFileWrap)
+HALL_WRAP(Tebrix_DownloadHandlerExWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

@@ -22,5 +22,11 @@ void RegisterEngineScreen(Binder& b);
 void RegisterEngineLog(Binder& b);
 void RegisterEnginePrefs(Binder& b);
 void RegisterEngineAsyncOperation(Binder& b);
+// Engine.Web (EngineWebWrap.cpp), registered by the host's registry in its own module.
+void RegisterEngineDownloadHandler(Binder& b);
+void RegisterEngineDownloadHandlerBuffer(Binder& b);
+void RegisterEngineScriptedDownloadHandler(Binder& b);
+void RegisterEngineCertificateHandler(Binder& b);
+void RegisterEngineWebRequest(Binder& b);
 
 }  // namespace script

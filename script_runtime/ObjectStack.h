@@ -40,6 +40,16 @@ void PushObject(lua_State* L, T* obj, std::shared_ptr<void> owner = nullptr) {
       cls = dyn;
     }
     reg.PushObject(L, ptr, cls, std::move(owner), o->link(), o);
+  } else if constexpr (std::is_polymorphic_v<T>) {
+    // A host object handed over through its base (a request's download handler) reaches
+    // scripts as its own bound class; the most derived object's address is the pointer to it.
+    void* ptr = obj;
+    ClassInfo* dyn = reg.Find(typeid(*obj));
+    if (dyn && dyn != cls && dyn->IsA(cls)) {
+      ptr = dynamic_cast<void*>(obj);
+      cls = dyn;
+    }
+    reg.PushObject(L, ptr, cls, std::move(owner), nullptr, dynamic_cast<const void*>(obj));
   } else {
     reg.PushObject(L, static_cast<void*>(obj), cls, std::move(owner), nullptr, obj);
   }
