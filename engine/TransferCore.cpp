@@ -12,6 +12,7 @@
 #include "engine/Ascii.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/TlsTrust.h"
 
 namespace engine {
 
@@ -300,8 +301,21 @@ class Worker {
     e.sink->OnEnd(r);
   }
 
-  static void TlsTrustSetUp(CURL*) {}
+  // The library's own verification stays on (peer and host); the shared trust adds the
+  // package's CA to the store, and a CA file that cannot be read fails the handshake.
+  static CURLcode ApplyTrust(CURL*, void* sslCtx, void*) {
+    std::string error;
+    if (TlsTrust::Apply(static_cast<SSL_CTX*>(sslCtx), error)) return CURLE_OK;
+    Log::Error("TLS: " + error);
+    return CURLE_SSL_CACERT_BADFILE;
+  }
 
+ public:
+  static void TlsTrustSetUp(CURL* h) {
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &ApplyTrust);
+  }
+
+ private:
   CURLM* multi_ = nullptr;
   std::thread thread_;
   std::mutex mutex_;
@@ -345,6 +359,7 @@ TransferCore::Id TransferCore::Start(TransferRequest request, std::shared_ptr<Tr
 void TransferCore::Abort(Id id) { TheWorker().Abort(id); }
 void TransferCore::Resume(Id id) { TheWorker().Resume(id); }
 std::size_t TransferCore::Active() { return TheWorker().Active(); }
+void TransferCore::UseSharedTrust(void* curlEasy) { Worker::TlsTrustSetUp(static_cast<CURL*>(curlEasy)); }
 
 // ---- delivery on the main thread --------------------------------------------------------
 

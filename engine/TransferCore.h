@@ -87,6 +87,8 @@ class TransferCore {
   static void Abort(Id id);
   // Continues a transfer its sink paused. Any thread.
   static void Resume(Id id);
+  // Gives a libcurl easy handle of another caller the same TLS trust. Any thread.
+  static void UseSharedTrust(void* curlEasy);
   // Transfers on the worker now. Any thread.
   static std::size_t Active();
 };

@@ -92,7 +92,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Tebrix_ResourceManager", &Tebrix_HostCore_Tebrix_ResourceManagerWrap::Register),
     C("Tebrix_SceneManager", &Tebrix_HostCore_Tebrix_SceneManagerWrap::Register),
     C("Tebrix_GameManager", &Tebrix_HostCore_Tebrix_GameManagerWrap::Register),
-    C("Tebrix_AppConst", &Tebrix_HostCore_Tebrix_AppConstWrap::Register), C("Tebrix_ThreadDownloadFile"),
+    C("Tebrix_AppConst", &Tebrix_HostCore_Tebrix_AppConstWrap::Register),
+    C("Tebrix_ThreadDownloadFile", &Tebrix_HostCore_Tebrix_ThreadDownloadFileWrap::Register),
     // The skeletal animation runtime's module.
     M("Skeleton"), M("Skeleton.Integration"), Ctors(), M("Skeleton.Integration.Renderer"), Ctors(),
     M("Skeleton.AnimationState"), Ctors(),

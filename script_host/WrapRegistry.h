@@ -33,6 +33,7 @@ HALL_WRAP(Tebrix_IO_Tebrix_EngineLoggerWrap)
 HALL_WRAP(Tebrix_IO_UiLoopWrap)
 HALL_WRAP(Tebrix_IO_Tebrix_LauncherArgsWrap)
 HALL_WRAP(Tebrix_DownloadFileWrap)
+HALL_WRAP(Tebrix_HostCore_Tebrix_ThreadDownloadFileWrap)
 HALL_WRAP(Tebrix_DownloadHandlerExWrap)
 #undef HALL_WRAP
 

@@ -1,7 +1,5 @@
 #include "startup/Main.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <string>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/TransferCore.h"
 #include "platform/Client.h"
 #include "startup/LogFile.h"
 #include "startup/MainHooks.h"
@@ -78,8 +77,7 @@ void Main::Awake() {
   g_inst = this;
   engine::Object::DontDestroyOnLoad(node());
   if (Util::hasLog.load()) StartLogCapture();
-  static std::once_flag curlOnce;
-  std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  engine::TransferCore::GlobalSetUp();  // the HTTP client's global set-up
 }
 
 void Main::KeepForLogFile(std::string line) {

@@ -1,10 +1,10 @@
-// Util: the blocking web request and the URL check, on libcurl.
+// Util: the blocking web request and the URL check, on libcurl and the transfer core's trust.
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
+#include "engine/TransferCore.h"
 #include "startup/TextCodec.h"
 #include "startup/Util.h"
 
@@ -18,17 +18,6 @@ constexpr std::size_t kMaxBodyBytes = std::size_t{64} << 20;
 struct EasyCleanup {
   void operator()(CURL* h) const { curl_easy_cleanup(h); }
 };
-struct UrlCleanup {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-struct CurlText {
-  void operator()(char* p) const { curl_free(p); }
-};
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   auto* body = static_cast<std::string*>(user);
@@ -44,7 +33,7 @@ struct Response {
 };
 
 Response Get(const std::string& url) {
-  InitCurlOnce();
+  engine::TransferCore::GlobalSetUp();
   const std::unique_ptr<CURL, EasyCleanup> h(curl_easy_init());
   if (!h) throw std::runtime_error("HttpWebRequest: cannot create a request");
   Response response;
@@ -61,6 +50,7 @@ Response Get(const std::string& url) {
   curl_easy_setopt(h.get(), CURLOPT_COOKIEFILE, "");  // a fresh in-memory cookie store per request
   curl_easy_setopt(h.get(), CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+  engine::TransferCore::UseSharedTrust(h.get());
   curl_easy_setopt(h.get(), CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(h.get(), CURLOPT_WRITEDATA, &response.body);
   const CURLcode rc = curl_easy_perform(h.get());
@@ -85,14 +75,6 @@ void Util::HttpWebRequest(const std::string& url, const TextCallback& onResponse
   if (target) target(text);
 }
 
-bool Util::CheckHttpUrl(const std::string& text) {
-  const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return false;
-  char* raw = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_SCHEME, &raw, 0) != CURLUE_OK) return false;
-  const std::unique_ptr<char, CurlText> scheme(raw);
-  const std::string s = scheme.get();
-  return s == "http" || s == "https";
-}
+bool Util::CheckHttpUrl(const std::string& text) { return engine::TransferCore::CheckUrl(text).empty(); }
 
 }  // namespace hostcore
