@@ -2,6 +2,8 @@
 // Component: a part attached to a node. The node owns it; others hold Handle<Component>.
 // Later layers subclass it (or Behaviour, for per-frame hooks). Main thread only.
 
+#include <any>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
@@ -24,6 +26,11 @@ class Component : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+
+  // Named messages for kinds whose receivers are known at run time only (script-driven
+  // components): answers whether this component took the message. Declared receivers go
+  // through Reflection instead.
+  virtual bool ReceiveMessage(std::string_view /*message*/, const std::any& /*arg*/) { return false; }
 
  protected:
   // Called once the component is attached to its node, before any lifecycle hook;

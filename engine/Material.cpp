@@ -20,6 +20,15 @@ Material::Material(std::string shader, std::string name) : Asset(std::move(name)
 
 Material::Material(std::string name, std::string path, int) : Asset(std::move(name), std::move(path)) {}
 
+std::shared_ptr<Material> Material::Clone(std::string name) const {
+  auto m = std::make_shared<Material>(shader_, std::move(name));
+  m->floats_ = floats_;
+  m->colors_ = colors_;
+  m->vectors_ = vectors_;
+  m->textures_ = textures_;
+  return m;
+}
+
 std::shared_ptr<Material> Material::Decode(std::string name, std::string path, const std::string& text,
                                            std::string& error) {
   Json doc;

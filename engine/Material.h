@@ -27,6 +27,9 @@ class Material final : public Asset {
   static std::shared_ptr<Material> Decode(std::string name, std::string path, const std::string& text,
                                           std::string& error);
 
+  // A copy with every property, owned by the caller (a renderer's own instance).
+  std::shared_ptr<Material> Clone(std::string name) const;
+
   const std::string& shader() const { return shader_; }
   void SetShader(std::string shader) { shader_ = std::move(shader); }
 

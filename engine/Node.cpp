@@ -6,6 +6,7 @@
 #include "engine/Kernel.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 
@@ -271,5 +272,63 @@ void Node::CollectSubtree(std::vector<Node*>& out, bool includeInactive) const {
 }
 
 void Node::DestroyNow() { Kernel::Current().DestroyNodeNow(this); }
+
+Node* Node::FindByTag(std::string_view tag) {
+  std::vector<Node*> nodes;
+  for (Node* root : Scene::Active().Roots()) root->CollectSubtree(nodes, false);
+  for (Node* n : nodes)
+    if (n->tag_ == tag) return n;
+  return nullptr;
+}
+
+std::vector<Node*> Node::FindAllByTag(std::string_view tag) {
+  std::vector<Node*> nodes, out;
+  for (Node* root : Scene::Active().Roots()) root->CollectSubtree(nodes, false);
+  for (Node* n : nodes)
+    if (n->tag_ == tag) out.push_back(n);
+  return out;
+}
+
+int Node::Deliver(std::string_view message, const std::any& arg) {
+  if (isDestroyed() || !activeInHierarchy_) return 0;
+  int received = 0;
+  Handle<Node> self(this);
+  for (Component* c : components()) {
+    if (!self) break;
+    if (c->isDestroyed()) continue;
+    try {
+      const Reflection::Type* type = Reflection::TypeOf(*c);
+      if (const Reflection::Message* m = type ? type->FindMessage(message) : nullptr) {
+        m->call(*c, arg);
+        ++received;
+      } else if (c->ReceiveMessage(message, arg)) {
+        ++received;
+      }
+    } catch (const std::exception& e) {
+      ++received;
+      Log::Error("Message '" + std::string(message) + "' to '" + name() + "' failed: " + e.what());
+    }
+  }
+  return received;
+}
+
+int Node::SendByName(std::string_view message, const std::any& arg, bool requireReceiver) {
+  const int received = Deliver(message, arg);
+  if (received == 0 && requireReceiver)
+    Log::Error("Message '" + std::string(message) + "' sent to '" + name() + "' has no receiver");
+  return received;
+}
+
+int Node::BroadcastByName(std::string_view message, const std::any& arg, bool requireReceiver) {
+  std::vector<Node*> nodes;
+  CollectSubtree(nodes, false);
+  std::vector<Handle<Node>> handles(nodes.begin(), nodes.end());
+  int received = 0;
+  for (const Handle<Node>& h : handles)
+    if (Node* n = h.get()) received += n->Deliver(message, arg);
+  if (received == 0 && requireReceiver)
+    Log::Error("Message '" + std::string(message) + "' broadcast from '" + name() + "' has no receiver");
+  return received;
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // nodes own their children and components; everyone else holds Handle<Node>.
 // Main thread only.
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,19 @@ class Node final : public Object {
   // First active node whose path matches: "a/b/c" from a root ("/a/b" likewise), or a
   // plain name searched through the whole active scene (depth first). Null when none.
   static Node* Find(std::string_view path);
+
+  // The first active node with the tag (depth first through the active scene); null when none.
+  static Node* FindByTag(std::string_view tag);
+  static std::vector<Node*> FindAllByTag(std::string_view tag);
+
+  // Named messages: each live component of this node that receives `message` (a receiver
+  // declared with Reflection's Message, or ReceiveMessage answering true) is called with
+  // `arg`, in component order. An inactive node receives nothing. With requireReceiver, no
+  // receiver at all is an error line naming the message. What a receiver throws is logged.
+  // Answers how many received it.
+  int SendByName(std::string_view message, const std::any& arg = {}, bool requireReceiver = true);
+  // The same for this node and every active node below it, depth first.
+  int BroadcastByName(std::string_view message, const std::any& arg = {}, bool requireReceiver = true);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -100,6 +114,7 @@ class Node final : public Object {
   std::unique_ptr<Node> Detach();  // out of its parent (or the roots), ownership to the caller
   std::unique_ptr<Component> TakeComponent(Component* c);
   void CollectSubtree(std::vector<Node*>& out, bool includeInactive) const;
+  int Deliver(std::string_view message, const std::any& arg);
 
   std::string tag_ = "Untagged";
   int layer_ = 0;

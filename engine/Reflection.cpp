@@ -49,6 +49,12 @@ const Reflection::Field* Reflection::Type::FindField(std::string_view field) con
   return nullptr;
 }
 
+const Reflection::Message* Reflection::Type::FindMessage(std::string_view message) const {
+  for (const Message& m : messages)
+    if (m.name == message) return &m;
+  return nullptr;
+}
+
 Reflection::Type& Reflection::Register(std::string name, std::type_index id) {
   Registry& r = R();
   for (auto& t : r.types)
@@ -57,7 +63,7 @@ Reflection::Type& Reflection::Register(std::string name, std::type_index id) {
       t.id = id;
       return t;
     }
-  r.types.push_back(Type{std::move(name), id, {}, {}});
+  r.types.push_back(Type{std::move(name), id, {}, {}, {}});
   return r.types.back();
 }
 

@@ -9,6 +9,7 @@
 // for colours, [x, y, w, h] for rects, Euler degrees [x, y, z] for rotations, and the asset's
 // name for an asset (looked up in the template's own bundle). Main thread only.
 
+#include <any>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -46,12 +47,19 @@ class Reflection {
     // The kind of asset the field refers to; none for a plain value.
     std::optional<AssetKind> asset;
   };
+  // A method that named messages (Node::SendByName) reach.
+  struct Message {
+    std::string name;
+    std::function<void(Component&, const std::any&)> call;
+  };
   struct Type {
     std::string name;
     std::type_index id = typeid(void);
     std::function<Component*(Node&)> add;
     std::vector<Field> fields;
+    std::vector<Message> messages;
     const Field* FindField(std::string_view field) const;
+    const Message* FindMessage(std::string_view message) const;
   };
 
   template <class T>
@@ -64,6 +72,16 @@ class Reflection {
     // A getter and a setter (the setter takes the value or a const reference to it).
     template <class G, class S>
     Builder& Property(std::string name, G getter, S setter);
+    // A message receiver: a method taking nothing, or the message's argument.
+    Builder& Message(std::string name, void (T::*method)()) {
+      type_.messages.push_back({std::move(name), [method](Component& c, const std::any&) { (static_cast<T&>(c).*method)(); }});
+      return *this;
+    }
+    Builder& Message(std::string name, void (T::*method)(const std::any&)) {
+      type_.messages.push_back(
+          {std::move(name), [method](Component& c, const std::any& arg) { (static_cast<T&>(c).*method)(arg); }});
+      return *this;
+    }
 
    private:
     Type& type_;
@@ -76,6 +94,7 @@ class Reflection {
     Type& t = Register(std::move(name), typeid(T));
     t.add = [](Node& node) -> Component* { return node.AddComponent<T>(); };
     t.fields.clear();
+    t.messages.clear();
     return Builder<T>(t);
   }
 

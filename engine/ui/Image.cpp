@@ -1,0 +1,134 @@
+#include "engine/ui/Image.h"
+
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+constexpr float kSpritePixelsPerUnit = 100;
+
+void AddQuad(MeshBuilder& mb, const Rect& r, Color32 c, const Rect& uv) {
+  const UiVertex quad[4] = {UiVertex::At({r.xMin(), r.yMin(), 0}, c, {uv.xMin(), uv.yMin()}),
+                            UiVertex::At({r.xMin(), r.yMax(), 0}, c, {uv.xMin(), uv.yMax()}),
+                            UiVertex::At({r.xMax(), r.yMax(), 0}, c, {uv.xMax(), uv.yMax()}),
+                            UiVertex::At({r.xMax(), r.yMin(), 0}, c, {uv.xMax(), uv.yMin()})};
+  mb.AddQuad(quad);
+}
+
+void NativeSize(RectTransform& rt, Vector2 size) {
+  rt.Set(rt.anchorMin(), rt.anchorMin(), rt.pivot(), rt.anchoredPosition(), size);
+}
+}  // namespace
+
+// ---- Image ----
+
+Sprite* Image::sprite() const { return sprite_ && !sprite_->isDestroyed() ? sprite_.get() : nullptr; }
+
+void Image::SetSprite(std::shared_ptr<Sprite> s) {
+  if (s == sprite_) return;
+  sprite_ = std::move(s);
+  SetAllDirty();
+}
+
+void Image::SetPreserveAspect(bool on) {
+  if (on == preserveAspect_) return;
+  preserveAspect_ = on;
+  SetVerticesDirty();
+}
+
+float Image::pixelsPerUnit() const {
+  Canvas* c = canvas();
+  const float reference = c ? c->referencePixelsPerUnit() : 100;
+  return reference > 0 ? kSpritePixelsPerUnit / reference : 1;
+}
+
+void Image::SetNativeSize() {
+  Sprite* s = sprite();
+  RectTransform* rt = rectTransform();
+  if (!s || !rt) return;
+  NativeSize(*rt, s->rect().size() / pixelsPerUnit());
+  SetAllDirty();
+}
+
+Texture* Image::mainTexture() const {
+  Sprite* s = sprite();
+  if (s && s->texture()) return s->texture();
+  return Graphic::mainTexture();
+}
+
+float Image::preferredWidth() const {
+  Sprite* s = sprite();
+  return s ? s->rect().width / pixelsPerUnit() : 0;
+}
+
+float Image::preferredHeight() const {
+  Sprite* s = sprite();
+  return s ? s->rect().height / pixelsPerUnit() : 0;
+}
+
+void Image::PopulateMesh(MeshBuilder& mb) {
+  Sprite* s = sprite();
+  Texture2D* tex = s ? s->texture() : nullptr;
+  if (!s || !tex || tex->width() <= 0 || tex->height() <= 0) {
+    Graphic::PopulateMesh(mb);
+    return;
+  }
+  Rect r = GetPixelAdjustedRect();
+  const Rect sr = s->rect();
+  if (preserveAspect_ && sr.width > 0 && sr.height > 0 && r.width > 0 && r.height > 0) {
+    const float spriteRatio = sr.width / sr.height, rectRatio = r.width / r.height;
+    const Vector2 pivot = rectTransform()->pivot();
+    if (spriteRatio > rectRatio) {
+      const float h = r.width / spriteRatio;
+      r.y += (r.height - h) * pivot.y;
+      r.height = h;
+    } else {
+      const float w = r.height * spriteRatio;
+      r.x += (r.width - w) * pivot.x;
+      r.width = w;
+    }
+  }
+  const float tw = float(tex->width()), th = float(tex->height());
+  const Rect uv{sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
+  mb.Clear();
+  AddQuad(mb, r, Color32(color()), uv);
+}
+
+// ---- RawImage ----
+
+Texture* RawImage::texture() const { return texture_ && !texture_->isDestroyed() ? texture_.get() : nullptr; }
+
+void RawImage::SetTexture(std::shared_ptr<Texture> t) {
+  if (t == texture_) return;
+  texture_ = std::move(t);
+  SetMaterialDirty();
+}
+
+void RawImage::SetUvRect(Rect r) {
+  if (r == uvRect_) return;
+  uvRect_ = r;
+  SetVerticesDirty();
+}
+
+void RawImage::SetNativeSize() {
+  Texture* t = texture();
+  RectTransform* rt = rectTransform();
+  if (!t || !rt) return;
+  NativeSize(*rt, {float(t->width()) * uvRect_.width, float(t->height()) * uvRect_.height});
+  SetAllDirty();
+}
+
+Texture* RawImage::mainTexture() const {
+  Texture* t = texture();
+  return t ? t : Graphic::mainTexture();
+}
+
+void RawImage::PopulateMesh(MeshBuilder& mb) {
+  mb.Clear();
+  AddQuad(mb, GetPixelAdjustedRect(), Color32(color()), uvRect_);
+}
+
+}  // namespace engine
