@@ -35,6 +35,10 @@ HALL_WRAP(Tebrix_IO_Tebrix_LauncherArgsWrap)
 HALL_WRAP(Tebrix_DownloadFileWrap)
 HALL_WRAP(Tebrix_HostCore_Tebrix_ThreadDownloadFileWrap)
 HALL_WRAP(Tebrix_DownloadHandlerExWrap)
+HALL_WRAP(Tebrix_IO_Tebrix_WebSocketDispatcherWrap)
+HALL_WRAP(Tebrix_IO_Tebrix_WebSocketLauncherWrap)
+HALL_WRAP(Tebrix_IO_Tebrix_WebSocketDelegateWrap)
+HALL_WRAP(Tebrix_Http_WebSocketWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table
