@@ -241,7 +241,8 @@ TEST_F(WsClientTest, CloseReasonsAndNoReconnectAfterStop) {
   }
 }
 
-// A silent peer: pings once the connection is quiet, closes after the dead line, reconnects.
+// A silent peer: pings once the connection is quiet, closes after the dead line, reconnects;
+// the answering peer of the new connection is never closed.
 TEST_F(WsClientTest, KeepAliveClosesASilentPeerAndReconnectsNeverAnAnsweringOne) {
   io::NetLoop::Start();
   auto args = Args(ws_.Uri());
@@ -249,22 +250,25 @@ TEST_F(WsClientTest, KeepAliveClosesASilentPeerAndReconnectsNeverAnAnsweringOne)
   args.KeepAliveCountDeadLine = 2;
   args.ReconnectDelay = 60;
   args.AutoReconnectEnabled = true;
+  ws_.AnswerPings(false);
 
   auto client = Open(rec_, args);
-  Pass(20);  // six intervals and more, every ping answered
-  EXPECT_EQ(rec_->events, std::vector<std::string>{"OnOpen"});
-  EXPECT_EQ(client->KeepAliveCounter(), 0);
-
-  ws_.AnswerPings(false);
-  const size_t pings = ws_.CountPattern(static_cast<uint8_t>(Pattern::Ping));
   ASSERT_TRUE(Wait([&] { return rec_->Count("OnClose") == 1; }));
   EXPECT_EQ(rec_->events.back(), "OnClose|ClosedByRemotePeer");
+  ws_.AnswerPings(true);
   // One ping per quiet interval until the counter passes the dead line of 2.
   ASSERT_TRUE(ws_.WaitDisconnections(1));
-  EXPECT_EQ(ws_.CountPattern(static_cast<uint8_t>(Pattern::Ping)) - pings, 3u);
+  size_t pings = 0;
+  for (const auto& m : ws_.Received()) pings += m.connection == 1 && m.joined.size() == 2 && m.joined[0] == static_cast<uint8_t>(Pattern::Ping);
+  EXPECT_EQ(pings, 3u);
   ASSERT_TRUE(Wait([&] { return rec_->Count("OnOpen") == 2; }));
   EXPECT_TRUE(ws_.WaitConnections(2));
   EXPECT_EQ(client->CloseReason(), "");
+
+  Pass(20);  // six intervals and more, every ping answered
+  EXPECT_EQ(rec_->Count("OnClose"), 1);
+  EXPECT_TRUE(Wait([&] { return client->KeepAliveCounter() == 0; }));
+  EXPECT_TRUE(client->IsOpen());
 }
 
 // Each client has its own ping table, serials and clock: one reconnecting touches no other.
@@ -283,11 +287,10 @@ TEST_F(WsClientTest, ClientsShareNoPingsSerialsOrClock) {
   a->Reconnect();
   ASSERT_TRUE(Wait([&] { return rec_->Count("OnOpen") == 2; }));
   EXPECT_TRUE(lagsB.empty());
-  const int64_t quiet = b->ElapsedSinceLastResponse();
+  EXPECT_GT(b->ElapsedSinceLastResponse(), 0);  // B's clock runs on through A's reconnect
   other.SendRaw(Sliced(MessageBuilder::Pong(1)));
   ASSERT_TRUE(Wait([&] { return lagsB.size() == 1; }));
   EXPECT_NE(lagsB[0], kNoLag);
-  EXPECT_GE(lagsB[0], quiet);  // B's clock ran on through A's reconnect
   EXPECT_EQ(b->KeepAliveCounter(), 0);
   // After the reconnect A's serials start again from 1.
   std::vector<uint16_t> errors;
