@@ -23,6 +23,12 @@ struct TouchEvent {
   Vector2 position;
 };
 
+struct MouseEvent {
+  enum class Kind { Move, Down, Up, Wheel } kind;
+  int button;
+  Vector2 value;
+};
+
 struct State {
   std::array<bool, kKeys> held{};
   std::array<bool, kKeys> down{};
@@ -31,7 +37,16 @@ struct State {
   std::vector<TouchEvent> touchEvents;
   std::vector<Touch> touches;
   bool multiTouch = true;
+  std::vector<MouseEvent> mouseEvents;
+  Vector2 mousePosition;
+  Vector2 scrollDelta;
+  std::array<bool, Input::kMouseButtons> mouseHeld{};
+  std::array<bool, Input::kMouseButtons> mouseDown{};
+  std::array<bool, Input::kMouseButtons> mouseUp{};
 };
+
+bool ValidButton(int b) { return b >= 0 && b < Input::kMouseButtons; }
+std::size_t ButtonIndex(int b) { return static_cast<std::size_t>(b); }
 
 State& state() {
   static State s;
@@ -176,6 +191,18 @@ void Input::TouchMove(int fingerId, Vector2 p) {
 void Input::TouchUp(int fingerId, Vector2 p) { state().touchEvents.push_back({TouchEvent::Kind::Up, fingerId, p}); }
 void Input::TouchCancel(int fingerId) { state().touchEvents.push_back({TouchEvent::Kind::Cancel, fingerId, {}}); }
 
+Vector2 Input::mousePosition() { return state().mousePosition; }
+bool Input::GetMouseButton(int b) { return ValidButton(b) && state().mouseHeld[ButtonIndex(b)]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && state().mouseDown[ButtonIndex(b)]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && state().mouseUp[ButtonIndex(b)]; }
+Vector2 Input::mouseScrollDelta() { return state().scrollDelta; }
+
+void Input::MouseMove(Vector2 p) { state().mouseEvents.push_back({MouseEvent::Kind::Move, 0, p}); }
+void Input::MouseButton(int b, bool down) {
+  if (ValidButton(b)) state().mouseEvents.push_back({down ? MouseEvent::Kind::Down : MouseEvent::Kind::Up, b, {}});
+}
+void Input::MouseWheel(Vector2 d) { state().mouseEvents.push_back({MouseEvent::Kind::Wheel, 0, d}); }
+
 void Input::Reset() { state() = State{}; }
 
 void Input::BeginFrame() {
@@ -198,6 +225,27 @@ void Input::BeginFrame() {
   }
   for (const TouchEvent& e : s.touchEvents) ApplyTouch(e);
   s.touchEvents.clear();
+
+  // A press and a release fed for one frame both show in it (down and up), the button ends up.
+  s.mouseDown.fill(false);
+  s.mouseUp.fill(false);
+  s.scrollDelta = {};
+  for (const MouseEvent& e : s.mouseEvents) {
+    const std::size_t i = ButtonIndex(e.button);
+    switch (e.kind) {
+      case MouseEvent::Kind::Move: s.mousePosition = e.value; break;
+      case MouseEvent::Kind::Down:
+        if (!s.mouseHeld[i]) s.mouseDown[i] = true;
+        s.mouseHeld[i] = true;
+        break;
+      case MouseEvent::Kind::Up:
+        if (s.mouseHeld[i]) s.mouseUp[i] = true;
+        s.mouseHeld[i] = false;
+        break;
+      case MouseEvent::Kind::Wheel: s.scrollDelta += e.value; break;
+    }
+  }
+  s.mouseEvents.clear();
 }
 
 }  // namespace engine

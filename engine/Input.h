@@ -58,6 +58,15 @@ class Input {
   // Off: only the first finger down is tracked until it lifts; others are ignored.
   static void SetMultiTouchEnabled(bool on);
 
+  // The mouse: buttons 0 (left), 1 (right), 2 (middle); other numbers answer false.
+  static constexpr int kMouseButtons = 3;
+  static Vector2 mousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  // The wheel's movement taken in this frame (y positive away from the user).
+  static Vector2 mouseScrollDelta();
+
   // ---- feeding (tests, the player); taken in at the next input phase, in order ----
   static void Press(KeyCode key);
   static void Release(KeyCode key);
@@ -65,6 +74,9 @@ class Input {
   static void TouchMove(int fingerId, Vector2 position);
   static void TouchUp(int fingerId, Vector2 position);
   static void TouchCancel(int fingerId);
+  static void MouseMove(Vector2 position);
+  static void MouseButton(int button, bool down);
+  static void MouseWheel(Vector2 delta);
 
   // ---- driven by Engine ----
   static void Reset();

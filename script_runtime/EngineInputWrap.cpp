@@ -19,7 +19,12 @@ void RegisterEngineInput(Binder& b) {
       .StaticGetter("anyKey", &Input::anyKey)
       .StaticGetter("anyKeyDown", &Input::anyKeyDown)
       .StaticGetter("touchCount", &Input::touchCount)
-      .StaticProperty("multiTouchEnabled", &Input::multiTouchEnabled, &Input::SetMultiTouchEnabled);
+      .StaticProperty("multiTouchEnabled", &Input::multiTouchEnabled, &Input::SetMultiTouchEnabled)
+      .StaticGetter("mousePosition", &Input::mousePosition)
+      .StaticGetter("mouseScrollDelta", &Input::mouseScrollDelta)
+      .Static("GetMouseButton", &Input::GetMouseButton)
+      .Static("GetMouseButtonDown", &Input::GetMouseButtonDown)
+      .Static("GetMouseButtonUp", &Input::GetMouseButtonUp);
 }
 
 }  // namespace script
