@@ -26,7 +26,7 @@ const std::vector<LuaBinder::Row> kRows = {
     M(""),
     C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset"), C("ScreenScaleFactor"),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
-    C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener"),
+    C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
     C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth"), C("Gradient"), C("NumberRoller"),
     C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative"), C("WebViewBehaviour"), C("BaiduUtil"),
     C("RichText"), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),

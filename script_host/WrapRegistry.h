@@ -18,6 +18,7 @@ namespace hostcore {
 
 HALL_WRAP(Tebrix_Tebrix_NotificationToLuaWrap)
 HALL_WRAP(Tebrix_LuaCallbackWrap)
+HALL_WRAP(Tebrix_PointerEventListenerWrap)
 HALL_WRAP(Tebrix_Tebrix_MessageCenterWrap)
 HALL_WRAP(Tebrix_Tebrix_MessageFuncWrap)
 HALL_WRAP(Tebrix_ClientWrap)

@@ -153,6 +153,16 @@ void ClassBuilderBase::AddRaw(int tableRef, const std::string& name, lua_CFuncti
   lua_pop(L, 1);
 }
 
+void ClassBuilderBase::AddClosure(int tableRef, const std::string& name, lua_CFunction fn, void* data) {
+  lua_State* L = binder_.L();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
+  lua_pushstring(L, name.c_str());
+  lua_pushlightuserdata(L, data);
+  lua_pushcclosure(L, fn, 1);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
 namespace {
 // A getter as a function of the object, for the instance __index of the class.
 int CallGetter(lua_State* L) {

@@ -18,6 +18,7 @@ class ClassBuilderBase {
   ClassBuilderBase(Binder& binder, ClassInfo& ci) : binder_(binder), ci_(ci) {}
   void AddForm(int tableRef, const std::string& name, Overload form, bool ctor);
   void AddRaw(int tableRef, const std::string& name, lua_CFunction fn);
+  void AddClosure(int tableRef, const std::string& name, lua_CFunction fn, void* data);
   void AddAccessor(bool isStatic, const std::string& name, int (*get)(lua_State*, const Accessor&),
                    int (*set)(lua_State*, const Accessor&), const void* getter, std::size_t getterSize,
                    const void* setter, std::size_t setterSize);
@@ -77,6 +78,19 @@ class ClassBuilder : ClassBuilderBase {
   }
   ClassBuilder& RawStatic(const std::string& name, lua_CFunction fn) {
     AddRaw(ci_.classRef, name, fn);
+    return *this;
+  }
+  // A hand-written entry point closed over `data` (a light userdata in upvalue 1).
+  ClassBuilder& RawClosure(const std::string& name, lua_CFunction fn, void* data) {
+    AddClosure(ci_.methodsRef, name, fn, data);
+    return *this;
+  }
+  // A variable with hand-written accessors (either may be null); each finds `getData` or
+  // `setData` at the start of its Accessor's getter or setter bytes. The getter sees
+  // (self, key), the setter (self, key, value).
+  ClassBuilder& RawVariable(const std::string& name, int (*get)(lua_State*, const Accessor&),
+                            int (*set)(lua_State*, const Accessor&), const void* getData, const void* setData) {
+    AddAccessor(false, name, get, set, &getData, sizeof getData, &setData, sizeof setData);
     return *this;
   }
   // A variable: getter (data member, const member function, or function of T*) and setter.

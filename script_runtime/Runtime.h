@@ -57,6 +57,12 @@ int Guarded(lua_State* L, Body&& body) {
   return lua_error(L);
 }
 
+// Pushes the text Lua's argument error would raise for argument `narg` of the running C
+// function with `detail` ("bad argument #1 to 'f' (detail)", or "calling 'f' on bad self
+// (detail)" for the self of a method call), without raising. Answers false and pushes
+// nothing when there is no running function to name.
+bool PushArgErrorText(lua_State* L, int narg, const char* detail);
+
 // Reads argument `idx` as T or raises Lua's usual argument error.
 template <class T>
 T Check(lua_State* L, int idx) {

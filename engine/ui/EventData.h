@@ -32,7 +32,8 @@ struct RaycastResult {
   void Clear() { *this = RaycastResult{}; }
 };
 
-class EventData {
+// Scripts may keep the record a handler got, so the event system hands out shared ones.
+class EventData : public std::enable_shared_from_this<EventData> {
  public:
   virtual ~EventData() = default;
   bool used() const { return used_; }
@@ -68,6 +69,11 @@ class PointerData : public EventData {
   float clickTime = 0;
   int clickCount = 0;
 
+  // This record when a shared_ptr owns it, else a copy that scripts may keep.
+  std::shared_ptr<PointerData> Shared() {
+    if (auto owner = weak_from_this().lock()) return std::shared_ptr<PointerData>(owner, this);
+    return std::make_shared<PointerData>(*this);
+  }
   bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
   bool IsScrolling() const { return scrollDelta.x != 0 || scrollDelta.y != 0; }
   // The camera of the current raycast's module, or null.

@@ -87,6 +87,32 @@ TEST_F(EngineTest, KeyDownAndUpOnlyInTheFrameOfTheChange) {
   }
 }
 
+TEST_F(EngineTest, MouseButtonsPositionAndWheelPerFrame) {
+  struct Frame {
+    std::function<void()> feed;
+    bool held, down, up;
+    engine::Vector2 position, wheel;
+  } frames[] = {
+      {[] { Input::MouseMove({10, 20}); Input::MouseButton(0, true); }, true, true, false, {10, 20}, {}},
+      {[] { Input::MouseWheel({0, 1}); Input::MouseWheel({0, 2}); }, true, false, false, {10, 20}, {0, 3}},
+      {[] { Input::MouseMove({30, 5}); Input::MouseButton(0, false); }, false, false, true, {30, 5}, {}},
+      {[] { Input::MouseButton(0, true); Input::MouseButton(0, false); }, false, true, true, {30, 5}, {}},  // tap
+      {[] { Input::MouseButton(7, true); Input::MouseButton(-1, true); }, false, false, false, {30, 5}, {}},
+  };
+  int i = 0;
+  for (const Frame& f : frames) {
+    f.feed();
+    engine.Step(0.02f);
+    EXPECT_EQ(Input::GetMouseButton(0), f.held) << i;
+    EXPECT_EQ(Input::GetMouseButtonDown(0), f.down) << i;
+    EXPECT_EQ(Input::GetMouseButtonUp(0), f.up) << i;
+    EXPECT_EQ(Input::mousePosition(), f.position) << i;
+    EXPECT_EQ(Input::mouseScrollDelta(), f.wheel) << i;
+    EXPECT_FALSE(Input::GetMouseButton(7) || Input::GetMouseButtonDown(-1)) << i;
+    ++i;
+  }
+}
+
 TEST(Input, KeyNames) {
   struct Row {
     const char* name;
