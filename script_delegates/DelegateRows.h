@@ -32,6 +32,12 @@
     void(engine::Transform*, int))                                                                   \
   X(22, "Engine.Font", "TextureRebuildCallback", Engine_Font_TextureRebuildCallback, void())         \
   X(23, "Lang", "Action_Engine_Font", Lang_Action_Engine_Font, void(engine::Font*))                  \
+  X(24, "Lang", "Predicate_Engine_UI_Dropdown_Option", Lang_Predicate_Engine_UI_Dropdown_Option,      \
+    bool(std::shared_ptr<engine::DropdownOption>))                                                  \
+  X(25, "Lang", "Action_Engine_UI_Dropdown_Option", Lang_Action_Engine_UI_Dropdown_Option,            \
+    void(std::shared_ptr<engine::DropdownOption>))                                                  \
+  X(26, "Lang", "Comparison_Engine_UI_Dropdown_Option", Lang_Comparison_Engine_UI_Dropdown_Option,    \
+    int(std::shared_ptr<engine::DropdownOption>, std::shared_ptr<engine::DropdownOption>))          \
   X(27, "Engine.Canvas", "WillRenderCanvases", Engine_Canvas_WillRenderCanvases, void())             \
   X(28, "Lang", "Action_Engine_AsyncOperation", Lang_Action_Engine_AsyncOperation,                   \
     void(std::shared_ptr<engine::AsyncOperation>))                                                   \
@@ -145,6 +151,8 @@
     void(std::string, int, float, float))                                                            \
   X(119, "Lang", "Action_string_Engine_Transform", Lang_Action_string_Engine_Transform,              \
     void(std::string, engine::Transform*))                                                           \
+  X(120, "Tovrak_EventTriggerUtility", "VoidDelegate", Tovrak_EventTriggerUtility_VoidDelegate,       \
+    void(std::shared_ptr<engine::PointerData>))                                                     \
   X(121, "", "CallBack_Tovrak_ScrollFlowItem", CallBack_Tovrak_ScrollFlowItem,                       \
     void(engine::Component*))                                                                        \
   X(122, "", "ClickCallBack_Tovrak_ScrollFlowItem", ClickCallBack_Tovrak_ScrollFlowItem,             \

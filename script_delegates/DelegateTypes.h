@@ -12,6 +12,8 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventData.h"
 #include "net/mom/Result.h"
 #include "script_delegates/Delegate.h"
 #include "script_delegates/DelegateRows.h"

@@ -29,4 +29,13 @@ void RegisterEngineScriptedDownloadHandler(Binder& b);
 void RegisterEngineCertificateHandler(Binder& b);
 void RegisterEngineWebRequest(Binder& b);
 
+// Engine.EventSystem, in its module's order.
+void RegisterEngineEventSystem(Binder& b);
+void RegisterEngineRaycaster(Binder& b);
+void RegisterEngineRaycastResult(Binder& b);
+void RegisterEngineEventData(Binder& b);
+void RegisterEnginePointerData(Binder& b);
+void RegisterEnginePointerButton(Binder& b);
+void RegisterEngineEventDelivery(Binder& b);
+
 }  // namespace script

@@ -23,6 +23,7 @@ struct RaycastResult {
   float distance = 0;
   int sortingLayer = 0;  // the layer's place in the sorting-layer list, not its id
   int sortingOrder = 0;
+  int renderOrder = 0;   // its canvas's place among all canvases (later is in front)
   int depth = 0;         // draw order inside its canvas (later is in front)
   int index = 0;         // place in its raycaster's own answer
   Vector2 screenPosition;

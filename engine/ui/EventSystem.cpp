@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/EventDelivery.h"
 #include "engine/ui/Raycaster.h"
 
@@ -149,7 +150,7 @@ void EventSystem::ProcessPress(PointerData& p, Node* over) {
   p.useDragThreshold = true;
   p.pressPosition = p.position;
   p.pressRaycast = p.currentRaycast;
-  // CAMERA_PENDING p.pressCamera = p.enterCamera();
+  p.pressCamera = p.enterCamera();
   DeselectIfChanged(over, p);
   Node* press = EventDelivery::ExecuteHierarchy(over, EventKind::PointerDown, p);
   if (!press) press = EventDelivery::GetHandler(over, EventKind::PointerClick);

@@ -33,6 +33,7 @@ void Raycaster::OnDisable() {
 bool HitInFront(const RaycastResult& a, const RaycastResult& b) {
   if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  if (a.renderOrder != b.renderOrder) return a.renderOrder > b.renderOrder;
   if (a.depth != b.depth) return a.depth > b.depth;
   if (a.distance != b.distance) return a.distance < b.distance;
   return a.index < b.index;

@@ -25,8 +25,9 @@ class Raycaster : public Behaviour {
   void OnDisable() override;
 };
 
-// Front-to-back order of hits: sorting layer, then sorting order (higher first), then depth
-// (higher first), then distance (nearer first), then each raycaster's own order.
+// Front-to-back order of hits: sorting layer, then sorting order, then the canvas's place in
+// the draw order, then depth (higher first each), then distance (nearer first), then each
+// raycaster's own order.
 bool HitInFront(const RaycastResult& a, const RaycastResult& b);
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/Node.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
+
+bool GroupsAllowInteraction(const Node* node) { return !node || CanvasGroup::InteractableAt(*node); }
 
 bool Selectable::IsInteractable() const { return interactable_ && GroupsAllowInteraction(node()); }
 
@@ -49,9 +52,4 @@ void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = hasSelection_ = false;
 }
 
-}  // namespace engine
-
-namespace engine {
-// GROUPS_PENDING
-bool GroupsAllowInteraction(const Node*) { return true; }
 }  // namespace engine

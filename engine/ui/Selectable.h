@@ -4,12 +4,12 @@
 // enclosing canvas group (up to one that ignores its parents). It tracks the pointer's
 // state over it; a disabled or non-interactable control answers nothing. Main thread only.
 
-#include "engine/Behaviour.h"
 #include "engine/ui/EventHandler.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
-class Selectable : public Behaviour, public EventHandler {
+class Selectable : public UiComponent, public EventHandler {
  public:
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
 

@@ -50,9 +50,13 @@ class UiEvent {
     return *this;
   }
 
-  ListenerId AddListener(Listener fn) {
-    entries_.push_back(std::make_shared<Entry>(Entry{++nextId_, std::move(fn)}));
+  // `key` names the listener for RemoveListeners (scripts pass their function's identity).
+  ListenerId AddListener(Listener fn, const void* key = nullptr) {
+    entries_.push_back(std::make_shared<Entry>(Entry{++nextId_, std::move(fn), key}));
     return nextId_;
+  }
+  void RemoveListeners(const void* key) {
+    std::erase_if(entries_, [key](const std::shared_ptr<Entry>& e) { return e->key == key && (e->removed = true); });
   }
   void RemoveListener(ListenerId id) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
@@ -82,6 +86,7 @@ class UiEvent {
   struct Entry {
     ListenerId id;
     Listener fn;
+    const void* key = nullptr;
     bool removed = false;
   };
   const Component* holder_;

@@ -1,0 +1,94 @@
+#pragma once
+// ScrollView: drags, wheels and glides a content rect inside a view rect. Normalised
+// positions run 0 to 1 from the bottom/left, measured on the real content; onValueChanged
+// carries them whenever the view, the content or its position changed in a frame. Elastic
+// edges give way by RubberDelta(o, v) = (1 − 1 ÷ (|o| × 0.55 ÷ v + 1)) × v × sign(o); the
+// scrollbars' sizes are the visible share. The drag handlers and the bounds update are
+// virtual so list views built on it may take them over. Main thread only.
+
+#include "engine/ui/EventHandler.h"
+#include "engine/ui/UiComponent.h"
+#include "engine/ui/NodeRef.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+class RectTransform;
+class Scrollbar;
+class PointerData;
+
+class ScrollView : public UiComponent, public EventHandler {
+ public:
+  enum class MovementType { Unrestricted, Elastic, Clamped };
+
+  ComponentRef<RectTransform> content;
+  ComponentRef<RectTransform> viewport;  // none: the view's own rect
+  ComponentRef<Scrollbar> horizontalScrollbar;
+  ComponentRef<Scrollbar> verticalScrollbar;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  float elasticity = 0.1f;
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+  float scrollSensitivity = 1;
+  float rubberScale = 1;
+  Vector2 velocity;
+  UiEvent<Vector2> onValueChanged{this};
+
+  Vector2 normalizedPosition();
+  void SetNormalizedPosition(Vector2 v);
+  float horizontalNormalizedPosition();
+  float verticalNormalizedPosition();
+  void SetHorizontalNormalizedPosition(float v) { SetNormalized(0, v); }
+  void SetVerticalNormalizedPosition(float v) { SetNormalized(1, v); }
+  void StopMovement() { velocity = {}; }
+  bool dragging() const { return dragging_; }
+  // The view and content rects in the view's space, as last updated.
+  Rect viewBounds() const { return viewBounds_; }
+  Rect contentBounds() const { return contentBounds_; }
+
+  EventMask HandledEvents() const override;
+  void OnEvent(EventKind kind, EventData& data) override;
+
+  static float RubberDelta(float overStretching, float viewSize);
+
+ protected:
+  virtual void OnPotentialDrag(PointerData& p);
+  virtual void OnBeginDrag(PointerData& p);
+  virtual void OnDrag(PointerData& p);
+  virtual void OnEndDrag(PointerData& p);
+  virtual void OnScroll(PointerData& p);
+  // Takes the view and content rects afresh (list views add and remove cells here).
+  virtual void UpdateBounds();
+
+  void LateUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  RectTransform* viewRect();
+  // The offset that brings the content, moved by `delta`, back inside the view.
+  Vector2 CalculateOffset(Vector2 delta) const;
+  void SetContentAnchoredPosition(Vector2 position);
+  void UpdateScrollbars(Vector2 offset);
+
+ private:
+  void SetNormalized(int axis, float value);
+  float NormalizedOn(int axis);
+  bool ScreenToView(const PointerData& p, Vector2& local);
+
+  Rect viewBounds_;
+  Rect contentBounds_;
+  Rect prevViewBounds_;
+  Rect prevContentBounds_;
+  Vector2 prevPosition_;
+  Vector2 pointerStart_;
+  Vector2 contentStart_;
+  bool dragging_ = false;
+  bool hasPrevious_ = false;
+  bool updatingScrollbars_ = false;
+  Handle<Scrollbar> bars_[2];
+  ListenerId listeners_[2] = {0, 0};
+};
+
+}  // namespace engine
