@@ -12,7 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "engine/ui/Dropdown.h"
+#include "engine/ui/DropdownOption.h"
 #include "engine/ui/EventData.h"
 #include "net/mom/Result.h"
 #include "script_delegates/Delegate.h"

@@ -7,6 +7,7 @@
 #include "engine/DownloadHandler.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/Raycaster.h"
 #include "script_runtime/Binder.h"
 #include "script_runtime/ClassRegistry.h"
 #include "script_runtime/EngineBindings.h"
@@ -73,7 +74,12 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Prefs", &script::RegisterEnginePrefs), C("AsyncOperation", &script::RegisterEngineAsyncOperation),
     M("Engine.RectTransform"), Ctors(),
     M("Engine.ParticleSystem"),
-    M("Engine.UI"), C("WendleRect"), C("LoopVerticalScrollRect"),
+    M("Engine.UI"), C("WendleRect"),
+    C("Selectable", &script::RegisterEngineSelectable), C("Button", &script::RegisterEngineButton),
+    C("Toggle", &script::RegisterEngineToggle), C("ToggleGroup", &script::RegisterEngineToggleGroup),
+    C("Slider", &script::RegisterEngineSlider), C("Scrollbar", &script::RegisterEngineScrollbar),
+    C("ScrollView", &script::RegisterEngineScrollView), C("LoopVerticalScrollRect"),
+    C("GraphicRaycaster", &script::RegisterEngineGraphicRaycaster),
     M("Engine.UI.Dropdown"), M("Engine.UI.ContentSizeFitter"), M("Engine.UI.InputField"), Ctors(),
     M("Engine.EventSystem"),
     C("EventSystem", &script::RegisterEngineEventSystem), C("Raycaster", &script::RegisterEngineRaycaster),
@@ -177,6 +183,8 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::Behaviour), "Behaviour");
   classes.Declare(typeid(engine::DownloadHandler), "DownloadHandler");
   classes.Declare(typeid(engine::ScriptedDownloadHandler), "ScriptedDownloadHandler");
+  // The canvas raycaster (UI module) derives from the event system module's base.
+  classes.Declare(typeid(engine::Raycaster), "Raycaster");
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

@@ -4,17 +4,15 @@
 #include <string_view>
 
 #include "engine/Behaviour.h"
+#include "engine/Material.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "script_host/LuaCallback.h"
 #include "script_runtime/Bindings.h"
 #include "startup/ResourceManager.h"
@@ -104,22 +102,9 @@ Transform* ChildParam(ManualCall& c, int params) {
 }
 Transform* Child(ManualCall& c) { return ChildParam(c, 1); }
 
-// Writes `text` (when given) to the target's label, else to its input field; answers the
-// current text when none is given, "" otherwise and in every other case.
+// Text labels and input fields join once their classes are in the engine.
 std::string TextOf(ManualCall& c, const std::string* text) {
-  Transform* t = Child(c);
-  if (!t) return "";
-  Node* n = t->node();
-  if (auto* label = n->GetComponent<engine::Text>()) {
-    if (!text) return label->text();
-    label->SetText(*text);
-    return "";
-  }
-  if (auto* field = n->GetComponent<engine::InputField>()) {
-    if (!text) return field->text();
-    field->SetText(*text);
-    return "";
-  }
+  (void)c; (void)text;
   return "";
 }
 
@@ -159,13 +144,13 @@ void GetAxis(ManualCall& c) {
   c.Out((&p.x)[Axis]);
 }
 
-template <void (Transform::*Set)(engine::Vector3), bool Euler>
+template <void (Transform::*Set)(engine::Vector3)>
 void SetVector(ManualCall& c) {
   Transform& t = Need(c.Self<Transform>(), "self");
   (t.*Set)({c.Vfloat(-3), c.Vfloat(-2), c.Vfloat(-1)});
 }
 
-void SetActiveTarget(ManualCall& c, int params, bool on) { Need(ChildParam(c, params), "target")->node()->SetActive(on); }
+void SetActiveTarget(ManualCall& c, int params, bool on) { Need(ChildParam(c, params), "target").node()->SetActive(on); }
 
 template <void (hostui::PointerEventListener::*Set)(script::LuaFunction)>
 void SetListener(ManualCall& c) {
@@ -185,13 +170,12 @@ std::shared_ptr<engine::Texture2D> ImageTexture(ManualCall& c) {
   return engine::Asset::SharedFrom(a ? a->As<engine::Texture2D>() : nullptr);
 }
 
+// Images join once their class is in the engine.
 void SetImage(ManualCall& c) {
   Transform* target = Child(c);
   std::shared_ptr<engine::Texture2D> tex = ImageTexture(c);
   if (!tex) NullReference("texture");
-  engine::Image& image = Need(Need(target, "target")->node()->GetComponent<engine::Image>(), "image");
-  const engine::Rect whole(0, 0, float(tex->width()), float(tex->height()));
-  image.SetSprite(std::make_shared<engine::Sprite>(tex->name(), "", tex, whole, engine::Vector2{0.5f, 0.5f}));
+  (void)target;
 }
 
 void AddComponent(ManualCall& c) {
@@ -258,11 +242,11 @@ Entry Var(const char* name, ManualFunction get, ManualFunction set) { return {na
 
 const std::vector<Entry>& TransformTable() {
   static const std::vector<Entry> t = {
-      Fn("SetLocalEulerAngles", &SetVector<&Transform::SetLocalEulerAngles, true>),
-      Fn("SetEulerAngles", &SetVector<&Transform::SetEulerAngles, true>),
-      Fn("SetLocalPosition", &SetVector<&Transform::SetLocalPosition, false>),
-      Fn("SetPosition", &SetVector<&Transform::SetPosition, false>),
-      Fn("SetLocalScale", &SetVector<&Transform::SetLocalScale, false>),
+      Fn("SetLocalEulerAngles", &SetVector<&Transform::SetLocalEulerAngles>),
+      Fn("SetEulerAngles", &SetVector<&Transform::SetEulerAngles>),
+      Fn("SetLocalPosition", &SetVector<&Transform::SetLocalPosition>),
+      Fn("SetPosition", &SetVector<&Transform::SetPosition>),
+      Fn("SetLocalScale", &SetVector<&Transform::SetLocalScale>),
       Fn("SetActive", [](ManualCall& c) { SetActiveTarget(c, 1, c.Vbool(-1)); }),
       Fn("AddComponent", &AddComponent),
       Fn("FindChild", &FindChild),

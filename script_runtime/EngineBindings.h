@@ -29,6 +29,16 @@ void RegisterEngineScriptedDownloadHandler(Binder& b);
 void RegisterEngineCertificateHandler(Binder& b);
 void RegisterEngineWebRequest(Binder& b);
 
+// Engine.UI's controls and the canvas raycaster.
+void RegisterEngineSelectable(Binder& b);
+void RegisterEngineButton(Binder& b);
+void RegisterEngineToggle(Binder& b);
+void RegisterEngineToggleGroup(Binder& b);
+void RegisterEngineSlider(Binder& b);
+void RegisterEngineScrollbar(Binder& b);
+void RegisterEngineScrollView(Binder& b);
+void RegisterEngineGraphicRaycaster(Binder& b);
+
 // Engine.EventSystem, in its module's order.
 void RegisterEngineEventSystem(Binder& b);
 void RegisterEngineRaycaster(Binder& b);

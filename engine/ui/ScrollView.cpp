@@ -15,7 +15,6 @@ namespace {
 float& At(Vector2& v, int a) { return a == 0 ? v.x : v.y; }
 float At(const Vector2& v, int a) { return a == 0 ? v.x : v.y; }
 float Min(const Rect& r, int a) { return a == 0 ? r.xMin() : r.yMin(); }
-float Max(const Rect& r, int a) { return a == 0 ? r.xMax() : r.yMax(); }
 float Size(const Rect& r, int a) { return a == 0 ? r.width : r.height; }
 
 // Critically damped approach of `target` (no speed limit), carrying `velocity`.
