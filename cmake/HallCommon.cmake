@@ -9,6 +9,9 @@ endif()
 if(HALL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  # Line tables are all a sanitizer report needs; full debug info, linked into every test
+  # program, made a tree of several gigabytes and slowed each link.
+  add_compile_options(-g1)
 endif()
 
 # Warnings apply to our own targets only, never to third-party code.
