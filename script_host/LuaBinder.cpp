@@ -36,7 +36,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("GooglePlayUtil"), C("AppleUtil"), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil"),
     C("OppoUtil"), C("AIHelpUtil"), C("WebViewObject"),
     C("BestHttpWWW"), C("BestHttpWWWForm"), C("Tebrix_DropdownUI"), C("Tebrix_DoTween"),
-    C("Tebrix_SocketClient"), C("Tebrix_ActionManager"), C("Tebrix_AnimatorManager"),
+    C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register), C("Tebrix_ActionManager"), C("Tebrix_AnimatorManager"),
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
     C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
     C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
@@ -98,7 +98,7 @@ const std::vector<LuaBinder::Row> kRows = {
     // The language library's module.
     M("Lang"), Ctors(), M("Lang.Collections"), M("Lang.Collections.Generic"),
     M("HostCore"),
-    C("Util", &Tebrix_HostCore_UtilWrap::Register), C("Tebrix_ByteBuffer"),
+    C("Util", &Tebrix_HostCore_UtilWrap::Register), C("Tebrix_ByteBuffer", &Tebrix_HostCore_Tebrix_ByteBufferWrap::Register),
     C("Tebrix_SoundManager", &Tebrix_HostCore_Tebrix_SoundManagerWrap::Register),
     C("Tebrix_ResourceManager", &Tebrix_HostCore_Tebrix_ResourceManagerWrap::Register),
     C("Tebrix_SceneManager", &Tebrix_HostCore_Tebrix_SceneManagerWrap::Register),

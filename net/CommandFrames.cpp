@@ -1,0 +1,65 @@
+#include "net/CommandFrames.h"
+
+#include <stdexcept>
+
+#include "net/ByteBuffer.h"
+
+namespace hostcore {
+
+std::vector<std::uint8_t> CommandFrames::Build(std::uint16_t command, std::span<const std::uint8_t> body,
+                                               std::uint8_t targetType, std::int32_t serverId) {
+  ByteBuffer header;
+  if (targetType == kGameDataTarget) {
+    header.WriteByte(kGameDataWireType);
+    header.WriteInt(serverId);
+    header.WriteInt(0);
+    header.WriteShort(CMD_GAME_DATA);
+    header.WriteInt(command);
+  } else {
+    header.WriteByte(targetType);
+    header.WriteShort(static_cast<std::uint16_t>(serverId));  // the short header keeps its low 16 bits
+    header.WriteShort(0);
+    header.WriteInt(0);
+    header.WriteShort(command);
+  }
+  const std::span<const std::uint8_t> head = header.Written();
+  // The peer reads the length as a signed count.
+  if (body.size() > static_cast<std::size_t>(INT32_MAX) - head.size())
+    throw std::length_error("command frame too long: " + std::to_string(body.size()) + " body bytes");
+  ByteBuffer frame;
+  frame.WriteInt(static_cast<std::int32_t>(head.size() + body.size()));
+  std::vector<std::uint8_t> out = frame.ToBytes();
+  out.reserve(out.size() + head.size() + body.size());
+  out.insert(out.end(), head.begin(), head.end());
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+std::optional<std::string> CommandFrameReader::CheckLength(std::uint32_t length) {
+  if (length > 0x7FFFFFFFu) return "Invalid frame length " + std::to_string(static_cast<std::int32_t>(length));
+  if (length > CommandFrames::kMaxFrame)
+    return "Frame length " + std::to_string(length) + " above the limit of " +
+           std::to_string(CommandFrames::kMaxFrame);
+  return std::nullopt;
+}
+
+bool CommandFrameReader::Decode(std::span<const std::uint8_t> body, int& code, std::size_t& payloadAt,
+                                std::optional<std::string>& error) {
+  if (body.size() <= 10) return false;
+  // [u8][u32][u32] are not used.
+  code = body[9] | body[10] << 8;
+  payloadAt = CommandFrames::HEAD_BASE_LEN;
+  if (code == CommandFrames::CMD_GAME_DATA) {
+    if (body.size() < payloadAt + 4) {
+      error = "Game data frame of " + std::to_string(body.size()) + " bytes has no command";
+      return false;
+    }
+    const std::uint8_t* p = body.data() + payloadAt;
+    code = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                     std::uint32_t(p[3]) << 24);
+    payloadAt += 4;
+  }
+  return code != CommandFrames::CMD_VOICE_DATA;
+}
+
+}  // namespace hostcore

@@ -1,0 +1,290 @@
+#include "net/SocketClient.h"
+
+#include <asio/connect.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
+#include <array>
+#include <deque>
+#include <stdexcept>
+#include <thread>
+
+#include "script_host/MessageCenter.h"
+#include "script_host/MessageNames.h"
+#include "startup/Util.h"
+
+namespace hostcore {
+namespace {
+
+using asio::ip::tcp;
+
+// The command socket's I/O thread. The context is never destroyed: sockets of clients that
+// outlive the thread (held by a queued message, a static) are then still closed safely.
+class CommandIo {
+ public:
+  static CommandIo& Get() {
+    static CommandIo* io = new CommandIo;  // reachable for the whole run, never freed
+    return *io;
+  }
+  asio::io_context& context() { return context_; }
+
+  // Runs the thread once; a static stops and joins it at exit. Safe to call from any thread.
+  void Start() {
+    std::call_once(started_, [this] {
+      MessageCenter::Count();  // made before the stopper below, so it is gone only after the thread
+      static Stopper stopper{this};
+      thread_ = std::thread([this] { context_.run(); });
+    });
+  }
+
+ private:
+  struct Stopper {
+    CommandIo* io;
+    ~Stopper() {
+      io->work_.reset();
+      io->context_.stop();
+      if (io->thread_.joinable()) io->thread_.join();
+    }
+  };
+
+  asio::io_context context_{1};
+  asio::executor_work_guard<asio::io_context::executor_type> work_{asio::make_work_guard(context_)};
+  std::once_flag started_;
+  std::thread thread_;
+};
+
+std::atomic<long long>& TimeoutMs() {
+  static std::atomic<long long> ms{10000};
+  return ms;
+}
+
+// A socket error's text and code, as the error path logs it.
+std::string Describe(const std::error_code& error) {
+  return error.message() + " SocketErrorCode: " + std::to_string(error.value());
+}
+
+std::shared_ptr<SocketClient>& Current() {
+  static std::shared_ptr<SocketClient> current;  // main thread
+  return current;
+}
+
+}  // namespace
+
+// One connection attempt and, once connected, its connection. I/O thread only after Begin.
+struct SocketClient::Attempt {
+  enum class State { Connecting, Connected, Done };
+
+  explicit Attempt(asio::io_context& io) : socket(io), watch(io) {}
+
+  tcp::socket socket;
+  tcp::endpoint peer;
+  std::chrono::milliseconds timeout{0};
+  asio::steady_timer watch;  // the connect watch of this attempt alone
+  State state = State::Connecting;
+  CommandFrameReader reader;
+  std::array<std::uint8_t, MAX_READ> buffer{};
+  std::deque<std::vector<std::uint8_t>> sends;  // the front one is being written
+  bool writing = false;
+
+  // Ends the attempt for good: nothing it does afterwards reaches scripts.
+  void End() {
+    state = State::Done;
+    std::error_code ignored;
+    watch.cancel();
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);  // a write in flight completes aborted; its bytes stay in `sends`
+    reader.Clear();
+  }
+};
+
+std::shared_ptr<SocketClient> SocketClient::New() {
+  auto client = std::make_shared<SocketClient>();
+  Current() = client;
+  return client;
+}
+
+std::shared_ptr<SocketClient> SocketClient::GetSocketClient() { return Current(); }
+void SocketClient::SetSocketClient(std::shared_ptr<SocketClient> client) { Current() = std::move(client); }
+
+void SocketClient::SetConnectTimeout(std::chrono::milliseconds timeout) { TimeoutMs() = timeout.count(); }
+std::chrono::milliseconds SocketClient::ConnectTimeout() { return std::chrono::milliseconds(TimeoutMs().load()); }
+
+// Completions hold the client, so it goes only when no operation is pending; its attempt's
+// socket (if any is left) closes with it.
+SocketClient::~SocketClient() = default;
+
+void SocketClient::Connect(const std::string& address, int port) {
+  iSocketAddress = address;
+  iSocketPort = port;
+  ReConnect();
+}
+
+void SocketClient::ReConnect() {
+  // A connection still open would otherwise keep reading beside the new one.
+  Close();
+  std::string ip;
+  if (!Util::ParseIpFromHost(iSocketAddress, ip)) {
+    PostEvent(Protocal::Exception);
+    Util::Log("SocketErrorCode: Parse ip from " + iSocketAddress + " failed");
+    return;
+  }
+  try {
+    if (iSocketPort < 0 || iSocketPort > 65535)
+      throw std::out_of_range("Port " + std::to_string(iSocketPort) + " out of range");
+    CommandIo& io = CommandIo::Get();
+    auto a = std::make_shared<Attempt>(io.context());
+    a->peer = tcp::endpoint(asio::ip::make_address(ip), static_cast<std::uint16_t>(iSocketPort));
+    a->timeout = ConnectTimeout();
+    {
+      std::lock_guard lock(lock_);
+      attempt_ = a;
+      ConnectionStatus = -1;
+    }
+    io.Start();
+    asio::post(io.context(), [self = shared_from_this(), a] { self->Begin(a); });
+  } catch (const std::exception& e) {
+    Util::Log("Socket ReConnect");
+    Close();
+    PostEvent(Protocal::Exception);
+    Util::Log(std::string("SocketErrorCode: ") + e.what());
+  }
+}
+
+void SocketClient::Close() {
+  std::shared_ptr<Attempt> a;
+  {
+    std::lock_guard lock(lock_);
+    a = std::move(attempt_);
+  }
+  if (a) asio::post(CommandIo::Get().context(), [a] { a->End(); });
+}
+
+void SocketClient::Send(std::uint16_t command, const script::LuaByteBuffer& body, std::uint8_t targetType,
+                        std::int32_t serverId) {
+  SendFrame(CommandFrames::Build(command, body.data, targetType, serverId));
+}
+
+void SocketClient::SendVoice(std::uint16_t command, const std::vector<std::uint8_t>& body, std::uint8_t targetType,
+                             std::int32_t serverId) {
+  SendFrame(CommandFrames::Build(command, body, targetType, serverId));
+}
+
+void SocketClient::SendFrame(std::vector<std::uint8_t> frame) {
+  std::shared_ptr<Attempt> a;
+  {
+    std::lock_guard lock(lock_);
+    a = attempt_;
+  }
+  if (!a) return;
+  asio::post(CommandIo::Get().context(), [self = shared_from_this(), a, frame = std::move(frame)]() mutable {
+    if (a->state != Attempt::State::Connected) return;  // not connected: dropped silently
+    a->sends.push_back(std::move(frame));
+    if (!a->writing) self->WriteNext(a);
+  });
+}
+
+void SocketClient::Begin(const std::shared_ptr<Attempt>& a) {
+  if (a->state != Attempt::State::Connecting) return;  // closed before it began
+  std::error_code error;
+  a->socket.open(a->peer.protocol(), error);
+  if (!error) a->socket.set_option(tcp::no_delay(true), error);
+  if (error) {
+    Util::Log("Socket ReConnect");
+    return Fail(a, Protocal::Exception, Describe(error));
+  }
+  a->watch.expires_after(a->timeout);
+  a->watch.async_wait([self = shared_from_this(), a](const std::error_code& e) {
+    // A watch of an attempt that connected, failed or was closed reports nothing.
+    if (e || a->state != Attempt::State::Connecting) return;
+    self->Fail(a, Protocal::Exception, "Socket Connect Timeout.");
+  });
+  a->socket.async_connect(a->peer,
+                          [self = shared_from_this(), a](const std::error_code& e) { self->OnConnect(a, e); });
+}
+
+void SocketClient::OnConnect(const std::shared_ptr<Attempt>& a, const std::error_code& error) {
+  // One outcome per attempt: a late completion after the time-out or Close only closes.
+  if (a->state != Attempt::State::Connecting) return a->End();
+  a->watch.cancel();
+  a->reader.Clear();
+  if (error) return Fail(a, Protocal::Exception, Describe(error), 0);
+  {
+    std::lock_guard lock(lock_);
+    if (attempt_ != a) return a->End();  // closed meanwhile
+    ConnectionStatus = 1;
+    a->state = Attempt::State::Connected;
+    PostEvent(Protocal::Connect);
+  }
+  Read(a);
+}
+
+void SocketClient::Read(const std::shared_ptr<Attempt>& a) {
+  a->socket.async_read_some(asio::buffer(a->buffer), [self = shared_from_this(), a](const std::error_code& e,
+                                                                                    std::size_t n) {
+    self->OnRead(a, e, n);
+  });
+}
+
+void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, const std::error_code& error, std::size_t n) {
+  if (a->state != Attempt::State::Connected) return;  // closed: nothing posted, no further read
+  if (error == asio::error::eof || (!error && n == 0)) return Fail(a, Protocal::Disconnect, "bytesRead < 1");
+  if (error) return Fail(a, Protocal::Exception, Describe(error));
+  std::optional<std::string> failed;
+  {
+    // Held across the batch, so Close on the main thread either comes before a post or stops it.
+    std::lock_guard lock(lock_);
+    if (attempt_ != a) return a->End();
+    failed = a->reader.Feed(std::span<const std::uint8_t>(a->buffer.data(), n),
+                            [this](int code, std::span<const std::uint8_t> payload) { Post(code, payload); });
+  }
+  if (failed) return Fail(a, Protocal::Exception, *failed);
+  Read(a);
+}
+
+void SocketClient::WriteNext(const std::shared_ptr<Attempt>& a) {
+  a->writing = true;
+  asio::async_write(a->socket, asio::buffer(a->sends.front()),
+                    [self = shared_from_this(), a](const std::error_code& e, std::size_t) {
+                      if (a->state != Attempt::State::Connected) return;
+                      if (e) return self->Fail(a, Protocal::Exception, Describe(e));
+                      a->sends.pop_front();
+                      a->writing = false;
+                      if (!a->sends.empty()) self->WriteNext(a);
+                    });
+}
+
+void SocketClient::Fail(const std::shared_ptr<Attempt>& a, int code, const std::string& text,
+                        std::optional<int> status) {
+  a->End();
+  {
+    std::lock_guard lock(lock_);
+    if (attempt_ != a) return;  // closed or replaced: it reports nothing
+    attempt_.reset();
+    if (status) ConnectionStatus = *status;
+    PostEvent(code);
+  }
+  Util::Log("SocketErrorCode: " + text);
+}
+
+void SocketClient::Post(int code, std::span<const std::uint8_t> payload) {
+  ObjectArray args;
+  args.reserve(3);
+  args.emplace_back(shared_from_this());
+  args.emplace_back(code);
+  args.emplace_back(script::LuaByteBuffer(std::vector<std::uint8_t>(payload.begin(), payload.end())));
+  MessageCenter::Post(MessageNames::Socket, std::move(args));
+}
+
+void SocketClient::PostEvent(int code) {
+  ObjectArray args;
+  args.reserve(3);
+  args.emplace_back(shared_from_this());
+  args.emplace_back(code);
+  args.emplace_back();  // events carry no payload
+  MessageCenter::Post(MessageNames::Socket, std::move(args));
+}
+
+}  // namespace hostcore

@@ -1,0 +1,305 @@
+#include "tools/cmdpeer/Peer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
+#include <cerrno>
+#include <deque>
+
+namespace cmdpeer {
+
+using asio::ip::tcp;
+
+namespace {
+
+constexpr std::uint32_t kMaxFrame = 16u << 20;  // larger announced lengths close the connection
+constexpr std::uint16_t kGameData = 1039;
+
+std::uint32_t U32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+void PutLittle(Peer::Bytes& out, std::uint64_t v, int size) {
+  for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// The server header [u8 0][u32 0][u32 0][u16 field], then `extra` and the payload.
+Peer::Bytes Server(std::uint16_t field, const Peer::Bytes& extra, const Peer::Bytes& payload) {
+  Peer::Bytes out;
+  PutLittle(out, 11 + extra.size() + payload.size(), 4);
+  out.insert(out.end(), 9, 0);
+  PutLittle(out, field, 2);
+  out.insert(out.end(), extra.begin(), extra.end());
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+}  // namespace
+
+struct Peer::Connection {
+  explicit Connection(asio::io_context& io) : socket(io), timer(io) {}
+  int id = 0;
+  tcp::socket socket;
+  asio::steady_timer timer;
+  std::array<std::uint8_t, 8192> buffer{};
+  Bytes pending;                            // received, not yet cut into frames
+  std::deque<std::pair<Bytes, Ms>> writes;  // bytes and the pause before writing them
+  bool writing = false;
+  bool closed = false;
+};
+
+Peer::Peer(std::uint16_t port) : acceptor_(io_) {
+  tcp::endpoint at(asio::ip::address_v4::loopback(), port);
+  acceptor_.open(at.protocol());
+  acceptor_.set_option(tcp::acceptor::reuse_address(true));
+  acceptor_.bind(at);
+  acceptor_.listen();
+  port_ = acceptor_.local_endpoint().port();
+  Accept();
+  thread_ = std::thread([this] { io_.run(); });
+}
+
+Peer::~Peer() {
+  asio::post(io_, [this] {
+    std::error_code ignored;
+    acceptor_.close(ignored);
+    if (newest_) newest_->socket.close(ignored);
+    io_.stop();
+  });
+  thread_.join();
+}
+
+Peer::Bytes Peer::ServerFrame(std::uint16_t command, const Bytes& payload) { return Server(command, {}, payload); }
+
+Peer::Bytes Peer::GameDataFrame(std::int32_t command, const Bytes& payload) {
+  Bytes inner;
+  PutLittle(inner, static_cast<std::uint32_t>(command), 4);
+  return Server(kGameData, inner, payload);
+}
+
+void Peer::Accept() {
+  auto c = std::make_shared<Connection>(io_);
+  acceptor_.async_accept(c->socket, [this, c](const std::error_code& error) {
+    if (error) return;  // the listener closed
+    std::error_code ignored;
+    c->socket.set_option(tcp::no_delay(true), ignored);
+    {
+      std::lock_guard lock(mutex_);
+      c->id = ++connections_;
+    }
+    changed_.notify_all();
+    newest_ = c;
+    Receive(c);
+    Accept();
+  });
+}
+
+void Peer::Receive(const std::shared_ptr<Connection>& c) {
+  c->socket.async_read_some(asio::buffer(c->buffer), [this, c](const std::error_code& error, std::size_t n) {
+    if (error || c->closed) return Closed(c);
+    c->pending.insert(c->pending.end(), c->buffer.begin(), c->buffer.begin() + static_cast<std::ptrdiff_t>(n));
+    Cut(c);
+    if (!c->closed) Receive(c);
+  });
+}
+
+void Peer::Cut(const std::shared_ptr<Connection>& c) {
+  std::size_t at = 0;
+  std::vector<Frame> cut;
+  while (c->pending.size() - at >= 4) {
+    const std::uint32_t length = U32(c->pending.data() + at);
+    if (length > kMaxFrame) return Closed(c);
+    if (c->pending.size() - at - 4 < length) break;
+    Frame f;
+    f.connection = c->id;
+    f.length = length;
+    const std::uint8_t* h = c->pending.data() + at + 4;
+    f.raw.assign(c->pending.begin() + static_cast<std::ptrdiff_t>(at),
+                 c->pending.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
+    at += 4 + length;
+    if (length >= 11) {
+      f.type = h[0];
+      f.head = U16(h + 9);
+      const bool wrapped = f.type == 4 && f.head == kGameData && length >= 15;
+      f.headerSize = wrapped ? 15 : 11;
+      f.serverId = wrapped ? static_cast<std::int32_t>(U32(h + 1)) : U16(h + 1);
+      f.command = wrapped ? static_cast<std::int32_t>(U32(h + 11)) : f.head;
+    }
+    f.body.assign(h + f.headerSize, h + length);
+    cut.push_back(std::move(f));
+  }
+  c->pending.erase(c->pending.begin(), c->pending.begin() + static_cast<std::ptrdiff_t>(at));
+  if (cut.empty()) return;
+  bool echo;
+  {
+    std::lock_guard lock(mutex_);
+    echo = echo_;
+    for (const Frame& f : cut) frames_.push_back(f);
+  }
+  changed_.notify_all();
+  if (echo)
+    for (Frame& f : cut) Write(c, std::move(f.raw), Ms(0));
+}
+
+void Peer::Write(const std::shared_ptr<Connection>& c, Bytes bytes, Ms delay) {
+  if (c->closed) return;
+  c->writes.emplace_back(std::move(bytes), delay);
+  if (!c->writing) WriteNext(c);
+}
+
+void Peer::WriteNext(const std::shared_ptr<Connection>& c) {
+  if (c->writes.empty() || c->closed) {
+    c->writing = false;
+    return;
+  }
+  c->writing = true;
+  auto write = [this, c] {
+    asio::async_write(c->socket, asio::buffer(c->writes.front().first), [this, c](const std::error_code& error, std::size_t) {
+      c->writes.pop_front();
+      if (error) return Closed(c);
+      WriteNext(c);
+    });
+  };
+  const Ms delay = c->writes.front().second;
+  if (delay.count() <= 0) return write();
+  c->timer.expires_after(delay);
+  c->timer.async_wait([write](const std::error_code&) { write(); });
+}
+
+void Peer::Closed(const std::shared_ptr<Connection>& c) {
+  if (c->closed) return;
+  c->closed = true;
+  std::error_code ignored;
+  c->socket.close(ignored);
+  {
+    std::lock_guard lock(mutex_);
+    ++disconnections_;
+  }
+  changed_.notify_all();
+}
+
+void Peer::OnNewest(std::function<void(const std::shared_ptr<Connection>&)> action) {
+  asio::post(io_, [this, action = std::move(action)] {
+    if (newest_ && !newest_->closed) action(newest_);
+  });
+}
+
+void Peer::Send(std::uint16_t command, const Bytes& payload, std::size_t chunk) {
+  SendRaw(ServerFrame(command, payload), chunk);
+}
+
+void Peer::SendRaw(Bytes bytes, std::size_t chunk, Ms gap) {
+  OnNewest([this, bytes = std::move(bytes), chunk, gap](const std::shared_ptr<Connection>& c) {
+    if (chunk == 0 || chunk >= bytes.size()) return Write(c, bytes, Ms(0));
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+      const std::size_t n = std::min(chunk, bytes.size() - at);
+      const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+      Write(c, Bytes(from, from + static_cast<std::ptrdiff_t>(n)), at == 0 ? Ms(0) : gap);
+    }
+  });
+}
+
+void Peer::Fin() {
+  OnNewest([](const std::shared_ptr<Connection>& c) {
+    std::error_code ignored;
+    c->socket.shutdown(tcp::socket::shutdown_send, ignored);
+  });
+}
+
+void Peer::Reset() {
+  OnNewest([this](const std::shared_ptr<Connection>& c) {
+    std::error_code ignored;
+    c->socket.set_option(asio::socket_base::linger(true, 0), ignored);
+    Closed(c);
+  });
+}
+
+void Peer::Echo(bool on) {
+  std::lock_guard lock(mutex_);
+  echo_ = on;
+}
+
+int Peer::Connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+int Peer::Disconnections() const {
+  std::lock_guard lock(mutex_);
+  return disconnections_;
+}
+
+std::vector<Peer::Frame> Peer::Frames() const {
+  std::lock_guard lock(mutex_);
+  return frames_;
+}
+
+std::size_t Peer::FrameCount() const {
+  std::lock_guard lock(mutex_);
+  return frames_.size();
+}
+
+template <class Pred>
+bool Peer::WaitUntil(Ms timeout, Pred pred) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, pred);
+}
+
+bool Peer::WaitConnections(int count, Ms timeout) {
+  return WaitUntil(timeout, [&] { return connections_ >= count; });
+}
+
+bool Peer::WaitDisconnections(int count, Ms timeout) {
+  return WaitUntil(timeout, [&] { return disconnections_ >= count; });
+}
+
+bool Peer::WaitFrames(std::size_t count, Ms timeout) {
+  return WaitUntil(timeout, [&] { return frames_.size() >= count; });
+}
+
+// ---- HangingListener ----
+
+HangingListener::HangingListener() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+      ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+    return;
+  port_ = ntohs(at.sin_port);
+  // Connect until one gets no answer: the accept queue is then full and drops every new SYN.
+  for (int i = 0; i < 16 && !hangs_; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 && errno != EINPROGRESS) {
+      ::close(fd);
+      return;
+    }
+    pollfd p{fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::poll(&p, 1, 200) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0) {
+      fillers_.push_back(fd);
+    } else {
+      ::close(fd);
+      hangs_ = true;
+    }
+  }
+}
+
+HangingListener::~HangingListener() {
+  for (int fd : fillers_) ::close(fd);
+  if (listener_ >= 0) ::close(listener_);
+}
+
+}  // namespace cmdpeer
