@@ -265,17 +265,40 @@ bool Peer::WaitFrames(std::size_t count, Ms timeout) {
   return WaitUntil(timeout, [&] { return frames_.size() >= count; });
 }
 
-// ---- HangingListener ----
+// ---- HangingListener, RefusingPort ----
 
-HangingListener::HangingListener() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in at{};
+namespace {
+
+// A TCP socket bound to a free loopback port; -1 on failure.
+int BoundSocket(sockaddr_in& at) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  at = {};
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t size = sizeof at;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
-      ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
-    return;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+    return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+RefusingPort::RefusingPort() {
+  sockaddr_in at;
+  fd_ = BoundSocket(at);
+  if (fd_ >= 0) port_ = ntohs(at.sin_port);
+}
+
+RefusingPort::~RefusingPort() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+HangingListener::HangingListener() {
+  sockaddr_in at;
+  listener_ = BoundSocket(at);
+  if (listener_ < 0 || ::listen(listener_, 0) != 0) return;
   port_ = ntohs(at.sin_port);
   // Connect until one gets no answer: the accept queue is then full and drops every new SYN.
   for (int i = 0; i < 16 && !hangs_; ++i) {

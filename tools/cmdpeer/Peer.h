@@ -114,4 +114,20 @@ class HangingListener {
   bool hangs_ = false;
 };
 
+// A loopback port that refuses every connect: bound but not listening, and held while the
+// object lives, so no other listener can take it meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  std::uint16_t Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
 }  // namespace cmdpeer

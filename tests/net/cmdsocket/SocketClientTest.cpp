@@ -61,7 +61,7 @@ TEST_F(SocketClientTest, SendWithoutAConnectionSendsAndPostsNothing) {
   auto idle = SocketClient::New();
   idle->Send(1, script::LuaByteBuffer(B("x")), 1, 0);
   auto failed = SocketClient::New();
-  failed->Connect("127.0.0.1", RefusedPort());
+  failed->Connect("127.0.0.1", refusing_.Port());
   ASSERT_TRUE(WaitEvents(1));
   failed->Send(1, script::LuaByteBuffer(B("x")), 1, 0);
   // A frame sent afterwards on a real connection is the first the peer sees.
@@ -150,7 +150,7 @@ TEST_F(SocketClientTest, PeerCloseAndErrorsEndTheConnection) {
   ASSERT_TRUE(WaitEvents(2));
   EXPECT_EQ(events_[1].code, Protocal::Disconnect);
   EXPECT_FALSE(events_[1].hasPayload);
-  EXPECT_EQ(log_.Count("SocketErrorCode: bytesRead < 1"), 1);
+  EXPECT_TRUE(LoggedOnce("SocketErrorCode: bytesRead < 1"));
   EXPECT_EQ(client->ConnectionStatus, 1);  // kept after the connection ended
 
   client->ReConnect();
@@ -159,7 +159,7 @@ TEST_F(SocketClientTest, PeerCloseAndErrorsEndTheConnection) {
   peer_.Reset();
   ASSERT_TRUE(WaitEvents(4));
   EXPECT_EQ(events_[3].code, Protocal::Exception);
-  EXPECT_EQ(log_.Count("SocketErrorCode: Connection reset by peer SocketErrorCode: 104"), 1);
+  EXPECT_TRUE(LoggedOnce("SocketErrorCode: Connection reset by peer SocketErrorCode: 104"));
   DrainFor(20);
   EXPECT_EQ(events_.size(), 4u);
 }
@@ -167,11 +167,11 @@ TEST_F(SocketClientTest, PeerCloseAndErrorsEndTheConnection) {
 TEST_F(SocketClientTest, FailedAttemptsPostOneErrorWithTheirLine) {
   auto client = SocketClient::New();
   EXPECT_EQ(client->ConnectionStatus, -1);
-  client->Connect("127.0.0.1", RefusedPort());
+  client->Connect("127.0.0.1", refusing_.Port());
   EXPECT_EQ(client->ConnectionStatus, -1);
   ASSERT_TRUE(WaitEvents(1));
   EXPECT_EQ(events_[0].code, Protocal::Exception);
-  EXPECT_EQ(log_.Count("SocketErrorCode: Connection refused SocketErrorCode: 111"), 1);
+  EXPECT_TRUE(LoggedOnce("SocketErrorCode: Connection refused SocketErrorCode: 111"));
   EXPECT_EQ(client->ConnectionStatus, 0);
 
   client->Connect("", 80);
@@ -195,7 +195,7 @@ TEST_F(SocketClientTest, AHangingConnectTimesOutOnce) {
   client->Connect("127.0.0.1", hanging.Port());
   ASSERT_TRUE(WaitEvents(1));
   EXPECT_EQ(events_[0].code, Protocal::Exception);
-  EXPECT_EQ(log_.Count("SocketErrorCode: Socket Connect Timeout."), 1);
+  EXPECT_TRUE(LoggedOnce("SocketErrorCode: Socket Connect Timeout."));
   EXPECT_EQ(client->ConnectionStatus, -1);
   DrainFor(300);
   EXPECT_EQ(events_.size(), 1u);
@@ -216,7 +216,7 @@ TEST_F(SocketClientTest, AnotherClientsConnectLeavesAWatchAlone) {
   ASSERT_TRUE(WaitEvents(2));
   EXPECT_EQ(events_[1].client, waiting);
   EXPECT_EQ(events_[1].code, Protocal::Exception);
-  EXPECT_EQ(log_.Count("Socket Connect Timeout."), 1);
+  EXPECT_TRUE(LoggedOnce("SocketErrorCode: Socket Connect Timeout."));
 }
 
 TEST_F(SocketClientTest, CloseDuringAConnectPostsNothingAfterwards) {

@@ -86,12 +86,17 @@ class SocketFixture : public ::testing::Test {
     return client;
   }
 
-  // A loopback port nothing listens on any more.
-  static std::uint16_t RefusedPort() { return cmdpeer::Peer().Port(); }
+  // The error path logs after it posts, on the socket's thread: waits for the line, then
+  // checks it came once.
+  bool LoggedOnce(const std::string& part) {
+    DrainUntil([&] { return log_.Count(part) > 0; });
+    return log_.Count(part) == 1;
+  }
 
   static Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
   halltest::LogCapture log_;
   cmdpeer::Peer peer_;
+  cmdpeer::RefusingPort refusing_;
   std::vector<Event> events_;
 };
