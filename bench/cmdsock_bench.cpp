@@ -3,6 +3,7 @@
 //   MessageCenter posts, beside a bare asio reader cutting the same frames from the same peer.
 // - ByteBuffer: 10^6 mixed fields encoded and decoded, beside a hand-written memcpy codec.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
@@ -41,7 +42,7 @@ const cmdpeer::Peer::Bytes& Burst() {
 }
 
 void WaitPosted(std::size_t count) {
-  while (hostcore::MessageCenter::Count() < count) std::this_thread::yield();
+  while (hostcore::MessageCenter::Count() < count) std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
 void BM_SocketClientReceive(benchmark::State& state) {
@@ -233,4 +234,14 @@ BENCHMARK(BM_MemcpyDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The codecs' buffers are megabytes: kept in the heap instead of fresh pages for every
+// iteration, so both sides measure encoding rather than page faults.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

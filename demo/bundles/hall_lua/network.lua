@@ -14,6 +14,7 @@ local function waitFor(done, frames)
   end
   return done()
 end
+network.waitFor = waitFor
 
 local function overWebSocket()
   local port = os.getenv('HALL_DEMO_WS_PORT')
@@ -66,6 +67,7 @@ local function overTcp()
 
   IO.Launcher.Stop('lobby')
   waitFor(function() return seen.OnClose end, 300)
+  require('cmdsocket').Run()
 end
 
 function network.Run()
