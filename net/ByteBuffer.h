@@ -76,6 +76,7 @@ class ByteBuffer {
   [[noreturn]] void Refuse(bool reading) const;
   [[noreturn]] void PastTheEnd(std::size_t n) const;
   void Append(const void* p, std::size_t n) {
+    if (n == 0) return;  // an empty source may have no address
     if (bytes_.size() - size_ < n) Grow(n);
     std::memcpy(bytes_.data() + size_, p, n);
     size_ += n;
