@@ -7,15 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/write.hpp>
+#include <array>
 #include <cerrno>
-#include <deque>
 
 namespace cmdpeer {
-
-using asio::ip::tcp;
 
 namespace {
 
@@ -44,38 +39,15 @@ Peer::Bytes Server(std::uint16_t field, const Peer::Bytes& extra, const Peer::By
 
 }  // namespace
 
-struct Peer::Connection {
-  explicit Connection(asio::io_context& io) : socket(io), timer(io) {}
-  int id = 0;
-  tcp::socket socket;
-  asio::steady_timer timer;
+struct Peer::CmdConnection : Connection {
+  using Connection::Connection;
   std::array<std::uint8_t, 8192> buffer{};
-  Bytes pending;                            // received, not yet cut into frames
-  std::deque<std::pair<Bytes, Ms>> writes;  // bytes and the pause before writing them
-  bool writing = false;
-  bool closed = false;
+  Bytes pending;  // received, not yet cut into frames
 };
 
-Peer::Peer(std::uint16_t port) : acceptor_(io_) {
-  tcp::endpoint at(asio::ip::address_v4::loopback(), port);
-  acceptor_.open(at.protocol());
-  acceptor_.set_option(tcp::acceptor::reuse_address(true));
-  acceptor_.bind(at);
-  acceptor_.listen();
-  port_ = acceptor_.local_endpoint().port();
-  Accept();
-  thread_ = std::thread([this] { io_.run(); });
-}
+Peer::Peer(std::uint16_t port) : TcpPeer(port) { Run(); }
 
-Peer::~Peer() {
-  asio::post(io_, [this] {
-    std::error_code ignored;
-    acceptor_.close(ignored);
-    if (newest_) newest_->socket.close(ignored);
-    io_.stop();
-  });
-  thread_.join();
-}
+Peer::~Peer() { Stop(); }
 
 Peer::Bytes Peer::ServerFrame(std::uint16_t command, const Bytes& payload) { return Server(command, {}, payload); }
 
@@ -85,24 +57,11 @@ Peer::Bytes Peer::GameDataFrame(std::int32_t command, const Bytes& payload) {
   return Server(kGameData, inner, payload);
 }
 
-void Peer::Accept() {
-  auto c = std::make_shared<Connection>(io_);
-  acceptor_.async_accept(c->socket, [this, c](const std::error_code& error) {
-    if (error) return;  // the listener closed
-    std::error_code ignored;
-    c->socket.set_option(tcp::no_delay(true), ignored);
-    {
-      std::lock_guard lock(mutex_);
-      c->id = ++connections_;
-    }
-    changed_.notify_all();
-    newest_ = c;
-    Receive(c);
-    Accept();
-  });
-}
+std::shared_ptr<loopback::TcpPeer::Connection> Peer::MakeConnection() { return std::make_shared<CmdConnection>(io_); }
 
-void Peer::Receive(const std::shared_ptr<Connection>& c) {
+void Peer::OnAccepted(const std::shared_ptr<Connection>& c) { Receive(std::static_pointer_cast<CmdConnection>(c)); }
+
+void Peer::Receive(const std::shared_ptr<CmdConnection>& c) {
   c->socket.async_read_some(asio::buffer(c->buffer), [this, c](const std::error_code& error, std::size_t n) {
     if (error || c->closed) return Closed(c);
     c->pending.insert(c->pending.end(), c->buffer.begin(), c->buffer.begin() + static_cast<std::ptrdiff_t>(n));
@@ -111,7 +70,7 @@ void Peer::Receive(const std::shared_ptr<Connection>& c) {
   });
 }
 
-void Peer::Cut(const std::shared_ptr<Connection>& c) {
+void Peer::Cut(const std::shared_ptr<CmdConnection>& c) {
   std::size_t at = 0;
   std::vector<Frame> cut;
   while (c->pending.size() - at >= 4) {
@@ -144,97 +103,18 @@ void Peer::Cut(const std::shared_ptr<Connection>& c) {
     echo = echo_;
     for (const Frame& f : cut) frames_.push_back(f);
   }
-  changed_.notify_all();
+  Changed();
   if (echo)
-    for (Frame& f : cut) Write(c, std::move(f.raw), Ms(0));
-}
-
-void Peer::Write(const std::shared_ptr<Connection>& c, Bytes bytes, Ms delay) {
-  if (c->closed) return;
-  c->writes.emplace_back(std::move(bytes), delay);
-  if (!c->writing) WriteNext(c);
-}
-
-void Peer::WriteNext(const std::shared_ptr<Connection>& c) {
-  if (c->writes.empty() || c->closed) {
-    c->writing = false;
-    return;
-  }
-  c->writing = true;
-  auto write = [this, c] {
-    asio::async_write(c->socket, asio::buffer(c->writes.front().first), [this, c](const std::error_code& error, std::size_t) {
-      c->writes.pop_front();
-      if (error) return Closed(c);
-      WriteNext(c);
-    });
-  };
-  const Ms delay = c->writes.front().second;
-  if (delay.count() <= 0) return write();
-  c->timer.expires_after(delay);
-  c->timer.async_wait([write](const std::error_code&) { write(); });
-}
-
-void Peer::Closed(const std::shared_ptr<Connection>& c) {
-  if (c->closed) return;
-  c->closed = true;
-  std::error_code ignored;
-  c->socket.close(ignored);
-  {
-    std::lock_guard lock(mutex_);
-    ++disconnections_;
-  }
-  changed_.notify_all();
-}
-
-void Peer::OnNewest(std::function<void(const std::shared_ptr<Connection>&)> action) {
-  asio::post(io_, [this, action = std::move(action)] {
-    if (newest_ && !newest_->closed) action(newest_);
-  });
+    for (Frame& f : cut) Write(c, std::move(f.raw));
 }
 
 void Peer::Send(std::uint16_t command, const Bytes& payload, std::size_t chunk) {
   SendRaw(ServerFrame(command, payload), chunk);
 }
 
-void Peer::SendRaw(Bytes bytes, std::size_t chunk, Ms gap) {
-  OnNewest([this, bytes = std::move(bytes), chunk, gap](const std::shared_ptr<Connection>& c) {
-    if (chunk == 0 || chunk >= bytes.size()) return Write(c, bytes, Ms(0));
-    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-      const std::size_t n = std::min(chunk, bytes.size() - at);
-      const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(at);
-      Write(c, Bytes(from, from + static_cast<std::ptrdiff_t>(n)), at == 0 ? Ms(0) : gap);
-    }
-  });
-}
-
-void Peer::Fin() {
-  OnNewest([](const std::shared_ptr<Connection>& c) {
-    std::error_code ignored;
-    c->socket.shutdown(tcp::socket::shutdown_send, ignored);
-  });
-}
-
-void Peer::Reset() {
-  OnNewest([this](const std::shared_ptr<Connection>& c) {
-    std::error_code ignored;
-    c->socket.set_option(asio::socket_base::linger(true, 0), ignored);
-    Closed(c);
-  });
-}
-
 void Peer::Echo(bool on) {
   std::lock_guard lock(mutex_);
   echo_ = on;
-}
-
-int Peer::Connections() const {
-  std::lock_guard lock(mutex_);
-  return connections_;
-}
-
-int Peer::Disconnections() const {
-  std::lock_guard lock(mutex_);
-  return disconnections_;
 }
 
 std::vector<Peer::Frame> Peer::Frames() const {
@@ -245,20 +125,6 @@ std::vector<Peer::Frame> Peer::Frames() const {
 std::size_t Peer::FrameCount() const {
   std::lock_guard lock(mutex_);
   return frames_.size();
-}
-
-template <class Pred>
-bool Peer::WaitUntil(Ms timeout, Pred pred) {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, pred);
-}
-
-bool Peer::WaitConnections(int count, Ms timeout) {
-  return WaitUntil(timeout, [&] { return connections_ >= count; });
-}
-
-bool Peer::WaitDisconnections(int count, Ms timeout) {
-  return WaitUntil(timeout, [&] { return disconnections_ >= count; });
 }
 
 bool Peer::WaitFrames(std::size_t count, Ms timeout) {

@@ -1,56 +1,19 @@
 // mompeer: a loopback peer of the message protocol for the demo. Listens on 127.0.0.1 at the
 // given port (or a free one), prints the port, pushes a welcome message to each client that
 // connects and echoes requests, until SIGINT or SIGTERM (or --seconds S have passed).
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <string>
 
+#include "tools/loopback/PeerMain.h"
 #include "tools/mompeer/Peer.h"
 
-namespace {
-void Usage() { std::fprintf(stderr, "usage: mompeer [PORT] [--seconds S]\n"); }
-}  // namespace
-
 int main(int argc, char** argv) {
-  long port = 0;
-  long seconds = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    char* end = nullptr;
-    if (arg == "--seconds" && i + 1 < argc) {
-      seconds = std::strtol(argv[++i], &end, 10);
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    } else {
-      port = std::strtol(argv[i], &end, 10);
-      if (*end != '\0' || port < 0 || port > 65535) {
-        Usage();
-        return 2;
-      }
-    }
-  }
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the peer's thread starts
+  loopback::PeerArgs args;
+  if (const auto exit = loopback::ParseArgs(argc, argv, "mompeer", args)) return *exit;
+  const sigset_t signals = loopback::BlockEndSignals();  // before the peer's thread starts
 
-  mompeer::Peer peer(static_cast<uint16_t>(port));
+  mompeer::Peer peer(args.port);
   const char welcome[] = "welcome";
   peer.Welcome(mompeer::Peer::Bytes(welcome, welcome + std::strlen(welcome)));
-  std::printf("mompeer listening on 127.0.0.1:%u\n", peer.Port());
-  std::fflush(stdout);
-
-  if (seconds > 0) {
-    timespec limit{seconds, 0};
-    sigtimedwait(&signals, nullptr, &limit);
-  } else {
-    int received = 0;
-    sigwait(&signals, &received);
-  }
+  loopback::ServeUntilEnd("mompeer", peer.Port(), signals, args.seconds);
   return 0;
 }
