@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 #include <asio/write.hpp>
+#include <future>
 
 namespace loopback {
 
@@ -30,8 +31,17 @@ void TcpPeer::Stop() {
   thread_.join();
 }
 
+void TcpPeer::OnPeerThread(std::function<void()> job) {
+  std::promise<void> done;
+  asio::post(io_, [&] {
+    job();
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
 void TcpPeer::Listen() {
-  asio::post(io_, [this] {
+  OnPeerThread([this] {
     if (acceptor_.is_open()) return;
     OpenListener();
     Accept();
@@ -48,7 +58,7 @@ void TcpPeer::OpenListener() {
 }
 
 void TcpPeer::StopListening() {
-  asio::post(io_, [this] {
+  OnPeerThread([this] {
     std::error_code ignored;
     acceptor_.close(ignored);
   });

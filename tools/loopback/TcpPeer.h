@@ -37,6 +37,7 @@ class TcpPeer {
   void SendRaw(Bytes bytes, std::size_t chunk = 0, Ms gap = Ms(2));
   void Fin();    // shuts the newest connection's sending side: the client reads end of stream
   void Reset();  // closes the newest connection with linger 0: the client reads a reset
+  // Both return once the listener is closed or open again, so a connect right after sees it.
   void StopListening();
   void Listen();
 
@@ -90,6 +91,8 @@ class TcpPeer {
   mutable std::mutex mutex_;  // guards the counts here and what derived peers record
 
  private:
+  // Runs `job` on the I/O thread and waits for it; never call it from that thread.
+  void OnPeerThread(std::function<void()> job);
   void OpenListener();
   void Accept();
   void WriteNext(const std::shared_ptr<Connection>& c);
