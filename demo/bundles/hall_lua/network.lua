@@ -67,7 +67,6 @@ local function overTcp()
 
   IO.Launcher.Stop('lobby')
   waitFor(function() return seen.OnClose end, 300)
-  require('cmdsocket').Run()
 end
 
 function network.Run()
@@ -77,6 +76,7 @@ function network.Run()
   node:AddComponent(IO.UiLoop).DispatchInterval = 0.1
   overTcp()
   overWebSocket()
+  require('cmdsocket').Run()
 end
 
 return network
