@@ -5,6 +5,8 @@
 #include "engine/AudioSource.h"
 
 namespace engine {
+
+void DeclareControlFields();  // engine/ui/ControlFields.cpp
 namespace {
 
 struct Registry {
@@ -24,6 +26,7 @@ void EnsureBuiltins() {
   if (r.builtinsDone) return;
   r.builtinsDone = true;
   AudioSource::DeclareFields();
+  DeclareControlFields();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "script_host/LuaCallback.h"
@@ -170,12 +171,14 @@ std::shared_ptr<engine::Texture2D> ImageTexture(ManualCall& c) {
   return engine::Asset::SharedFrom(a ? a->As<engine::Texture2D>() : nullptr);
 }
 
-// Images join once their class is in the engine.
+// A sprite over the whole texture, pivot in the middle, on the target's image.
 void SetImage(ManualCall& c) {
   Transform* target = Child(c);
   std::shared_ptr<engine::Texture2D> tex = ImageTexture(c);
   if (!tex) NullReference("texture");
-  (void)target;
+  engine::Image& image = Need(Need(target, "target").node()->GetComponent<engine::Image>(), "image");
+  const engine::Rect whole(0, 0, float(tex->width()), float(tex->height()));
+  image.SetSprite(std::make_shared<engine::Sprite>(tex->name(), "", tex, whole, engine::Vector2{0.5f, 0.5f}));
 }
 
 void AddComponent(ManualCall& c) {
