@@ -80,7 +80,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Slider", &script::RegisterEngineSlider), C("Scrollbar", &script::RegisterEngineScrollbar),
     C("ScrollView", &script::RegisterEngineScrollView), C("LoopVerticalScrollRect"),
     C("GraphicRaycaster", &script::RegisterEngineGraphicRaycaster),
-    M("Engine.UI.Dropdown"), M("Engine.UI.ContentSizeFitter"), M("Engine.UI.InputField"), Ctors(),
+    M("Engine.UI.Dropdown"), C("Option", &script::RegisterEngineDropdownOption), M("Engine.UI.ContentSizeFitter"), M("Engine.UI.InputField"), Ctors(),
     M("Engine.EventSystem"),
     C("EventSystem", &script::RegisterEngineEventSystem), C("Raycaster", &script::RegisterEngineRaycaster),
     C("RaycastResult", &script::RegisterEngineRaycastResult), C("EventData", &script::RegisterEngineEventData),
@@ -97,6 +97,7 @@ const std::vector<LuaBinder::Row> kRows = {
     M("Engine.AudioClip"), Ctors(), M("Engine.Font"), Ctors(), M("Engine.Canvas"), Ctors(),
     // The language library's module.
     M("Lang"), Ctors(), M("Lang.Collections"), M("Lang.Collections.Generic"),
+    C("List_Engine_UI_Dropdown_Option", &script::RegisterDropdownOptionList),
     M("HostCore"),
     C("Util", &Tebrix_HostCore_UtilWrap::Register), C("Tebrix_ByteBuffer", &Tebrix_HostCore_Tebrix_ByteBufferWrap::Register),
     C("Tebrix_SoundManager", &Tebrix_HostCore_Tebrix_SoundManagerWrap::Register),

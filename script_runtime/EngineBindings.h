@@ -38,6 +38,9 @@ void RegisterEngineSlider(Binder& b);
 void RegisterEngineScrollbar(Binder& b);
 void RegisterEngineScrollView(Binder& b);
 void RegisterEngineGraphicRaycaster(Binder& b);
+// Engine.UI.Dropdown's Option; Lang.Collections.Generic's list of them.
+void RegisterEngineDropdownOption(Binder& b);
+void RegisterDropdownOptionList(Binder& b);
 
 // Engine.EventSystem, in its module's order.
 void RegisterEngineEventSystem(Binder& b);

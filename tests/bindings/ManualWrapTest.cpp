@@ -227,3 +227,31 @@ TEST_F(ManualWrapTest, AScriptedButtonHitByAnInjectedPressAndReleaseCallsOnClick
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ManualWrapTest, ListenerKindsFollowThePointer) {
+  Global("card", Screen("Card"));
+  Run(R"(
+    log = {}
+    local t = card.transform
+    t.onClick = function() log[#log + 1] = 'click' end
+    t.onBeginDrag = function(tr, data) log[#log + 1] = 'begin:' .. tostring(data.dragging) end
+    t.onUp = function() log[#log + 1] = 'up' end
+    t.onExit = function() log[#log + 1] = 'exit' end
+  )");
+  Step();
+  auto* es = engine::EventSystem::current();
+  // A press that turns into a drag (begin drag alone takes it) and ends over the node: no click.
+  es->InjectPress({640, 360});
+  es->InjectMove({660, 360});
+  es->InjectRelease({660, 360});
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "begin:false,up");
+  Run("log = {}");
+  es->InjectPress({640, 360});
+  es->InjectRelease({641, 360});
+  es->InjectMove({5, 5});
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "up,click,exit");
+}
+
+}  // namespace
