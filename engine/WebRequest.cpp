@@ -230,13 +230,18 @@ bool WebRequest::OnData(const std::uint8_t* data, std::size_t size) {
 
 void WebRequest::OnEnd(const TransferResult& result) {
   transfer_.reset();
+  if (!refused_.empty()) {  // whatever the worker saw after the refusal
+    error_ = refused_;
+    Complete();
+    return;
+  }
   switch (result.end) {
     case TransferEnd::Completed:
       if (status_ >= 400) error_ = "HTTP " + std::to_string(status_) + " " + reason_;
       if (handler_ && !handler_->disposed()) handler_->Finish();
       break;
     case TransferEnd::Aborted:
-      error_ = !refused_.empty() ? refused_ : "Request aborted";
+      error_ = "Request aborted";
       break;
     case TransferEnd::ConnectTimedOut:
     case TransferEnd::TimedOut:

@@ -140,6 +140,19 @@
     void(std::uint16_t, script::LuaByteBuffer))                                                      \
   X(98, "Lang", "Action_mom_Result", Lang_Action_mom_Result, void(mom::Result))                      \
   X(99, "Lang", "Func_string", Lang_Func_string, std::string())                                      \
+  X(100, "Http", "RequestFinished", Http_RequestFinished,                                           \
+    void(std::shared_ptr<engine::HttpRequest>, std::shared_ptr<engine::HttpResponse>))                \
+  X(101, "Http", "UploadProgress", Http_UploadProgress,                                              \
+    void(std::shared_ptr<engine::HttpRequest>, std::int64_t, std::int64_t))                          \
+  X(102, "Http", "DownloadProgress", Http_DownloadProgress, void(std::shared_ptr<engine::HttpRequest>, int, int)) \
+  X(103, "Lang", "Func_Http_Request_Http_Certificate_Http_CertificateChain_bool",                   \
+    Lang_Func_Http_Request_Http_Certificate_Http_CertificateChain_bool,                              \
+    bool(std::shared_ptr<engine::HttpRequest>, std::shared_ptr<engine::HttpCertificate>,              \
+         std::shared_ptr<engine::HttpCertificateChain>))                                             \
+  X(104, "Http", "BeforeRedirection", Http_BeforeRedirection,                                        \
+    bool(std::shared_ptr<engine::HttpRequest>, std::shared_ptr<engine::HttpResponse>,                 \
+         std::shared_ptr<engine::HttpUri>))                                                          \
+  X(105, "Http", "HeaderEnumeration", Http_HeaderEnumeration, void(std::string, std::vector<std::string>)) \
   X(106, "", "Tebrix_CSFunction", Tebrix_CSFunction, void(script::ObjectArray))                      \
   X(107, "Lang", "Action_Engine_Transform_int_int", Lang_Action_Engine_Transform_int_int,            \
     void(engine::Transform*, int, int))                                                              \

@@ -25,6 +25,11 @@ namespace engine {
 class AsyncOperation;
 class Component;
 class Font;
+class HttpCertificate;
+class HttpCertificateChain;
+class HttpRequest;
+class HttpResponse;
+class HttpUri;
 class Node;
 class Object;
 class Transform;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/AsyncOperation.h"
+#include "engine/HttpClient.h"
 #include "engine/Component.h"
 #include "engine/Font.h"
 #include "engine/Node.h"

@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/DownloadHandler.h"
+#include "engine/Enumerator.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Raycaster.h"
@@ -35,12 +36,13 @@ const std::vector<LuaBinder::Row> kRows = {
     C("GuideLayer"), C("FacebookUtil"), C("AppsFlyerUtil"), C("PayManagement"), C("BuglyUtil"),
     C("GooglePlayUtil"), C("AppleUtil"), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil"),
     C("OppoUtil"), C("AIHelpUtil"), C("WebViewObject"),
-    C("BestHttpWWW"), C("BestHttpWWWForm"), C("Tebrix_DropdownUI"), C("Tebrix_DoTween"),
+    C("BestHttpWWW", &Tebrix_BestHttpWWWWrap::Register),
+    C("BestHttpWWWForm", &Tebrix_BestHttpWWWFormWrap::Register), C("Tebrix_DropdownUI"), C("Tebrix_DoTween"),
     C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register), C("Tebrix_ActionManager"), C("Tebrix_AnimatorManager"),
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
     C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
     C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
-    C("ScrollerController"), C("WebRequestCertificate"),
+    C("ScrollerController"), C("WebRequestCertificate", &Tebrix_WebRequestCertificateWrap::Register),
     C("Korrin_GameManager"), C("Korrin_ItemRoller"), C("Korrin_ItemGraphic"), C("Korrin_ItemLine"),
     C("Korrin_ItemLayout"), C("Korrin_CircleRoller"), C("Korrin_CircleMotion"), C("Korrin_CoinEffect"),
     C("Korrin_CoinMotion"),
@@ -72,6 +74,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Application", &script::RegisterEngineApplication), C("Input", &script::RegisterEngineInput),
     C("Screen", &script::RegisterEngineScreen), C("Log", &script::RegisterEngineLog),
     C("Prefs", &script::RegisterEnginePrefs), C("AsyncOperation", &script::RegisterEngineAsyncOperation),
+    C("Enumerator", &script::RegisterEngineEnumerator), C("Texture2D", &script::RegisterEngineTexture2D),
     M("Engine.RectTransform"), Ctors(),
     M("Engine.ParticleSystem"),
     M("Engine.UI"), C("WendleRect"),
@@ -91,7 +94,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("DownloadHandlerBuffer", &script::RegisterEngineDownloadHandlerBuffer),
     C("ScriptedDownloadHandler", &script::RegisterEngineScriptedDownloadHandler),
     C("CertificateHandler", &script::RegisterEngineCertificateHandler),
-    C("WebRequest", &script::RegisterEngineWebRequest), M("Engine.Web.Download"), M("Engine.Rendering"),
+    C("WebRequest", &script::RegisterEngineWebRequest), C("WebForm", &script::RegisterEngineWebForm),
+    M("Engine.Web.Download"), M("Engine.Rendering"),
     M("Engine.Navigation"),
     M("Engine.Events"), Ctors(), M("Engine.Application"), Ctors(), M("Engine.Camera"), Ctors(),
     M("Engine.AudioClip"), Ctors(), M("Engine.Font"), Ctors(), M("Engine.Canvas"), Ctors(),
@@ -122,7 +126,10 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Tebrix_WebSocketDispatcher", &Tebrix_IO_Tebrix_WebSocketDispatcherWrap::Register),
     C("Tebrix_WebSocketLauncher", &Tebrix_IO_Tebrix_WebSocketLauncherWrap::Register),
     C("Tebrix_WebSocketDelegate", &Tebrix_IO_Tebrix_WebSocketDelegateWrap::Register),
-    M("Http"), C("WebSocket", &Tebrix_Http_WebSocketWrap::Register), Ctors(),
+    M("Http"), C("WebSocket", &Tebrix_Http_WebSocketWrap::Register),
+    C("Manager", &Tebrix_Http_ManagerWrap::Register), C("Request", &Tebrix_Http_RequestWrap::Register),
+    C("Response", &Tebrix_Http_ResponseWrap::Register), C("Uri", &Tebrix_Http_UriWrap::Register),
+    C("Certificate", &Tebrix_Http_CertificateWrap::Register), Ctors(),
     M("Scroller.Lists"), Ctors(),
     M("Korrin"), C("CSharpFunc"), C("CallLuaFunc"),
     M("SG_BJL"), C("BJL_InitOnStart"),
@@ -186,6 +193,8 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::ScriptedDownloadHandler), "ScriptedDownloadHandler");
   // The canvas raycaster (UI module) derives from the event system module's base.
   classes.Declare(typeid(engine::Raycaster), "Raycaster");
+  classes.Declare(typeid(engine::CertificateHandler), "CertificateHandler");
+  classes.Declare(typeid(engine::Enumerator), "Enumerator");
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

@@ -20,6 +20,8 @@ void BindEngine(LuaState& state) {
   RegisterEngineLog(b);
   RegisterEnginePrefs(b);
   RegisterEngineAsyncOperation(b);
+  RegisterEngineEnumerator(b);
+  RegisterEngineTexture2D(b);
   b.EndModule();
   b.EndModule();
   b.Finish();

@@ -22,12 +22,15 @@ void RegisterEngineScreen(Binder& b);
 void RegisterEngineLog(Binder& b);
 void RegisterEnginePrefs(Binder& b);
 void RegisterEngineAsyncOperation(Binder& b);
+void RegisterEngineEnumerator(Binder& b);
+void RegisterEngineTexture2D(Binder& b);
 // Engine.Web (EngineWebWrap.cpp), registered by the host's registry in its own module.
 void RegisterEngineDownloadHandler(Binder& b);
 void RegisterEngineDownloadHandlerBuffer(Binder& b);
 void RegisterEngineScriptedDownloadHandler(Binder& b);
 void RegisterEngineCertificateHandler(Binder& b);
 void RegisterEngineWebRequest(Binder& b);
+void RegisterEngineWebForm(Binder& b);
 
 // Engine.UI's controls and the canvas raycaster.
 void RegisterEngineSelectable(Binder& b);

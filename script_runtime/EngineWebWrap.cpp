@@ -1,6 +1,7 @@
 // Engine.Web: the engine's web requests, their download and certificate handlers.
 
 #include "engine/DownloadHandler.h"
+#include "engine/WebForm.h"
 #include "engine/WebRequest.h"
 #include "script_runtime/Bindings.h"
 #include "script_runtime/EngineBindings.h"
@@ -74,6 +75,19 @@ void RegisterEngineWebRequest(Binder& b) {
       .Getter("responseCode", &ResponseCode)
       .Getter("downloadedBytes", &DownloadedBytes)
       .Getter("downloadProgress", &WebRequest::downloadProgress);
+}
+
+void RegisterEngineWebForm(Binder& b) {
+  using engine::WebForm;
+  b.BeginClass<WebForm>("WebForm")
+      .Static("New", +[] { return std::make_shared<WebForm>(); })
+      .Method("AddField", &WebForm::AddField)
+      .Method("AddBinaryData", +[](WebForm* f, const std::string& n, const std::vector<std::uint8_t>& c) {
+        f->AddBinaryData(n, c);
+      })
+      .Method("AddBinaryData", +[](WebForm* f, const std::string& n, const std::vector<std::uint8_t>& c,
+                                   const std::string& file) { f->AddBinaryData(n, c, file); })
+      .Method("AddBinaryData", &WebForm::AddBinaryData);
 }
 
 }  // namespace script

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/AsyncOperation.h"
+#include "engine/Enumerator.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "script_runtime/ClassRegistry.h"
@@ -27,8 +28,11 @@ namespace {
 constexpr const char* kStoppedKey = "hall.stopped";  // weak-keyed set of stopped coroutines
 
 engine::Routine Drive(std::shared_ptr<ScriptRoutines::Entry> e, engine::AnyWait wait, int times,
+                      std::shared_ptr<engine::Enumerator> enumerator,
                       void (*wake)(const std::shared_ptr<ScriptRoutines::Entry>&)) {
-  for (int i = 0; i < times; ++i) co_await engine::AnyWait(wait);
+  if (enumerator) co_await engine::WaitWhile(std::move(enumerator));
+  else
+    for (int i = 0; i < times; ++i) co_await engine::AnyWait(wait);
   if (!e->armed) {
     e->fired = true;
     co_return;
@@ -113,25 +117,35 @@ int ScriptRoutines::Wait(lua_State* L) {
   if (!host) return luaL_error(L, "Routine waits need a host behaviour (none is registered)");
   engine::AnyWait wait{engine::NextFrame{}};
   int times = 1;
+  std::shared_ptr<engine::Enumerator> enumerator;
   if (kind == "seconds") wait.what = engine::WaitSeconds{static_cast<float>(luaL_checknumber(L, 3))};
   else if (kind == "realtime") wait.what = engine::WaitRealtime{static_cast<float>(luaL_checknumber(L, 3))};
   else if (kind == "frames") times = FrameCount(luaL_checknumber(L, 3));
   else if (kind == "fixed") wait.what = engine::WaitFixed{};
   else if (kind == "endofframe") wait.what = engine::EndOfFrame{};
   else if (kind == "operation") {
-    auto op = Stack<std::shared_ptr<engine::AsyncOperation>>::Check(L, 3);
-    if (!op || op->isDone()) {
-      lua_pushboolean(L, 0);
-      return check.Return();
+    // A host enumerator (a request object) is polled each frame until it is over.
+    if (auto en = Stack<std::shared_ptr<engine::Enumerator>>::Get(L, 3)) {
+      if (!en->MoveNext()) {
+        lua_pushboolean(L, 0);
+        return check.Return();
+      }
+      enumerator = std::move(en);
+    } else {
+      auto op = Stack<std::shared_ptr<engine::AsyncOperation>>::Check(L, 3);
+      if (!op || op->isDone()) {
+        lua_pushboolean(L, 0);
+        return check.Return();
+      }
+      wait.what = op;
     }
-    wait.what = op;
   } else {
     return luaL_error(L, "unknown wait '%s'", kind.c_str());
   }
   auto e = std::make_shared<Entry>();
   e->owner = &self;
   e->co = LuaRef(L, 1);
-  e->id = host->StartRoutine(Drive(e, wait, times, [](const std::shared_ptr<Entry>& en) {
+  e->id = host->StartRoutine(Drive(e, wait, times, enumerator, [](const std::shared_ptr<Entry>& en) {
     if (en->owner) en->owner->Wake(en);
   }));
   if (e->fired) {
