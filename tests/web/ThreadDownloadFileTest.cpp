@@ -1,6 +1,7 @@
 // ThreadDownloadFile from scripts and ThreadManager from the host: the move onto the target,
 // failures that move nothing, handlers through the message center, and the worker routine.
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -115,17 +116,26 @@ TEST_F(ThreadDownloadFileTest, TheBindingTakesTwoToFourArgumentsAndItsVariablesC
 }
 
 TEST_F(ThreadDownloadFileTest, ThreadManagerRunsWorkOffTheMainThread) {
+  // Waits, bounded, until `flag` is set on the worker, and a little beyond (the record is
+  // marked done right after the work returns).
+  auto waitFor = [](const std::atomic<bool>& flag) {
+    for (int i = 0; i < 500 && !flag.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return flag.load();
+  };
   bool done = false;
+  std::atomic<bool> ran{false};
   std::thread::id worker;
-  ThreadManager::Do([&] { worker = std::this_thread::get_id(); }, [&] { done = true; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ThreadManager::Do([&] { worker = std::this_thread::get_id(); ran = true; }, [&] { done = true; });
+  ASSERT_TRUE(waitFor(ran));
   Step();  // the first frame's end sees the work done
   EXPECT_TRUE(done);
   EXPECT_NE(worker, std::this_thread::get_id());
 
   bool called = false;
-  const auto id = ThreadManager::Do([] { throw std::runtime_error("work failed"); }, [&] { called = true; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::atomic<bool> threw{false};
+  const auto id = ThreadManager::Do([&] { threw = true; throw std::runtime_error("work failed"); }, [&] { called = true; });
+  ASSERT_TRUE(waitFor(threw));
   Step(2);
   EXPECT_FALSE(called);
   EXPECT_FALSE(hostcore::Main::Inst()->IsRoutineRunning(id));
