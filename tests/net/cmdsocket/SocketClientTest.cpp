@@ -189,7 +189,7 @@ TEST_F(SocketClientTest, FailedAttemptsPostOneErrorWithTheirLine) {
 
 TEST_F(SocketClientTest, AHangingConnectTimesOutOnce) {
   cmdpeer::HangingListener hanging;
-  ASSERT_TRUE(hanging.Hangs());
+  if (!hanging.Hangs()) GTEST_SKIP() << "this kernel answers connects to a full backlog";
   SocketClient::SetConnectTimeout(Ms(150));
   auto client = SocketClient::New();
   client->Connect("127.0.0.1", hanging.Port());
@@ -204,7 +204,7 @@ TEST_F(SocketClientTest, AHangingConnectTimesOutOnce) {
 // Each attempt has its own watch: another client's connect ends none of them.
 TEST_F(SocketClientTest, AnotherClientsConnectLeavesAWatchAlone) {
   cmdpeer::HangingListener hanging;
-  ASSERT_TRUE(hanging.Hangs());
+  if (!hanging.Hangs()) GTEST_SKIP() << "this kernel answers connects to a full backlog";
   SocketClient::SetConnectTimeout(Ms(1500));
   auto waiting = SocketClient::New();
   waiting->Connect("127.0.0.1", hanging.Port());
@@ -221,7 +221,7 @@ TEST_F(SocketClientTest, AnotherClientsConnectLeavesAWatchAlone) {
 
 TEST_F(SocketClientTest, CloseDuringAConnectPostsNothingAfterwards) {
   cmdpeer::HangingListener hanging;
-  ASSERT_TRUE(hanging.Hangs());
+  if (!hanging.Hangs()) GTEST_SKIP() << "this kernel answers connects to a full backlog";
   SocketClient::SetConnectTimeout(Ms(100));
   auto client = SocketClient::New();
   client->Connect("127.0.0.1", hanging.Port());
