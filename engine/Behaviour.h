@@ -8,12 +8,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/SlabPool.h"
 
 namespace engine {
 
+struct RoutineState;
 using RoutineId = std::uint64_t;  // 0: no routine
 using InvokeId = std::uint64_t;   // 0: no invoke
 
@@ -21,6 +24,11 @@ class Behaviour : public Component {
  public:
   Behaviour() = default;
   ~Behaviour() override;
+  // Behaviours come from the slab pool, so a pass over them walks dense memory.
+  static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -51,9 +59,9 @@ class Behaviour : public Component {
   virtual void Start() {}
   // The base versions only note that a subclass does not override them, so the frame loop
   // stops calling them; an override must not call the base (it would drop out too).
-  virtual void FixedUpdate() { hooks_ &= ~kFixedHook; }
-  virtual void Update() { hooks_ &= ~kUpdateHook; }
-  virtual void LateUpdate() { hooks_ &= ~kLateHook; }
+  virtual void FixedUpdate() { DropHook(kFixedHook); }
+  virtual void Update() { DropHook(kUpdateHook); }
+  virtual void LateUpdate() { DropHook(kLateHook); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -68,9 +76,20 @@ class Behaviour : public Component {
   bool activeAndEnabled_ = false;
   bool startQueued_ = false;
   static constexpr std::uint8_t kFixedHook = 1, kUpdateHook = 2, kLateHook = 4;
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+  // Set by a base frame hook, so the pass learns of it without reading the object again.
+  static inline bool baseHookRan_ = false;
+  void DropHook(std::uint8_t hook) {
+    hooks_ &= static_cast<std::uint8_t>(~hook);
+    baseHookRan_ = true;
+  }
   std::uint8_t hooks_ = kFixedHook | kUpdateHook | kLateHook;  // per-frame hooks still called
+  std::uint8_t arriving_ = 0;      // per pass: waiting in the pass's arrivals
+  std::uint32_t passSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};  // index in each pass's list
+  std::uint64_t seq_ = 0;          // creation order, the order of every pass
   std::size_t registryIndex_ = 0;  // slot in the kernel's behaviour list
   int routineCount_ = 0;           // live routines, so disabling skips the scan when 0
+  RoutineState* routineHead_ = nullptr;  // the first of its live routines
   int invokeCount_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/Kernel.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -17,6 +19,8 @@ namespace engine {
 
 namespace {
 Kernel* g_current = nullptr;
+
+constexpr std::size_t kPrefetch = 8;
 
 void LogHookError(const char* what) { Log::Error(std::string("Exception in a behaviour callback: ") + what); }
 }  // namespace
@@ -48,6 +52,7 @@ void Kernel::Call(Behaviour* b, Fn&& fn) {
 
 void Kernel::Register(Behaviour* b) {
   b->registryIndex_ = registry_.size();
+  b->seq_ = nextSeq_++;
   registry_.push_back(b);
   Refresh(b);
 }
@@ -67,6 +72,7 @@ void Kernel::Refresh(Behaviour* b) {
   bool want = OnLiveNode(b) && b->enabled_;
   if (want == b->activeAndEnabled_) return;
   b->activeAndEnabled_ = want;
+  SyncPasses(b);
   if (want) {
     if (!b->started_ && !b->startQueued_) {
       b->startQueued_ = true;
@@ -105,28 +111,181 @@ void Kernel::RunStarts() {
       // Disabled again before its Start: it is queued anew when next enabled.
       if (b->started_ || !b->activeAndEnabled_) continue;
       b->started_ = true;
+      SyncPasses(b);
       Call(b, [](Behaviour* x) { x->Start(); });
     }
   }
 }
 
 template <class Fn>
-void Kernel::Dispatch(Fn&& fn, std::uint8_t hook, bool startedOnly) {
+void Kernel::DispatchAll(Fn&& fn) {
   ++dispatching_;
-  // Behaviours added meanwhile wait for the next frame; destroyed ones leave a null slot.
+  // Behaviours added meanwhile wait for the next call; destroyed ones leave a null slot.
   const std::size_t n = registry_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = registry_[i];
-    if (b && b->activeAndEnabled_ && (b->started_ || !startedOnly) && (hook == 0 || (b->hooks_ & hook))) Call(b, fn);
+    if (b && b->activeAndEnabled_) Call(b, fn);
   }
   --dispatching_;
+}
+
+// ---- per-frame passes ----
+
+bool Kernel::WantsPass(const Behaviour* b, int pass) {
+  return b->activeAndEnabled_ && b->started_ && (b->hooks_ & (1u << pass));
+}
+
+void Kernel::SyncPasses(Behaviour* b) {
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const bool want = WantsPass(b, pass);
+    if (b->passSlot_[pass] != Behaviour::kNoSlot) {
+      if (!want) LeavePass(b, pass);
+      continue;
+    }
+    const auto bit = static_cast<std::uint8_t>(1u << pass);
+    if (!want || (b->arriving_ & bit)) continue;
+    b->arriving_ |= bit;
+    PassList& list = passes_[pass];
+    const PassEntry e{b, b->seq_};
+    if (list.dispatching) {
+      // Kept sorted while the pass walks them; one landing behind the walk waits for the next.
+      auto at = std::upper_bound(list.arrivals.begin(), list.arrivals.end(), e.seq,
+                                 [](std::uint64_t seq, const PassEntry& x) { return seq < x.seq; });
+      const auto pos = static_cast<std::size_t>(at - list.arrivals.begin());
+      list.arrivals.insert(at, e);
+      if (pos < list.cursor) ++list.cursor;
+    } else {
+      if (!list.arrivals.empty() && list.arrivals.back().seq > e.seq) list.sorted = false;
+      list.arrivals.push_back(e);
+    }
+  }
+}
+
+void Kernel::LeavePass(Behaviour* b, int pass) {
+  std::uint32_t& slot = b->passSlot_[pass];
+  if (slot == Behaviour::kNoSlot) return;
+  passes_[pass].entries[slot].b = nullptr;
+  ++passes_[pass].holes;
+  slot = Behaviour::kNoSlot;
+}
+
+// Between passes only. Arrivals after the last entry are appended; ones in the middle stay
+// arrivals (the dispatch visits them in order) until they, with the holes, make up enough of
+// the list to pay for a rebuild, which renumbers every slot.
+void Kernel::MergeArrivals(int pass) {
+  PassList& list = passes_[pass];
+  const std::size_t size = list.entries.size();
+  if (list.arrivals.empty() && list.holes * 2 <= size) return;
+  const auto bit = static_cast<std::uint8_t>(1u << pass);
+  std::size_t kept = 0;
+  for (const PassEntry& a : list.arrivals) {
+    if (!a.b) continue;
+    if (!WantsPass(a.b, pass)) {
+      a.b->arriving_ &= static_cast<std::uint8_t>(~bit);
+      continue;
+    }
+    list.arrivals[kept++] = a;
+  }
+  list.arrivals.resize(kept);
+  if (!list.sorted) {
+    std::sort(list.arrivals.begin(), list.arrivals.end(),
+              [](const PassEntry& x, const PassEntry& y) { return x.seq < y.seq; });
+    list.sorted = true;
+  }
+  const bool compact = list.holes * 2 > size;
+  const bool append = list.arrivals.empty() || size == 0 || list.arrivals.front().seq > list.entries.back().seq;
+  if (!compact && !append && (list.arrivals.size() + list.holes) * 8 <= size) return;
+  auto settle = [&](PassEntry& e, std::size_t at) {
+    e.b->passSlot_[pass] = static_cast<std::uint32_t>(at);
+    e.b->arriving_ &= static_cast<std::uint8_t>(~bit);
+  };
+  if (append && !compact) {
+    for (PassEntry& a : list.arrivals) {
+      settle(a, list.entries.size());
+      list.entries.push_back(a);
+    }
+    list.arrivals.clear();
+    return;
+  }
+  std::vector<PassEntry> merged;
+  merged.reserve(size - list.holes + list.arrivals.size());
+  auto next = list.arrivals.begin();
+  for (const PassEntry& e : list.entries) {
+    if (!e.b) continue;
+    for (; next != list.arrivals.end() && next->seq < e.seq; ++next) merged.push_back(*next);
+    merged.push_back(e);
+  }
+  merged.insert(merged.end(), next, list.arrivals.end());
+  for (std::size_t i = 0; i < merged.size(); ++i) settle(merged[i], i);
+  list.entries = std::move(merged);
+  list.arrivals.clear();
+  list.holes = 0;
+}
+
+void Kernel::PurgeArrivals() {
+  for (PassList& list : passes_)
+    for (PassEntry& a : list.arrivals)
+      if (a.b && a.b->isDestroyed()) a.b = nullptr;
+}
+
+template <int Pass>
+[[gnu::always_inline]] inline void Kernel::CallPass(Behaviour* b) {
+  Call(b, [](Behaviour* x) {
+    if constexpr (Pass == 0) x->FixedUpdate();
+    else if constexpr (Pass == 1) x->Update();
+    else x->LateUpdate();
+  });
+  if (Behaviour::baseHookRan_) [[unlikely]] {  // not overridden: out of the pass
+    Behaviour::baseHookRan_ = false;
+    if (!(b->hooks_ & (1u << Pass))) LeavePass(b, Pass);
+  }
+}
+
+template <int Pass>
+void Kernel::RunArrivals(std::uint64_t before) {
+  PassList& list = passes_[Pass];
+  while (list.cursor < list.arrivals.size() && list.arrivals[list.cursor].seq < before) {
+    const PassEntry a = list.arrivals[list.cursor++];  // a copy: the call may insert arrivals
+    if (a.seq <= list.mark) continue;
+    list.mark = a.seq;
+    if (a.b && WantsPass(a.b, Pass) && a.b->passSlot_[Pass] == Behaviour::kNoSlot) CallPass<Pass>(a.b);
+  }
+}
+
+// Entries never move during the pass (joiners wait among the arrivals), and a behaviour made
+// during the pass is numbered after every one the pass can reach, so it waits for the next.
+template <int Pass>
+void Kernel::DispatchPass() {
+  MergeArrivals(Pass);
+  PassList& list = passes_[Pass];
+  list.dispatching = true;
+  list.cursor = 0;
+  list.mark = 0;
+  const std::uint64_t end = nextSeq_;
+  const std::size_t n = list.entries.size();
+  const PassEntry* entries = list.entries.data();
+  for (std::size_t i = 0; i < n; ++i) {
+    // The first lines of a behaviour a few calls ahead: its vtable pointer and its fields.
+    if (i + kPrefetch < n) {
+      const char* ahead = reinterpret_cast<const char*>(entries[i + kPrefetch].b);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 128);
+    }
+    const PassEntry& e = entries[i];
+    // An arrival may fill the hole it left earlier in this pass, so it goes before its number.
+    if (list.cursor < list.arrivals.size()) [[unlikely]] RunArrivals<Pass>(e.seq + 1);
+    list.mark = e.seq;
+    if (Behaviour* b = e.b) CallPass<Pass>(b);
+  }
+  if (list.cursor < list.arrivals.size()) RunArrivals<Pass>(end);
+  list.dispatching = false;
 }
 
 void Kernel::RunFixedSteps() {
   while (Time::FixedStepDue()) {
     Time::BeginFixedStep();
     RunStarts();
-    Dispatch([](Behaviour* b) { b->FixedUpdate(); }, Behaviour::kFixedHook);
+    DispatchPass<0>();
     routines_.ResumeFixed();
     Time::EndFixedStep();
   }
@@ -145,14 +304,15 @@ void Kernel::Step(float dt) {
   RunStarts();
   RunFixedSteps();
   RunStarts();
-  Dispatch([](Behaviour* b) { b->Update(); }, Behaviour::kUpdateHook);
+  DispatchPass<1>();
   routines_.ResumeAfterUpdate();
   RunInvokes();
-  Dispatch([](Behaviour* b) { b->LateUpdate(); }, Behaviour::kLateHook);
+  DispatchPass<2>();
   RunHooks();
   routines_.ResumeEndOfFrame();
   RunDeferredDestroys();
   CompactRegistry();
+  PurgeArrivals();
   // Freed last, once no callback of the frame can still be using a destroyed object.
   auto dead = std::move(graveyard_);
   graveyard_.clear();
@@ -162,13 +322,13 @@ void Kernel::Step(float dt) {
 
 void Kernel::Pause(bool paused) {
   paused_ = paused;
-  Dispatch([paused](Behaviour* b) { b->OnApplicationPause(paused); }, 0, false);
+  DispatchAll([paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void Kernel::Quit() {
   if (quitDone_) return;
   quitDone_ = true;
-  Dispatch([](Behaviour* b) { b->OnApplicationQuit(); }, 0, false);
+  DispatchAll([](Behaviour* b) { b->OnApplicationQuit(); });
   Prefs::Save();
   Application::Quit();
 }
@@ -215,7 +375,9 @@ void Kernel::CompactRegistry() {
 
 std::uint64_t Kernel::AddInvoke(Behaviour* owner, std::function<void()> fn, float delay, float period) {
   std::uint64_t id = nextInvokeId_++;
-  invokes_.push_back({id, owner, std::move(fn), Time::timeAsDouble() + std::max(delay, 0.0f), period, false});
+  const double due = Time::timeAsDouble() + std::max(delay, 0.0f);
+  invokes_.push_back({id, owner, std::move(fn), due, period, false});
+  nextInvokeDue_ = std::min(nextInvokeDue_, due);
   ++owner->invokeCount_;
   return id;
 }
@@ -232,8 +394,9 @@ void Kernel::CancelInvoke(Behaviour* owner, std::uint64_t id) {
 }
 
 void Kernel::RunInvokes() {
-  inInvokes_ = true;
   const double now = Time::timeAsDouble() + Time::kSlack;
+  if (now < nextInvokeDue_) return;  // nothing due: no walk over the waiting ones
+  inInvokes_ = true;
   const std::size_t n = invokes_.size();
   for (std::size_t i = 0; i < n; ++i) {
     // A repeating invoke behind by several periods catches up within the frame.
@@ -253,6 +416,8 @@ void Kernel::RunInvokes() {
   }
   inInvokes_ = false;
   std::erase_if(invokes_, [](const Invoke& i) { return i.dead; });
+  nextInvokeDue_ = std::numeric_limits<double>::infinity();
+  for (const Invoke& inv : invokes_) nextInvokeDue_ = std::min(nextInvokeDue_, inv.due);
 }
 
 // ---- destruction ----
@@ -283,6 +448,7 @@ void Kernel::Forget(Behaviour* b) {
     registry_[b->registryIndex_] = nullptr;
     ++registryHoles_;
   }
+  for (int pass = 0; pass < kPasses; ++pass) LeavePass(b, pass);
   routines_.StopAll(b);
   CancelInvokes(b);
 }
@@ -347,9 +513,11 @@ void Kernel::Shutdown() {
   scene_.DestroyAll();
   routines_.Clear();
   invokes_.clear();
+  nextInvokeDue_ = std::numeric_limits<double>::infinity();
   deferred_.clear();
   hooks_.clear();
   startQueue_.clear();
+  for (PassList& list : passes_) list = PassList{};
   graveyard_.clear();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -82,13 +83,44 @@ class Kernel {
     std::uint64_t id;
     std::function<void()> fn;
   };
+  // One per-frame pass (fixed, update, late): the behaviours that override its hook and are
+  // active, enabled and started, in creation order. A behaviour leaving the pass nulls its
+  // entry; one joining it waits among the arrivals, sorted by creation, which the dispatch
+  // walks alongside the entries and which are merged in between passes, so the entries never
+  // move while a pass runs.
+  struct PassEntry {
+    Behaviour* b;  // null once it left the pass
+    std::uint64_t seq;
+  };
+  struct PassList {
+    std::vector<PassEntry> entries;
+    std::vector<PassEntry> arrivals;
+    std::size_t holes = 0;
+    std::size_t cursor = 0;  // while dispatching: the first arrival not yet passed
+    std::uint64_t mark = 0;  // while dispatching: the creation number reached
+    bool dispatching = false;
+    bool sorted = true;  // arrivals in creation order
+  };
+  static constexpr int kPasses = 3;
 
   template <class Fn>
   void Call(Behaviour* b, Fn&& fn);  // runs a hook, logging what it throws
-  // Runs fn on every active and enabled behaviour: started ones only and, for a per-frame
-  // hook, only those that override it (hook 0: every one).
+  // Runs fn on every active and enabled behaviour (Pause and Quit).
   template <class Fn>
-  void Dispatch(Fn&& fn, std::uint8_t hook, bool startedOnly = true);
+  void DispatchAll(Fn&& fn);
+  template <int Pass>
+  void DispatchPass();
+  template <int Pass>
+  void CallPass(Behaviour* b);
+  template <int Pass>
+  void RunArrivals(std::uint64_t before);
+  static bool WantsPass(const Behaviour* b, int pass);
+  // Brings b's membership of every pass in line with its flags.
+  void SyncPasses(Behaviour* b);
+  void LeavePass(Behaviour* b, int pass);
+  void MergeArrivals(int pass);
+  void PurgeArrivals();  // drops destroyed behaviours before their memory goes
+
   void RunStarts();
   void RunFixedSteps();
   void RunInvokes();
@@ -102,10 +134,13 @@ class Kernel {
   Scene scene_;
   RoutineScheduler routines_;
   std::vector<Behaviour*> registry_;  // creation order; null once destroyed
+  std::uint64_t nextSeq_ = 1;
+  PassList passes_[kPasses];
   std::size_t registryHoles_ = 0;
   std::vector<Handle<Behaviour>> startQueue_;
   std::vector<Invoke> invokes_;
   std::uint64_t nextInvokeId_ = 1;
+  double nextInvokeDue_ = std::numeric_limits<double>::infinity();  // earliest due, or later
   std::vector<Deferred> deferred_;
   std::vector<Hook> hooks_;
   std::uint64_t nextHookId_ = 1;

@@ -102,11 +102,12 @@ Node* Node::root() {
 }
 
 std::vector<std::unique_ptr<Node>>& Node::Siblings() const {
-  return parent_ ? parent_->children_ : Kernel::Current().scene().roots_;
+  return parent_ ? parent_->children_ : Kernel::Current().scene().roots();
 }
 
 std::unique_ptr<Node> Node::Detach() {
-  auto& list = Siblings();
+  if (!parent_) return Kernel::Current().scene().DetachRoot(this);
+  auto& list = parent_->children_;
   auto it = std::find_if(list.begin(), list.end(), [this](const auto& n) { return n.get() == this; });
   std::unique_ptr<Node> owned = std::move(*it);
   list.erase(it);

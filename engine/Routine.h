@@ -22,6 +22,7 @@
 #include <variant>
 
 #include "engine/AsyncOperation.h"
+#include "engine/SlabPool.h"
 
 namespace engine {
 
@@ -53,6 +54,16 @@ struct RoutineWaitAwaiter {
   void await_resume() const noexcept {}
 };
 
+// A wait fixed at compile time: recorded in the routine's state without a run-time choice.
+template <class W>
+struct RoutineFixedAwaiter {
+  RoutineState* state;
+  W wait;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) noexcept;  // for the five waits, in Routine.cpp
+  void await_resume() const noexcept {}
+};
+
 struct RoutineNestedAwaiter;
 
 class Routine {
@@ -76,12 +87,15 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
+    // Frames come from the slab pool, so routines started together lie together.
+    static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }
 
-    RoutineWaitAwaiter await_transform(NextFrame w) { return {state, {w}}; }
-    RoutineWaitAwaiter await_transform(EndOfFrame w) { return {state, {w}}; }
-    RoutineWaitAwaiter await_transform(WaitSeconds w) { return {state, {w}}; }
-    RoutineWaitAwaiter await_transform(WaitRealtime w) { return {state, {w}}; }
-    RoutineWaitAwaiter await_transform(WaitFixed w) { return {state, {w}}; }
+    RoutineFixedAwaiter<NextFrame> await_transform(NextFrame w) { return {state, w}; }
+    RoutineFixedAwaiter<EndOfFrame> await_transform(EndOfFrame w) { return {state, w}; }
+    RoutineFixedAwaiter<WaitSeconds> await_transform(WaitSeconds w) { return {state, w}; }
+    RoutineFixedAwaiter<WaitRealtime> await_transform(WaitRealtime w) { return {state, w}; }
+    RoutineFixedAwaiter<WaitFixed> await_transform(WaitFixed w) { return {state, w}; }
     RoutineWaitAwaiter await_transform(AnyWait w) { return {state, std::move(w)}; }
     template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
     RoutineWaitAwaiter await_transform(std::shared_ptr<Op> op) {

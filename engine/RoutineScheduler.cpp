@@ -22,33 +22,75 @@ void LogRoutineError(const std::exception_ptr& e) {
 }  // namespace
 
 void RoutineState::Suspend(std::coroutine_handle<> h, const AnyWait& wait) {
-  current = h;
-  op.reset();
   std::visit(
-      [this](const auto& w) {
+      [this, h](const auto& w) {
         using W = std::decay_t<decltype(w)>;
-        if constexpr (std::is_same_v<W, NextFrame>) {
-          kind = Kind::NextFrame;
-          frame = Time::frameCount();
-        } else if constexpr (std::is_same_v<W, EndOfFrame>) {
-          kind = Kind::EndOfFrame;
-        } else if constexpr (std::is_same_v<W, WaitSeconds>) {
-          kind = Kind::Seconds;
-          until = Time::timeAsDouble() + w.seconds;
-        } else if constexpr (std::is_same_v<W, WaitRealtime>) {
-          kind = Kind::Realtime;
-          until = Time::realtimeAsDouble() + w.seconds;
-        } else if constexpr (std::is_same_v<W, WaitFixed>) {
-          kind = Kind::Fixed;
-        } else {
+        if constexpr (std::is_same_v<W, std::shared_ptr<AsyncOperation>>) {
+          current = h;
           kind = Kind::Async;
           op = w;
+        } else {
+          Suspend(h, w);
         }
       },
       wait.what);
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Delist(RoutineState& s) {
+  if (s.list < 0) return;
+  WaitList& w = lists_[s.list];
+  w.items[s.slot - w.base].s = nullptr;
+  ++w.holes;
+  s.list = -1;
+}
+
+// A routine resumed from its place in the NextFrame list that waits for the next frame again
+// keeps that place; any other wait moves it to the list of that wait.
+[[gnu::always_inline]] inline void RoutineScheduler::Resume(RoutineState& s) {
+  s.running = true;
+  s.kind = RoutineState::Kind::None;
+  s.current.resume();
+  s.running = false;
+  if (!s.dead && s.root.done()) {
+    if (auto err = s.root.handle_.promise().error) LogRoutineError(err);
+    Kill(s);
+  } else if (s.dead) {
+    s.root = Routine{};  // stopped while it ran: free the frames now that it is suspended
+  } else if (s.list == kNextFrame && s.kind == RoutineState::Kind::NextFrame) {
+    WaitList& w = lists_[kNextFrame];
+    w.items[s.slot - w.base].at = frame_;
+  } else {
+    Delist(s);
+    Enlist(s);
+  }
+}
+
+[[gnu::always_inline]] inline void RoutineScheduler::Enlist(RoutineState& s) {
+  int list = -1;
+  double at = s.until;
+  switch (s.kind) {
+    case RoutineState::Kind::NextFrame:
+      list = kNextFrame;
+      at = frame_;
+      break;
+    case RoutineState::Kind::EndOfFrame: list = kEndOfFrame; break;
+    case RoutineState::Kind::Fixed: list = kFixed; break;
+    case RoutineState::Kind::Seconds: list = kSeconds; break;
+    case RoutineState::Kind::Realtime: list = kRealtime; break;
+    case RoutineState::Kind::Async: list = kAsync; break;
+    case RoutineState::Kind::None: return;
+  }
+  WaitList& w = lists_[list];
+  s.list = list;
+  s.slot = w.base + w.items.size();
+  // Filled in place: a temporary copied in would stall on its own fresh stores.
+  Waiting& e = w.items.emplace_back();
+  e.s = &s;
+  e.id = s.id;
+  e.at = at;
+}
 
 std::uint64_t RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   if (!routine.valid() || routine.done()) return 0;
@@ -60,103 +102,199 @@ std::uint64_t RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   s.root.handle_.promise().state = &s;
   s.current = s.root.handle_;
   ++owner->routineCount_;
+  s.ownerNext = owner->routineHead_;
+  if (s.ownerNext) s.ownerNext->ownerPrev = &s;
+  owner->routineHead_ = &s;
   // Listed before it runs, so it can be stopped from inside its own first stretch.
-  states_.push_back(std::move(state));
+  states_.emplace(s.id, std::move(state));
+  frame_ = static_cast<double>(Time::frameCount());
   ++iterating_;
   Resume(s);
   --iterating_;
   std::uint64_t id = s.dead ? 0 : s.id;
-  if (iterating_ == 0) Compact();
+  FreeDead();
   return id;
-}
-
-void RoutineScheduler::Resume(RoutineState& s) {
-  s.running = true;
-  s.kind = RoutineState::Kind::None;
-  s.current.resume();
-  s.running = false;
-  if (!s.dead && s.root.done()) {
-    if (auto err = s.root.handle_.promise().error) LogRoutineError(err);
-    Kill(s);
-  } else if (s.dead) {
-    s.root = Routine{};  // stopped while it ran: free the frames now that it is suspended
-  }
 }
 
 void RoutineScheduler::Kill(RoutineState& s) {
   if (s.dead) return;
   s.dead = true;
-  --s.owner->routineCount_;
+  Behaviour* owner = s.owner;
+  --owner->routineCount_;
+  if (s.ownerPrev) s.ownerPrev->ownerNext = s.ownerNext;
+  else owner->routineHead_ = s.ownerNext;
+  if (s.ownerNext) s.ownerNext->ownerPrev = s.ownerPrev;
+  s.ownerPrev = s.ownerNext = nullptr;
+  Delist(s);
   s.op.reset();
+  dead_.push_back(s.id);
   if (!s.running) s.root = Routine{};
 }
 
-void RoutineScheduler::Stop(std::uint64_t id) {
-  for (auto& s : states_)
-    if (s->id == id) {
-      Kill(*s);
-      break;
+// Frees the states of finished and stopped routines, unless a phase may still reach them.
+void RoutineScheduler::FreeDead() {
+  if (iterating_ > 0 || dead_.empty()) return;
+  auto ids = std::move(dead_);
+  dead_.clear();
+  for (std::uint64_t id : ids) {
+    auto it = states_.find(id);
+    if (it == states_.end()) continue;
+    if (it->second->running) {
+      dead_.push_back(id);
+      continue;
     }
-  if (iterating_ == 0) Compact();
+    states_.erase(it);
+  }
+}
+
+void RoutineScheduler::Stop(std::uint64_t id) {
+  auto it = states_.find(id);
+  if (it == states_.end()) return;
+  ++iterating_;
+  Kill(*it->second);
+  --iterating_;
+  FreeDead();
 }
 
 void RoutineScheduler::StopAll(Behaviour* owner) {
   if (owner->routineCount_ == 0) return;
-  for (auto& s : states_)
-    if (s->owner == owner) Kill(*s);
-  if (iterating_ == 0) Compact();
+  ++iterating_;
+  // Freeing a frame may stop other routines of the owner: always take the current first.
+  while (RoutineState* s = owner->routineHead_) Kill(*s);
+  --iterating_;
+  FreeDead();
 }
 
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
-  return id != 0 && std::any_of(states_.begin(), states_.end(), [id](const auto& s) { return s->id == id && !s->dead; });
+  if (id == 0) return false;
+  auto it = states_.find(id);
+  return it != states_.end() && !it->second->dead;
 }
 
+// Notes the due entries among those listed when the phase began; later ones wait.
 template <class Ready>
-void RoutineScheduler::ResumeWhere(Ready ready) {
-  ++iterating_;
-  // Each routine is visited once per phase: one that suspends again waits for the next.
-  const std::size_t n = states_.size();
+void RoutineScheduler::Gather(int list, Ready ready) {
+  const WaitList& w = lists_[list];
+  const std::size_t n = w.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineState& s = *states_[i];
-    if (!s.dead && !s.running && ready(s)) Resume(s);
+    const Waiting& e = w.items[i];
+    if (!e.s || !ready(e)) continue;
+    if (!due_.empty() && due_.back().id > e.id) dueSorted_ = false;
+    due_.push_back({e.id, list, w.base + i});
   }
+}
+
+// Resumes in start order, each routine once per phase.
+void RoutineScheduler::ResumeGathered() {
+  if (!dueSorted_)
+    std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.id < b.id; });
+  for (const Due& d : due_) {
+    WaitList& w = lists_[d.list];
+    Waiting& e = w.items[d.slot - w.base];
+    RoutineState* s = e.s;
+    if (!s) continue;  // stopped meanwhile
+    if (d.list == kAsync && s->op && !s->op->isDone()) continue;
+    e.s = nullptr;
+    ++w.holes;
+    s->list = -1;
+    Resume(*s);
+  }
+  due_.clear();
+  dueSorted_ = true;
+}
+
+// Drops the resumed prefix; renumbers only when holes make up half the list.
+void RoutineScheduler::Tidy(WaitList& w) {
+  std::size_t lead = 0;
+  while (lead < w.items.size() && !w.items[lead].s) ++lead;
+  if (lead > 0) {
+    w.items.erase(w.items.begin(), w.items.begin() + static_cast<std::ptrdiff_t>(lead));
+    w.base += lead;
+    w.holes -= lead;
+  }
+  if (w.holes * 2 <= w.items.size()) return;
+  std::size_t out = 0;
+  for (const Waiting& e : w.items) {
+    if (!e.s) continue;
+    e.s->slot = w.base + out;
+    w.items[out++] = e;
+  }
+  w.items.resize(out);
+  w.holes = 0;
+}
+
+template <class Phase>
+void RoutineScheduler::RunPhase(Phase gather, std::initializer_list<int> lists) {
+  frame_ = static_cast<double>(Time::frameCount());
+  ++iterating_;
+  gather();
+  ResumeGathered();
+  for (int l : lists) Tidy(lists_[l]);
   --iterating_;
-  if (iterating_ == 0) Compact();
+  FreeDead();
 }
 
 void RoutineScheduler::ResumeFixed() {
-  ResumeWhere([](const RoutineState& s) { return s.kind == RoutineState::Kind::Fixed; });
+  RunPhase([this] { Gather(kFixed, [](const Waiting&) { return true; }); }, {kFixed});
 }
 
 void RoutineScheduler::ResumeAfterUpdate() {
-  const std::int64_t frame = Time::frameCount();
+  const auto frame = static_cast<double>(Time::frameCount());
   const double now = Time::timeAsDouble() + Time::kSlack;
   const double real = Time::realtimeAsDouble() + Time::kSlack;
-  ResumeWhere([&](const RoutineState& s) {
-    switch (s.kind) {
-      case RoutineState::Kind::NextFrame: return s.frame < frame;
-      case RoutineState::Kind::Seconds: return s.until <= now;
-      case RoutineState::Kind::Realtime: return s.until <= real;
-      case RoutineState::Kind::Async: return !s.op || s.op->isDone();
-      default: return false;
-    }
-  });
+  RunPhase(
+      [&] {
+        Gather(kSeconds, [now](const Waiting& e) { return e.at <= now; });
+        Gather(kRealtime, [real](const Waiting& e) { return e.at <= real; });
+        Gather(kAsync, [](const Waiting&) { return true; });  // done or not: seen when its turn comes
+        // Most frames only NextFrame routines are due, already in start order: resumed
+        // straight from their list.
+        if (due_.empty() && ResumeNextFrameInPlace(frame)) return;
+        Gather(kNextFrame, [frame](const Waiting& e) { return e.at < frame; });
+      },
+      {kNextFrame, kSeconds, kRealtime, kAsync});
+}
+
+bool RoutineScheduler::ResumeNextFrameInPlace(double frame) {
+  WaitList& w = lists_[kNextFrame];
+  const std::size_t n = w.items.size();
+  std::uint64_t last = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Waiting& e = w.items[i];
+    if (!e.s || !(e.at < frame)) continue;
+    if (e.id < last) return false;
+    last = e.id;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    // States a little ahead, and the frames of the ones nearer (their states have arrived).
+    if (i + 16 < n) __builtin_prefetch(w.items[i + 16].s);
+    if (i + 8 < n)
+      if (const RoutineState* ahead = w.items[i + 8].s) __builtin_prefetch(ahead->current.address());
+    Waiting& e = w.items[i];  // re-read each time: resuming appends to the list
+    RoutineState* s = e.s;
+    if (!s || !(e.at < frame)) continue;
+    Resume(*s);  // listed while it runs: stopping it clears its entry
+  }
+  return true;
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  ResumeWhere([](const RoutineState& s) { return s.kind == RoutineState::Kind::EndOfFrame; });
-}
-
-void RoutineScheduler::Compact() {
-  std::erase_if(states_, [](const auto& s) { return s->dead && !s->running; });
+  RunPhase([this] { Gather(kEndOfFrame, [](const Waiting&) { return true; }); }, {kEndOfFrame});
 }
 
 void RoutineScheduler::Clear() {
-  // Frames may run destructors that stop other routines: take the list first.
+  // Frames may run destructors that stop other routines: take everything first.
   auto states = std::move(states_);
   states_.clear();
-  for (auto& s : states)
-    if (!s->dead) --s->owner->routineCount_;
+  for (WaitList& w : lists_) w = WaitList{};
+  due_.clear();
+  dead_.clear();
+  for (auto& [id, s] : states)
+    if (!s->dead) {
+      s->dead = true;
+      --s->owner->routineCount_;
+      s->owner->routineHead_ = nullptr;
+    }
   states.clear();
 }
 

@@ -26,7 +26,7 @@ class Scene {
   void SetName(std::string name) { name_ = std::move(name); }
   // Root nodes in order; a copy, so a callback may change the roots meanwhile.
   std::vector<Node*> Roots() const;
-  int rootCount() const { return static_cast<int>(roots_.size()); }
+  int rootCount() const { return static_cast<int>(roots_.size() - holes_); }
   Node* FindRoot(std::string_view name) const;  // first root with the name, active or not
   // Destroys at once every root not marked to survive scene changes.
   void DestroyNonSurvivors();
@@ -37,7 +37,14 @@ class Scene {
   friend class Node;
   friend class Kernel;
   std::string name_ = "Main";
-  std::vector<std::unique_ptr<Node>> roots_;
+  // Takes a root out, leaving a hole that a later compaction closes: destroying every root
+  // in order then costs a constant per root, not a search and a shift each.
+  std::unique_ptr<Node> DetachRoot(const Node* node);
+  std::vector<std::unique_ptr<Node>>& roots();  // compacted first
+  void Compact();
+  std::vector<std::unique_ptr<Node>> roots_;  // null: a detached root's hole
+  std::size_t holes_ = 0;
+  std::size_t searchFrom_ = 0;  // where the last detached root was
 };
 
 }  // namespace engine
