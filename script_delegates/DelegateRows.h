@@ -23,11 +23,15 @@
   X(12, "Lang", "Action_bool", Lang_Action_bool, void(bool))                                         \
   X(13, "Lang", "Action_string", Lang_Action_string, void(std::string))                              \
   X(14, "Lang", "Func_bool", Lang_Func_bool, bool())                                                 \
+  X(15, "Engine.RectTransform", "DrivenPropertiesCallback", Engine_RectTransform_DrivenPropertiesCallback, \
+    void(engine::RectTransform*))                                                                    \
   X(17, "Engine.AudioClip", "SampleReaderCallback", Engine_AudioClip_SampleReaderCallback,           \
     void(std::vector<float>))                                                                        \
   X(18, "Engine.AudioClip", "SetPositionCallback", Engine_AudioClip_SetPositionCallback, void(int))  \
   X(19, "Engine.UI.InputField", "CharValidator", Engine_UI_InputField_CharValidator,                 \
     char16_t(std::string, int, char16_t))                                                            \
+  X(20, "Lang", "Action_Engine_RectTransform_int", Lang_Action_Engine_RectTransform_int,             \
+    void(engine::RectTransform*, int))                                                               \
   X(21, "Lang", "Action_Engine_Transform_int", Lang_Action_Engine_Transform_int,                     \
     void(engine::Transform*, int))                                                                   \
   X(22, "Engine.Font", "TextureRebuildCallback", Engine_Font_TextureRebuildCallback, void())         \
@@ -73,6 +77,10 @@
   X(60, "Tween.Core", "Setter_Engine_Color", Tween_Core_Setter_Engine_Color, void(engine::Color))     \
   X(61, "Tween.Core", "Getter_Engine_Rect", Tween_Core_Getter_Engine_Rect, engine::Rect())            \
   X(62, "Tween.Core", "Setter_Engine_Rect", Tween_Core_Setter_Engine_Rect, void(engine::Rect))        \
+  X(63, "Tween.Core", "Getter_Engine_RectOffset", Tween_Core_Getter_Engine_RectOffset,               \
+    std::shared_ptr<engine::RectOffset>())                                                           \
+  X(64, "Tween.Core", "Setter_Engine_RectOffset", Tween_Core_Setter_Engine_RectOffset,               \
+    void(std::shared_ptr<engine::RectOffset>))                                                       \
   X(65, "TouchTriggerUtility", "VoidDelegate", TouchTriggerUtility_VoidDelegate,                     \
     void(engine::Node*))                                                                             \
   X(66, "CollisionTriggerUtility", "VoidDelegate", CollisionTriggerUtility_VoidDelegate,             \

@@ -14,6 +14,8 @@
 #include "engine/Math.h"
 #include "engine/ui/DropdownOption.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/RectOffset.h"
+#include "engine/ui/RectTransform.h"
 #include "net/mom/Result.h"
 #include "script_delegates/Delegate.h"
 #include "script_delegates/DelegateRows.h"

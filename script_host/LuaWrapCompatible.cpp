@@ -35,7 +35,7 @@ const std::vector<const char*>& LuaWrapCompatible::Identities() {
       "Engine.Sprite", "Engine.AudioClip", "Engine.AudioSource", "Engine.Font", "Engine.Material",
       "Engine.Camera", "Engine.Canvas", "Engine.Animator", "Engine.ParticleSystem", "Engine.Scene",
       "Engine.UI.Text", "Engine.UI.Image", "Engine.UI.RawImage", "Engine.UI.Button", "Engine.UI.Toggle",
-      "Engine.UI.Slider", "Engine.UI.ScrollRect", "Engine.UI.InputField", "Engine.UI.Dropdown",
+      "Engine.UI.Slider", "Engine.UI.ScrollView", "Engine.UI.InputField", "Engine.UI.Dropdown",
       "Engine.UI.WendleRect", "Engine.UI.LoopVerticalScrollRect",
       // the host
       "HostCore.Util",

@@ -1,8 +1,7 @@
-// Engine.AsyncOperation and Engine.Enumerator: what Routine.Await waits for; Engine.Texture2D.
+// Engine.AsyncOperation and Engine.Enumerator: what Routine.Await waits for.
 
 #include "engine/AsyncOperation.h"
 #include "engine/Enumerator.h"
-#include "engine/Texture2D.h"
 #include "script_runtime/Bindings.h"
 #include "script_runtime/EngineBindings.h"
 
@@ -24,12 +23,6 @@ void RegisterEngineEnumerator(Binder& b) {
   b.BeginClass<engine::Enumerator>("Enumerator")
       .Method("MoveNext", &engine::Enumerator::MoveNext)
       .Method("Reset", &engine::Enumerator::Reset);
-}
-
-void RegisterEngineTexture2D(Binder& b) {
-  b.BeginClass<engine::Texture2D, engine::Object>("Texture2D")
-      .Getter("width", &engine::Texture2D::width)
-      .Getter("height", &engine::Texture2D::height);
 }
 
 }  // namespace script

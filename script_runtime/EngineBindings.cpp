@@ -4,6 +4,33 @@
 
 namespace script {
 
+// The UI core's classes as the binding registry orders them (the module Engine is open).
+void BindEngineUiCore(Binder& b) {
+  for (auto* reg : {&RegisterEngineTexture, &RegisterEngineTexture2D, &RegisterEngineRenderTexture,
+                    &RegisterEngineSprite, &RegisterEngineMaterial, &RegisterEngineRectTransform,
+                    &RegisterEngineRectOffset, &RegisterEngineCanvas, &RegisterEngineRenderMode,
+                    &RegisterEngineCanvasGroup, &RegisterEngineSortingLayer, &RegisterEngineCamera, &RegisterEngineRay,
+                    &RegisterEngineRenderer, &RegisterEngineTextAnchor})
+    reg(b);
+  b.BeginModule("RectTransform");
+  RegisterEngineRectTransformAxis(b);
+  RegisterEngineRectTransformEdge(b);
+  b.EndModule();
+  b.BeginModule("UI");
+  for (auto* reg : {&RegisterEngineUiComponent, &RegisterEngineUiGraphic, &RegisterEngineUiMaskedGraphic,
+                    &RegisterEngineUiImage, &RegisterEngineUiRawImage, &RegisterEngineUiMeshEffect,
+                    &RegisterEngineUiShadow, &RegisterEngineUiOutline, &RegisterEngineUiMask,
+                    &RegisterEngineUiLayoutGroup, &RegisterEngineUiHorizontalLayoutGroup,
+                    &RegisterEngineUiVerticalLayoutGroup, &RegisterEngineUiGridLayoutGroup,
+                    &RegisterEngineUiLayoutElement, &RegisterEngineUiSizeFitter, &RegisterEngineUiLayoutHelper,
+                    &RegisterEngineUiCanvasScaler})
+    reg(b);
+  b.BeginModule("SizeFitter");
+  RegisterEngineUiSizeFitterFit(b);
+  b.EndModule();
+  b.EndModule();
+}
+
 void BindEngine(LuaState& state) {
   Binder b(state);
   b.BeginModule("");
@@ -21,7 +48,7 @@ void BindEngine(LuaState& state) {
   RegisterEnginePrefs(b);
   RegisterEngineAsyncOperation(b);
   RegisterEngineEnumerator(b);
-  RegisterEngineTexture2D(b);
+  BindEngineUiCore(b);
   b.EndModule();
   b.EndModule();
   b.Finish();

@@ -8,6 +8,8 @@ class Binder;
 class LuaState;
 
 void BindEngine(LuaState& state);
+// Inside BindEngine, with the module Engine open: the UI core's classes and nested modules.
+void BindEngineUiCore(Binder& b);
 
 // One per <Class>Wrap.cpp, in the order BindEngine calls them (bases first).
 void RegisterEngineObject(Binder& b);
@@ -23,7 +25,44 @@ void RegisterEngineLog(Binder& b);
 void RegisterEnginePrefs(Binder& b);
 void RegisterEngineAsyncOperation(Binder& b);
 void RegisterEngineEnumerator(Binder& b);
+
+// The UI core (engine/ui): the engine module's classes and enums, then the rect transform's
+// module, then the UI module's, in registration order.
+void RegisterEngineTexture(Binder& b);
 void RegisterEngineTexture2D(Binder& b);
+void RegisterEngineRenderTexture(Binder& b);
+void RegisterEngineSprite(Binder& b);
+void RegisterEngineMaterial(Binder& b);
+void RegisterEngineRectTransform(Binder& b);
+void RegisterEngineRectOffset(Binder& b);
+void RegisterEngineCanvas(Binder& b);
+void RegisterEngineRenderMode(Binder& b);
+void RegisterEngineCanvasGroup(Binder& b);
+void RegisterEngineSortingLayer(Binder& b);
+void RegisterEngineCamera(Binder& b);
+void RegisterEngineRay(Binder& b);
+void RegisterEngineRenderer(Binder& b);
+void RegisterEngineTextAnchor(Binder& b);
+void RegisterEngineRectTransformAxis(Binder& b);  // in Engine.RectTransform
+void RegisterEngineRectTransformEdge(Binder& b);
+void RegisterEngineUiComponent(Binder& b);  // in Engine.UI
+void RegisterEngineUiGraphic(Binder& b);
+void RegisterEngineUiMaskedGraphic(Binder& b);
+void RegisterEngineUiImage(Binder& b);
+void RegisterEngineUiRawImage(Binder& b);
+void RegisterEngineUiMeshEffect(Binder& b);
+void RegisterEngineUiShadow(Binder& b);
+void RegisterEngineUiOutline(Binder& b);
+void RegisterEngineUiMask(Binder& b);
+void RegisterEngineUiLayoutGroup(Binder& b);
+void RegisterEngineUiHorizontalLayoutGroup(Binder& b);
+void RegisterEngineUiVerticalLayoutGroup(Binder& b);
+void RegisterEngineUiGridLayoutGroup(Binder& b);
+void RegisterEngineUiLayoutElement(Binder& b);
+void RegisterEngineUiSizeFitter(Binder& b);
+void RegisterEngineUiLayoutHelper(Binder& b);
+void RegisterEngineUiCanvasScaler(Binder& b);
+void RegisterEngineUiSizeFitterFit(Binder& b);  // in Engine.UI.SizeFitter
 // Engine.Web (EngineWebWrap.cpp), registered by the host's registry in its own module.
 void RegisterEngineDownloadHandler(Binder& b);
 void RegisterEngineDownloadHandlerBuffer(Binder& b);

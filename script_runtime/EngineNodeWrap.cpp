@@ -1,5 +1,8 @@
 // Engine.Node: scene nodes. AddComponent and GetComponent take a type object (a class table).
 
+#include <any>
+#include <vector>
+
 #include "engine/Node.h"
 #include "engine/Transform.h"
 #include "script_runtime/Bindings.h"
@@ -12,6 +15,24 @@ engine::Node* NewNode(std::optional<std::string> name) { return engine::Node::Ne
 engine::Node* Find(std::string_view path) { return engine::Node::Find(path); }
 void SetTag(engine::Node* n, std::string tag) { n->SetTag(std::move(tag)); }
 std::string Tag(engine::Node* n) { return n->tag(); }
+engine::Node* FindByTag(std::string tag) { return engine::Node::FindByTag(tag); }
+std::vector<engine::Node*> FindAllByTag(std::string tag) { return engine::Node::FindAllByTag(tag); }
+
+// A message argument as the receivers see it: plain kinds as themselves, the rest as a Value.
+std::any MessageArg(const std::optional<Value>& v) {
+  if (!v || v->isNil()) return {};
+  if (auto* b = v->as<bool>()) return *b;
+  if (auto* d = v->as<double>()) return *d;
+  if (auto* s = v->as<std::string>()) return *s;
+  if (auto* i = v->as<std::int64_t>()) return *i;
+  return *v;
+}
+int SendByName(engine::Node* n, std::string name, std::optional<Value> arg, std::optional<bool> require) {
+  return n->SendByName(name, MessageArg(arg), require.value_or(true));
+}
+int BroadcastByName(engine::Node* n, std::string name, std::optional<Value> arg, std::optional<bool> require) {
+  return n->BroadcastByName(name, MessageArg(arg), require.value_or(true));
+}
 
 // node:AddComponent(Type): the node's component of that kind, added when missing.
 int AddComponent(lua_State* L) {
@@ -57,6 +78,10 @@ void RegisterEngineNode(Binder& b) {
   b.BeginClass<engine::Node, engine::Object>("Node")
       .Static("New", &NewNode)
       .Static("Find", &Find)
+      .Static("FindByTag", &FindByTag)
+      .Static("FindAllByTag", &FindAllByTag)
+      .Method("SendByName", &SendByName)
+      .Method("BroadcastByName", &BroadcastByName)
       .Getter("activeSelf", &engine::Node::activeSelf)
       .Getter("activeInHierarchy", &engine::Node::activeInHierarchy)
       .Method("SetActive", &engine::Node::SetActive)

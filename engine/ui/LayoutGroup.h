@@ -10,32 +10,13 @@
 
 #include "engine/Math.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectOffset.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/UiComponent.h"
 
 namespace engine {
 
 class RectTransform;
-
-// Insets of a rect; shared by reference (a group's padding is one object scripts change).
-struct RectOffset {
-  int left = 0, right = 0, top = 0, bottom = 0;
-  RectOffset() = default;
-  RectOffset(int l, int r, int t, int b) : left(l), right(r), top(t), bottom(b) {}
-  int horizontal() const { return left + right; }
-  int vertical() const { return top + bottom; }
-  Rect Add(const Rect& r) const {
-    return {r.x - float(left), r.y - float(bottom), r.width + float(horizontal()), r.height + float(vertical())};
-  }
-  Rect Remove(const Rect& r) const {
-    return {r.x + float(left), r.y + float(bottom), r.width - float(horizontal()), r.height - float(vertical())};
-  }
-  friend bool operator==(const RectOffset&, const RectOffset&) = default;
-};
-
-// Alignment of content in a rect: upper, middle, lower rows of left, centre, right.
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
-};
 
 class LayoutGroup : public UiComponent, public LayoutInput, public LayoutController {
  public:

@@ -213,3 +213,54 @@ TEST_F(ScriptedEngine, DriverCollectsDeferredReferencesEachFrame) {
   Frames(1);
   EXPECT_EQ(state.refs().PendingCount(), 0u);
 }
+
+TEST_F(ScriptedEngine, UiCoreFromScripts) {
+  state.DoString(R"(
+    local canvasNode = Engine.Node.New('Canvas')
+    canvas = canvasNode:AddComponent(Engine.Canvas)
+    local scaler = canvasNode:AddComponent(Engine.UI.CanvasScaler)
+    scaler.uiScaleMode = Engine.UI.CanvasScaler.ScaleMode.ScaleWithScreenSize
+    scaler.referenceResolution = Vector2.New(640, 360)
+
+    local panel = Engine.Node.New('Panel')
+    panel.transform:SetParent(canvasNode.transform, false)
+    group = panel:AddComponent(Engine.UI.VerticalLayoutGroup)
+    rt = panel.transform
+    rt.sizeDelta = Vector2.New(200, 100)
+    group.padding = Engine.RectOffset.New(5, 5, 5, 5)
+    group.padding.left = 10          -- the group's own object, changed in place
+    group.childAlignment = Engine.TextAnchor.MiddleCenter
+
+    local pic = Engine.Node.New('Picture')
+    pic.transform:SetParent(rt, false)
+    image = pic:AddComponent(Engine.UI.Image)
+    image.color = Color.New(1, 0, 0, 1)
+    pic:AddComponent(Engine.UI.Shadow).effectDistance = Vector2.New(2, -2)
+    Engine.Canvas.ForceUpdateCanvases()
+
+    ok, local_ = Engine.RectTransform.ScreenPointToLocalPoint(rt, Vector2.New(640, 360), nil)
+    width0 = rt.rect.width
+    rt:SetInsetAndSizeFromParentEdge(Engine.RectTransform.Edge.Left, 10, 50)
+
+    local camNode = Engine.Node.New('Cam')
+    camNode.tag = 'MainCamera'
+    cam = camNode:AddComponent(Engine.Camera)
+    cam.orthographic = true
+    camNode.transform.position = Vector3.New(0, 0, -10)
+  )");
+  EXPECT_NEAR(Eval<double>(state, "canvas.scaleFactor"), 2.0, 1e-5);
+  EXPECT_EQ(Eval<std::string>(state, "tostring(width0)"), "200");
+  EXPECT_EQ(Eval<int>(state, "group.padding.horizontal"), 15);
+  EXPECT_EQ(Eval<int>(state, "image.vertexCount"), 12);  // shadow copy and the picture
+  EXPECT_EQ(Eval<bool>(state, "image.rectTransform == image.transform"), true);
+  EXPECT_NEAR(Eval<double>(state, "image:GetVertexPosition(6).x - image:GetVertexPosition(0).x"), -2, 1e-4);
+  EXPECT_EQ(Eval<int>(state, "image:GetVertexColor(6).r"), 255);
+  EXPECT_TRUE(Eval<bool>(state, "ok"));
+  EXPECT_NEAR(Eval<double>(state, "local_.x"), 0, 1e-3);
+  EXPECT_NEAR(Eval<double>(state, "rt.anchorMin.x + rt.anchorMax.x + rt.rect.width"), 50, 1e-4);
+  EXPECT_EQ(Eval<int>(state, "Engine.UI.SizeFitter.Fit.PreferredSize"), 2);
+  EXPECT_TRUE(Eval<bool>(state, "Engine.Camera.main == cam and Engine.Node.FindByTag('MainCamera') == cam.node"));
+  EXPECT_NEAR(Eval<double>(state, "cam:WorldToScreenPoint(Vector3.New(0, 0, 0)).x"), 640, 1e-3);
+  EXPECT_EQ(Eval<int>(state, "canvas.node:BroadcastByName('Nothing', 1, false)"), 0);
+  EXPECT_NE(ErrorOf(state, "rt:SetSizeWithCurrentAnchors()").find("SetSizeWithCurrentAnchors"), std::string::npos);
+}
