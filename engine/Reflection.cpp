@@ -7,6 +7,7 @@
 namespace engine {
 
 void DeclareControlFields();  // engine/ui/ControlFields.cpp
+void DeclareUiCoreFields();   // engine/ui/UiCoreFields.cpp
 namespace {
 
 struct Registry {
@@ -26,6 +27,7 @@ void EnsureBuiltins() {
   if (r.builtinsDone) return;
   r.builtinsDone = true;
   AudioSource::DeclareFields();
+  DeclareUiCoreFields();
   DeclareControlFields();
 }
 
