@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bench/LoopThread.h"
+#include "bench/ScriptHost.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -74,42 +75,14 @@ void BM_LibraryRequestRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_LibraryRequestRoundTrip)->UseRealTime();
 
-// The player's pieces a script needs: engine, Main, the Lua state owner and a UiLoop.
-struct Host {
-  Host() {
-    root = std::filesystem::temp_directory_path() / "hall-launcher-bench";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    engine = std::make_unique<engine::Engine>();
-    engine::Application::SetPersistentDataPath(root.string());
-    hostcore::Util::InitFolders();
-    hostcore::Util::hasLog = false;
-    engine::Node::New("Main")->AddComponent<hostcore::Main>();
-    engine::Node::New("LuaManager")->AddComponent<hostcore::LuaManager>();
-    hostcore::LuaWrapCompatible::Run(Lua());
-    engine::Node* node = engine::Node::New("UiLoop");
-    engine::Object::DontDestroyOnLoad(node);  // the start-up's scene change must not stop it
-    node->AddComponent<io::UiLoop>()->DispatchInterval = 0;
-  }
-  script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
-  int Global(const char* name) {
-    lua_getglobal(Lua().L(), name);
-    const int v = static_cast<int>(lua_tointeger(Lua().L(), -1));
-    lua_pop(Lua().L(), 1);
-    return v;
-  }
-  void Step() { engine->Step(1.0f / 60); }
-
-  std::filesystem::path root;
-  std::unique_ptr<engine::Engine> engine;
-};
+using Host = hallbench::ScriptHost;
 
 // The network loop thread runs once per process, so the host and its connection are made on
 // the first run and kept for the later runs of the benchmark.
 Host& ConnectedHost() {
   static mompeer::Peer* peer = new mompeer::Peer;
   static Host* host = [] {
-    auto* h = new Host;
+    auto* h = new Host("hall-launcher-bench");
     h->Lua().DoString("opened, answered = 0, 0\n"
                       "payload = string.rep('Z', " + std::to_string(kPayload) + ")\n"
                       "local args = IO.LauncherArgs.New()\n"

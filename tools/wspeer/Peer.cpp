@@ -269,7 +269,7 @@ void Peer::Record(int connection, bool text, Bytes raw, std::optional<Bytes>& re
     answerRequests = answerRequests_;
     answerPings = answerPings_;
     answer = answer_;
-    received_.push_back(m);
+    received_.push_back(keepBytes_ ? m : Message{m.connection, m.text, {}, {}, m.wellFormed});
   });
   if (!m.wellFormed || m.joined.empty()) return;
   try {
@@ -296,6 +296,9 @@ void Peer::AnswerWith(uint16_t error, Bytes data) {
 }
 void Peer::AnswerPings(bool on) {
   Changed([&] { answerPings_ = on; });
+}
+void Peer::KeepBytes(bool on) {
+  Changed([&] { keepBytes_ = on; });
 }
 void Peer::Welcome(Bytes push) {
   Changed([&] { welcome_ = std::move(push); });

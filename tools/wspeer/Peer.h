@@ -50,6 +50,8 @@ class Peer {
   void AnswerWith(uint16_t error, Bytes data);  // instead of echoing the request's data
   void AnswerPings(bool on);
   void Welcome(Bytes push);  // pushed to every new connection
+  // Off: later messages are counted and answered, their bytes not kept (for long runs).
+  void KeepBytes(bool on);
 
   // Actions on the newest connection; protocol messages go sliced, in one binary message.
   void Push(Bytes data);
@@ -95,6 +97,7 @@ class Peer {
   bool answerRequests_ = true;                        // guarded by mutex_
   std::optional<std::pair<uint16_t, Bytes>> answer_;  // guarded by mutex_
   bool answerPings_ = true;                           // guarded by mutex_
+  bool keepBytes_ = true;                             // guarded by mutex_
   Bytes welcome_;                                     // guarded by mutex_
   std::vector<Message> received_;                     // guarded by mutex_
   int connections_ = 0;                               // guarded by mutex_
