@@ -170,6 +170,42 @@ TEST_F(WsClientTest, PongsLowerTheCounterNeverBelowZeroAndPeerPingsAreAnswered) 
   EXPECT_EQ(ws_.Received().back().joined, MessageBuilder::Pong(1));
 }
 
+// 256 pings left unanswered: the serial wraps and meets 1 still pending, which answers at once.
+TEST_F(WsClientTest, APingWhoseSerialIsStillPendingAnswersNoLag) {
+  auto client = Open(rec_);
+  ws_.AnswerPings(false);
+  auto lags = std::make_shared<std::vector<int32_t>>();
+  for (int i = 0; i < 256; ++i) client->Ping([lags](int32_t lag) { lags->push_back(lag); });
+  EXPECT_TRUE(lags->empty());
+  client->Ping([lags](int32_t lag) { lags->push_back(lag); });
+  EXPECT_EQ(*lags, std::vector<int32_t>{kNoLag});
+  EXPECT_EQ(client->KeepAliveCounter(), 256);
+  ASSERT_TRUE(ws_.WaitMessages(256));
+  client->Stop();  // the 256 pending get their final answer
+  ASSERT_TRUE(Wait([&] { return lags->size() == 257; }));
+}
+
+// The lifecycle lines, with the URI as the log may show it: no user-info, no query.
+TEST_F(WsClientTest, LifecycleLinesNeverShowTheQueryOrUserInfo) {
+  const std::string shown = ws_.Uri();  // ws://127.0.0.1:port/
+  const std::string uri = "ws://user:pw@" + shown.substr(5) + "?token=s3cret";
+  auto client = Open(rec_, Args(uri));
+  client->Stop();
+  ASSERT_TRUE(Wait([&] { return rec_->Count("OnClose") == 1; }));
+  EXPECT_EQ(Logged("[Log]" + shown + " connected!"), 1);
+  EXPECT_EQ(Logged("[Log]KeepAliveInterval:10000!"), 1);
+  EXPECT_EQ(Logged("[Log]" + shown + " closed by Stop!"), 1);
+  EXPECT_EQ(Logged("s3cret"), 0);
+  EXPECT_EQ(Logged("pw@"), 0);
+
+  std::shared_ptr<Recorder> refused;
+  Connect(Args("ws://127.0.0.1:1/?token=s3cret"), refused);
+  ASSERT_TRUE(Wait([&] { return refused->Count("OnError") == 1; }));
+  EXPECT_EQ(refused->events.back(), "OnError|Connection refused");
+  EXPECT_EQ(Logged("[Log]ws://127.0.0.1:1/is error,reason is Connection refused"), 1);
+  EXPECT_EQ(Logged("s3cret"), 0);
+}
+
 // The client serves no requests: the base dispatcher warns and sends nothing; a throwing
 // handler gets error 1 sent back for it.
 TEST_F(WsClientTest, PeerRequestsAreRefusedOrAnsweredWithOneWhenTheHandlerThrows) {
