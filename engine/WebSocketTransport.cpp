@@ -132,7 +132,8 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
       ShutSocket();  // the pending step fails and reports the close
       return;
     }
-    queue_.clear();
+    // The write in flight still reads its buffer: only what waits behind it goes.
+    queue_.erase(queue_.begin() + (writing_ ? 1 : 0), queue_.end());
     deadline_.expires_after(kCloseGrace);
     deadline_.async_wait([self = shared_from_this()](const error_code& ec) {
       if (!ec && !self->finished_) self->ShutSocket();

@@ -259,7 +259,14 @@ TEST_F(WsClientTest, CloseReasonsAndNoReconnectAfterStop) {
   const ReasonCase cases[] = {
       {"Stop", [](io::WebSocketClient& c, wspeer::Peer&) { c.Stop(); }, "OnClose|Stop"},
       {"PeerClose", [](io::WebSocketClient&, wspeer::Peer& p) { p.CloseWith(4000, "bye"); }, "OnClose|"},
-      {"CloseOfTheClient", [](io::WebSocketClient& c, wspeer::Peer&) { c.Close(); }, "OnClose|"},
+      // Closing behind a large send: the write in flight keeps its bytes to the end.
+      {"CloseOfTheClient",
+       [](io::WebSocketClient& c, wspeer::Peer&) {
+         c.Push(Bytes(1 << 20, 7));
+         c.Push(Bytes(16, 7));
+         c.Close();
+       },
+       "OnClose|"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
