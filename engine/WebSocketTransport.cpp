@@ -139,9 +139,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
       if (!ec && !self->finished_) self->ShutSocket();
     });
     With([self = shared_from_this()](auto& s) {
-      s.async_close(wsock::close_code::normal, [self](const error_code& ec) {
-        if (ec && !self->finished_) self->ShutSocket();
-      });
+      s.async_close(wsock::close_code::normal, [self](const error_code& ec) { self->OnClosed(ec); });
     });
   }
 
@@ -231,7 +229,12 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
         return Closed(reason.code == wsock::close_code::none ? kNoStatus : static_cast<std::uint16_t>(reason.code),
                       std::string(reason.reason.data(), reason.reason.size()));
       }
-      if (closing_) return Closed(kNoCloseFrame, "");
+      // Our close cancels the pending read; the close's own completion reports.
+      if (closing_) {
+        readEnded_ = true;
+        if (closeEnded_) Closed(closeCode_, closeText_);
+        return;
+      }
       return Fail(MakeError(ec == wsock::error::message_too_big ? "message too big" : ec.message(), "read", ec));
     }
     bool text = false;
@@ -245,6 +248,20 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     }
     buffer_.consume(buffer_.size());
     Read();
+  }
+
+  void OnClosed(const error_code& ec) {
+    if (finished_) return;
+    closeEnded_ = true;
+    closeCode_ = kNoCloseFrame;
+    if (!ec) {
+      wsock::close_reason reason;
+      With([&](auto& s) { reason = s.reason(); });
+      closeCode_ = reason.code == wsock::close_code::none ? kNoStatus : static_cast<std::uint16_t>(reason.code);
+      closeText_.assign(reason.reason.data(), reason.reason.size());
+    }
+    if (readEnded_) return Closed(closeCode_, closeText_);
+    ShutSocket();  // the pending read ends and reports
   }
 
   void WriteNext() {
@@ -329,6 +346,11 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool finished_ = false;
   bool timedOut_ = false;
   bool pinging_ = false;
+  // After our Close: the read and the close both end before the closed event.
+  bool readEnded_ = false;
+  bool closeEnded_ = false;
+  std::uint16_t closeCode_ = kNoCloseFrame;
+  std::string closeText_;
 };
 
 WebSocket::~WebSocket() = default;

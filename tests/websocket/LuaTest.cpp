@@ -211,6 +211,23 @@ TEST_F(WsLuaTest, DelegateSocketsReportEveryEventToScriptHandlers) {
   EXPECT_NE(Eval<std::string>("tostring(s)"), "");
 }
 
+// A socket nobody holds any more still lives to its last event.
+TEST_F(WsLuaTest, AnOpenedSocketLivesUntilItsLastEvent) {
+  Run(R"(
+    D = IO.WebSocketDelegate
+    do
+      local s = D.CreateWebSocket(URI)
+      D.WebSocketOnOpenDelegate(s, function(sock) D.Close(sock) end)
+      D.WebSocketOnClosedDelegate(s, function(sock, code, reason) closed = code end)
+      D.Open(s)
+    end
+    collectgarbage() collectgarbage()
+  )");
+  ASSERT_TRUE(Wait([&] { return Eval<bool>("closed ~= nil"); }));
+  EXPECT_EQ(Eval<int>("closed"), 1000);
+  EXPECT_TRUE(Wait([] { return engine::WebSocket::Live() == 0; }));
+}
+
 TEST_F(WsLuaTest, DelegateErrorsPingsAndNullSockets) {
   Run(R"(
     D = IO.WebSocketDelegate

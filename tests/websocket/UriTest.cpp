@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/WebSocket.h"
 #include "engine/WebSocketUri.h"
 
 namespace {
@@ -50,6 +51,13 @@ TEST(WebSocketUriTest, TheLoggedFormDropsUserInfoQueryAndFragment) {
       {"not a uri?token=abc", "not a uri"},
   };
   for (const auto& [text, logged] : cases) EXPECT_EQ(WebSocketUri::ForLog(text), logged) << text;
+}
+
+// What an error event stands for in the scripts' texts.
+TEST(WebSocketErrorTextTest, NoneEmptyOrAMessage) {
+  EXPECT_EQ(engine::WebSocket::ErrorText(std::nullopt), "error!");
+  EXPECT_EQ(engine::WebSocket::ErrorText(engine::WebSocketException{"", "Kind: \n  at read"}), "Kind: \n  at read");
+  EXPECT_EQ(engine::WebSocket::ErrorText(engine::WebSocketException{"reset", "Kind: reset"}), "reset");
 }
 
 }  // namespace
