@@ -1,56 +1,20 @@
-// wspeer: a loopback WebSocket peer of the message protocol for the demo. Listens on ws://127.0.0.1 at the
-// given port (or a free one), prints the port, pushes a welcome message to each client that
-// connects and echoes requests, until SIGINT or SIGTERM (or --seconds S have passed).
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
+// wspeer: a loopback WebSocket peer of the message protocol for the demo. Listens on
+// ws://127.0.0.1 at the given port (or a free one), prints the port, pushes a welcome message
+// to each client that connects and echoes requests, until SIGINT or SIGTERM (or --seconds S).
 #include <cstring>
-#include <ctime>
-#include <string>
+#include <optional>
 
+#include "tools/loopback/PeerMain.h"
 #include "tools/wspeer/Peer.h"
 
-namespace {
-void Usage() { std::fprintf(stderr, "usage: wspeer [PORT] [--seconds S]\n"); }
-}  // namespace
-
 int main(int argc, char** argv) {
-  long port = 0;
-  long seconds = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    char* end = nullptr;
-    if (arg == "--seconds" && i + 1 < argc) {
-      seconds = std::strtol(argv[++i], &end, 10);
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    } else {
-      port = std::strtol(argv[i], &end, 10);
-      if (*end != '\0' || port < 0 || port > 65535) {
-        Usage();
-        return 2;
-      }
-    }
-  }
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before the peer's thread starts
+  loopback::PeerArgs args;
+  if (const auto exit = loopback::ParseArgs(argc, argv, "wspeer", args)) return *exit;
+  const sigset_t signals = loopback::BlockEndSignals();  // before the peer's thread starts
 
-  wspeer::Peer peer(std::nullopt, static_cast<uint16_t>(port));
+  wspeer::Peer peer(std::nullopt, args.port);
   const char welcome[] = "welcome";
   peer.Welcome(wspeer::Peer::Bytes(welcome, welcome + std::strlen(welcome)));
-  std::printf("wspeer listening on 127.0.0.1:%u\n", peer.Port());
-  std::fflush(stdout);
-
-  if (seconds > 0) {
-    timespec limit{seconds, 0};
-    sigtimedwait(&signals, nullptr, &limit);
-  } else {
-    int received = 0;
-    sigwait(&signals, &received);
-  }
+  loopback::ServeUntilEnd("wspeer", peer.Port(), signals, args.seconds);
   return 0;
 }
