@@ -314,6 +314,23 @@ TEST_F(WsClientTest, KeepAliveClosesASilentPeerAndReconnectsNeverAnAnsweringOne)
   EXPECT_TRUE(client->IsOpen());
 }
 
+// A fixed delay and no limit: the client tries again until the peer listens again.
+TEST_F(WsClientTest, ReconnectsUntilThePeerListensAgain) {
+  io::NetLoop::Start();
+  auto args = Args(ws_.Uri());
+  args.ReconnectDelay = 40;
+  args.AutoReconnectEnabled = true;
+  auto client = Open(rec_, args);
+  ws_.StopListening();
+  ws_.Drop();
+  ASSERT_TRUE(Wait([&] { return rec_->Count("OnError") >= 3; }));  // the drop, then refused attempts
+  EXPECT_EQ(rec_->events.back(), "OnError|Connection refused");
+  ws_.Listen();
+  ASSERT_TRUE(Wait([&] { return rec_->Count("OnOpen") == 2; }));
+  EXPECT_EQ(ws_.Connections(), 2);
+  EXPECT_TRUE(client->IsOpen());
+}
+
 // Each client has its own ping table, serials and clock: one reconnecting touches no other.
 TEST_F(WsClientTest, ClientsShareNoPingsSerialsOrClock) {
   wspeer::Peer other;

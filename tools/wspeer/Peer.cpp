@@ -10,6 +10,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <deque>
+#include <future>
 
 #include "net/mom/ByteReader.h"
 #include "net/mom/MessageBuilder.h"
@@ -82,14 +83,23 @@ class Peer::Impl {
 
   void Post(std::function<void()> fn) { asio::post(io_, std::move(fn)); }
 
+  // Both return once the listener has changed, so a connect right after sees the change.
   void Listen() {
-    Post([this] { OpenListener(); });
+    OnThread([this] { OpenListener(); });
   }
   void StopListening() {
-    Post([this] {
+    OnThread([this] {
       error_code ignored;
       acceptor_.close(ignored);
     });
+  }
+  void OnThread(std::function<void()> fn) {
+    std::promise<void> done;
+    Post([&] {
+      fn();
+      done.set_value();
+    });
+    done.get_future().wait();
   }
 
   // I/O thread.
