@@ -6,18 +6,15 @@
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/ui/LiveList.h"
 #include "engine/ui/RenderTexture.h"
 
 namespace engine {
 
 namespace {
-std::vector<Handle<Camera>>& Enabled() {
-  static std::vector<Handle<Camera>> list;
+LiveList<Camera>& Enabled() {
+  static LiveList<Camera> list;
   return list;
-}
-void Prune() {
-  auto& l = Enabled();
-  l.erase(std::remove_if(l.begin(), l.end(), [](const Handle<Camera>& h) { return !h; }), l.end());
 }
 float SafeDiv(float a, float b) { return b == 0 || !std::isfinite(b) ? 0.0f : a / b; }
 }  // namespace
@@ -80,26 +77,18 @@ Ray Camera::ScreenPointToRay(Vector2 s) const {
   return ViewportPointToRay({v.x, v.y});
 }
 
-void Camera::OnEnable() {
-  Prune();
-  Enabled().push_back(Handle<Camera>(this));
-}
-
-void Camera::OnDisable() {
-  auto& l = Enabled();
-  l.erase(std::remove_if(l.begin(), l.end(), [this](const Handle<Camera>& h) { return !h || h.get() == this; }),
-          l.end());
-}
+void Camera::OnEnable() { Enabled().Add(this); }
+void Camera::OnDisable() { Enabled().Remove(this); }
 
 Camera* Camera::main() {
-  for (const auto& h : Enabled())
+  for (const auto& h : Enabled().items())
     if (Camera* c = h.get(); c && c->isActiveAndEnabled() && c->node()->CompareTag(kMainTag)) return c;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (const auto& h : Enabled())
+  for (const auto& h : Enabled().items())
     if (Camera* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
   return out;

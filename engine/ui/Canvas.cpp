@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRebuildRegistry.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LiveList.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
@@ -20,7 +21,7 @@ namespace engine {
 namespace {
 
 struct Registry {
-  std::vector<Handle<Canvas>> enabled;
+  LiveList<Canvas> enabled;
   bool orderDirty = true;
   std::function<void()> willRender;
 };
@@ -30,21 +31,10 @@ Registry& R() {
   return r;
 }
 
-void Prune() {
-  auto& l = R().enabled;
-  l.erase(std::remove_if(l.begin(), l.end(), [](const Handle<Canvas>& h) { return !h; }), l.end());
-}
-
 Canvas* EnabledCanvasOn(const Node& n) {
   for (Canvas* c : n.GetComponents<Canvas>())
     if (c->isActiveAndEnabled()) return c;
   return nullptr;
-}
-
-void NotifyHierarchy(Node& node) {
-  for (Component* c : node.components())
-    if (auto* ui = dynamic_cast<UiComponent*>(c); ui && !ui->isDestroyed()) ui->NotifyCanvasHierarchyChanged();
-  for (Node* child : node.children()) NotifyHierarchy(*child);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -110,23 +100,20 @@ struct Walk {
 void Canvas::AddRequiredComponents(Node& node) { RequireRectTransform(node); }
 
 void Canvas::OnEnable() {
-  Prune();
-  R().enabled.push_back(Handle<Canvas>(this));
+  R().enabled.Add(this);
   CanvasRebuildRegistry::Install();
   ApplyRootRect();
   HierarchyChanged();
 }
 
 void Canvas::OnDisable() {
-  auto& l = R().enabled;
-  l.erase(std::remove_if(l.begin(), l.end(), [this](const Handle<Canvas>& h) { return !h || h.get() == this; }),
-          l.end());
+  R().enabled.Remove(this);
   HierarchyChanged();
 }
 
 void Canvas::HierarchyChanged() {
   MarkDrawOrderDirty();
-  if (node()) NotifyHierarchy(*node());
+  if (node()) NotifyUiBelow(*node(), &UiComponent::NotifyCanvasHierarchyChanged);
 }
 
 void Canvas::SetRenderMode(RenderMode m) {
@@ -178,7 +165,7 @@ void Canvas::SetScaleFactor(float f) {
   if (f == scaleFactor_) return;
   scaleFactor_ = f;
   ApplyRootRect();
-  if (node()) NotifyHierarchy(*node());
+  if (node()) NotifyUiBelow(*node(), &UiComponent::NotifyCanvasHierarchyChanged);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -223,7 +210,7 @@ Canvas* Canvas::Of(const Node& node) {
 
 std::vector<Canvas*> Canvas::enabledCanvases() {
   std::vector<Canvas*> out;
-  for (const auto& h : R().enabled)
+  for (const auto& h : R().enabled.items())
     if (Canvas* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
@@ -258,7 +245,7 @@ void Canvas::ApplyRootRect() {
 }
 
 void Canvas::RefreshRootRects() {
-  Prune();
+  R().enabled.Prune();
   for (Canvas* c : enabledCanvases())
     if (c->isRootCanvas()) c->ApplyRootRect();
 }
@@ -268,7 +255,7 @@ void Canvas::MarkDrawOrderDirty() { R().orderDirty = true; }
 void Canvas::UpdateDrawOrder() {
   if (!R().orderDirty) return;
   R().orderDirty = false;
-  Prune();
+  R().enabled.Prune();
   std::vector<Canvas*> sorting;
   for (Canvas* root : enabledCanvases()) {
     if (!root->isRootCanvas()) continue;

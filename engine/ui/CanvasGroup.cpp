@@ -7,12 +7,6 @@
 namespace engine {
 
 namespace {
-void NotifyBelow(Node& node) {
-  for (Component* c : node.components())
-    if (auto* ui = dynamic_cast<UiComponent*>(c); ui && !ui->isDestroyed()) ui->NotifyCanvasGroupChanged();
-  for (Node* child : node.children()) NotifyBelow(*child);
-}
-
 template <class Fn>
 void ForGroups(const Node& node, Fn&& fn) {
   for (const Node* n = &node; n; n = n->parent()) {
@@ -53,7 +47,7 @@ void CanvasGroup::SetIgnoreParentGroups(bool on) {
 
 void CanvasGroup::Changed() {
   Canvas::MarkDrawOrderDirty();
-  if (node()) NotifyBelow(*node());
+  if (node()) NotifyUiBelow(*node(), &UiComponent::NotifyCanvasGroupChanged);
 }
 
 float CanvasGroup::AlphaAt(const Node& node) {

@@ -13,11 +13,6 @@ namespace engine {
 namespace {
 bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 
-void NotifyCanvasHierarchy(Node& node) {
-  for (Component* c : node.components())
-    if (auto* ui = dynamic_cast<UiComponent*>(c); ui && !ui->isDestroyed()) ui->NotifyCanvasHierarchyChanged();
-  for (Node* child : node.children()) NotifyCanvasHierarchy(*child);
-}
 }  // namespace
 
 RectTransform::~RectTransform() = default;
@@ -214,7 +209,7 @@ void RectTransform::OnParentChanged() {
   OnTransformChanged();
   Apply();
   NotifyOwnBehaviours(false, true);
-  if (node()) NotifyCanvasHierarchy(*node());
+  if (node()) NotifyUiBelow(*node(), &UiComponent::NotifyCanvasHierarchyChanged);
   Canvas::MarkDrawOrderDirty();
 }
 

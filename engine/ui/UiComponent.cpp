@@ -9,6 +9,12 @@ RectTransform* UiComponent::rectTransform() const { return dynamic_cast<RectTran
 
 void UiComponent::AddRequiredComponents(Node& node) { RequireRectTransform(node); }
 
+void NotifyUiBelow(Node& node, void (UiComponent::*notify)()) {
+  for (Component* c : node.components())
+    if (auto* ui = dynamic_cast<UiComponent*>(c); ui && !ui->isDestroyed()) (ui->*notify)();
+  for (Node* child : node.children()) NotifyUiBelow(*child, notify);
+}
+
 void RequireRectTransform(Node& node) {
   if (!dynamic_cast<RectTransform*>(node.transform())) node.AddComponent<RectTransform>();
 }

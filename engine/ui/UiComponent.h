@@ -34,4 +34,7 @@ class UiComponent : public Behaviour {
 // Adds a RectTransform to the node when its transform is a plain one.
 void RequireRectTransform(Node& node);
 
+// Calls `notify` on every live UI component of the node and of every node below it.
+void NotifyUiBelow(Node& node, void (UiComponent::*notify)());
+
 }  // namespace engine

@@ -105,6 +105,18 @@ TEST_F(Canvases, MasksClipMaskableGraphicsAndGroupsMultiplyAlpha) {
   EXPECT_FALSE(mask->Accepts({640 + 50 + 101, 360}, nullptr));
 }
 
+TEST_F(Canvases, AKindAddsTheKindsItNeedsFirst) {
+  Node* plain = Node::New("Plain");
+  auto* scaler = plain->AddComponent<engine::CanvasScaler>();
+  const auto components = plain->components();
+  ASSERT_EQ(components.size(), 3u);  // the rect took the plain transform's place, then canvas, scaler
+  EXPECT_NE(dynamic_cast<engine::RectTransform*>(components[0]), nullptr);
+  EXPECT_NE(dynamic_cast<Canvas*>(components[1]), nullptr);
+  EXPECT_EQ(components[2], scaler);
+  EXPECT_NE(plain->AddComponent<engine::Image>()->rectTransform(), nullptr);
+  EXPECT_EQ(plain->GetComponents<engine::RectTransform>().size(), 1u);
+}
+
 TEST_F(Canvases, TemplatesSetTheCoreFields) {
   engine::Json tree;
   std::string error;

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "engine/Object.h"
 #include "engine/Texture2D.h"
+#include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/MeshEffect.h"
@@ -110,6 +111,16 @@ TEST_F(Graphics, CrossFadeIsATintAndKeepsAlphaAboveOne) {
   EXPECT_EQ(g->color().a, 1);
   for (int i = 0; i < 30; ++i) Frame();
   EXPECT_FLOAT_EQ(g->tint().a, 2);
+
+  // With time stopped only an unscaled fade moves.
+  engine::Time::SetTimeScale(0);
+  g->CrossFadeColor({0, 0, 0, 1}, 0.5f, false, false);
+  Graphic* other = Quad("Unscaled");
+  other->CrossFadeColor({0, 0, 0, 1}, 0.5f, true, false);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FLOAT_EQ(g->tint().r, 1);
+  EXPECT_FLOAT_EQ(other->tint().r, 0);
+  EXPECT_FLOAT_EQ(other->tint().a, 1);  // alpha left alone
 }
 
 // A graphic recording the registry's calls and able to act inside them.
