@@ -49,8 +49,11 @@ struct Queue {
   std::vector<Entry> Take() {
     std::vector<Entry> out;
     out.swap(entries);
-    for (const Entry& en : out)
-      if (en.owner) members.erase(en.element);
+    for (const Entry& en : out) {
+      // A dead owner's slot goes too, unless a live element at that address took it over.
+      auto it = members.find(en.element);
+      if (it != members.end() && (en.owner || !it->second->alive)) members.erase(it);
+    }
     return out;
   }
 };
