@@ -259,12 +259,15 @@ TEST_F(WsClientTest, CloseReasonsAndNoReconnectAfterStop) {
   const ReasonCase cases[] = {
       {"Stop", [](io::WebSocketClient& c, wspeer::Peer&) { c.Stop(); }, "OnClose|Stop"},
       {"PeerClose", [](io::WebSocketClient&, wspeer::Peer& p) { p.CloseWith(4000, "bye"); }, "OnClose|"},
-      // Closing behind a large send: the write in flight keeps its bytes to the end.
+      // Closing behind sends the peer does not read yet: the write in flight keeps its bytes.
       {"CloseOfTheClient",
-       [](io::WebSocketClient& c, wspeer::Peer&) {
-         c.Push(Bytes(1 << 20, 7));
-         c.Push(Bytes(16, 7));
+       [](io::WebSocketClient& c, wspeer::Peer& p) {
+         p.PauseReading(true);
+         for (int i = 0; i < 24; ++i) c.Push(Bytes(1000000, 7));
+         std::this_thread::sleep_for(std::chrono::milliseconds(100));
          c.Close();
+         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+         p.PauseReading(false);
        },
        "OnClose|"},
   };

@@ -128,6 +128,17 @@ class Peer::Impl {
     c->Socket().close(ignored);
   }
 
+  // Paused, the read is held back until switched off: the client's writes then back up.
+  void Pause(bool on) {
+    Post([this, on] {
+      paused_ = on;
+      if (on) return;
+      for (auto& weak : held_)
+        if (auto c = weak.lock()) Read(c);
+      held_.clear();
+    });
+  }
+
  private:
   void OpenListener() {
     if (acceptor_.is_open()) return;
@@ -179,6 +190,10 @@ class Peer::Impl {
   }
 
   void Read(const std::shared_ptr<Connection>& c) {
+    if (paused_) {
+      held_.push_back(c);
+      return;
+    }
     c->With([&](auto& s) {
       s.async_read(c->buffer, [this, c](const error_code& ec, std::size_t) {
         if (ec) return Closed(c);
@@ -232,6 +247,8 @@ class Peer::Impl {
   uint16_t port_ = 0;
   std::shared_ptr<Connection> newest_;          // I/O thread only
   std::vector<std::weak_ptr<Connection>> all_;  // I/O thread only
+  std::vector<std::weak_ptr<Connection>> held_;  // I/O thread only: reads held back
+  bool paused_ = false;                          // I/O thread only
   std::thread thread_;
 };
 
@@ -337,6 +354,8 @@ void Peer::CloseWith(uint16_t code, std::string reason) {
 void Peer::Drop() {
   impl_->OnNewest([this](const auto& c) { impl_->Drop(c); });
 }
+
+void Peer::PauseReading(bool on) { impl_->Pause(on); }
 
 void Peer::StopListening() { impl_->StopListening(); }
 void Peer::Listen() { impl_->Listen(); }

@@ -60,6 +60,8 @@ class Peer {
   void SendRaw(Bytes bytes, bool text = false);
   void CloseWith(uint16_t code, std::string reason = "");
   void Drop();  // closes the TCP connection at once, with a reset
+  // Holds back reading on every connection (once its current read ends) until switched off.
+  void PauseReading(bool on);
   void StopListening();
   void Listen();
 
