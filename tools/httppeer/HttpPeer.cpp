@@ -229,31 +229,32 @@ struct HttpPeer::Conn {
   }
 };
 
-HttpPeer::HttpPeer() {
+HttpPeer::HttpPeer(std::uint16_t port) {
   routes_ = {{"/ok", {200, "hello 世界", ""}},
              {"/missing", {404, "not here", ""}},
              {"/empty", {200, "", ""}},
              {"/to-file", {302, "", "file:///etc/hostname"}},
              {"/to-ok", {302, "", "/ok"}}};
-  Listen();
+  Listen(port);
 }
 
 HttpPeer::HttpPeer(Tls tls) {
   sslCtx_ = MakeServerContext(tls);
   try {
     routes_ = {{"/ok", {200, "hello 世界", ""}}};
-    Listen();
+    Listen(0);
   } catch (...) {
     SSL_CTX_free(static_cast<SSL_CTX*>(sslCtx_));
     throw;
   }
 }
 
-void HttpPeer::Listen() {
+void HttpPeer::Listen(std::uint16_t port) {
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
   socklen_t len = sizeof addr;
   if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
       listen(listenFd_, 64) != 0 || getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||

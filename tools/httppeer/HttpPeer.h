@@ -57,8 +57,9 @@ class HttpPeer {
     std::string privateKeyPem;
   };
 
-  // Listens at once and serves on threads of its own. Throws std::runtime_error on failure.
-  HttpPeer();
+  // Listens at once (on `port`, 0: a free one) and serves on threads of its own. Throws
+  // std::runtime_error on failure.
+  explicit HttpPeer(std::uint16_t port = 0);
   explicit HttpPeer(Tls tls);
   ~HttpPeer();
   HttpPeer(const HttpPeer&) = delete;
@@ -83,7 +84,7 @@ class HttpPeer {
 
  private:
   struct Conn;
-  void Listen();
+  void Listen(std::uint16_t port);
   void Serve();
   void ServeConnection(int fd);
   bool Answer(Conn& c, const Request& request);

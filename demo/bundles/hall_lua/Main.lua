@@ -63,6 +63,7 @@ function Main.Start()
   log.info('sound: music and a click playing')
   Routine.Start(run)
   Routine.Start(require('network').Run)
+  Routine.Start(require('web').Run)
 end
 
 return Main
