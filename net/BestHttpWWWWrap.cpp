@@ -1,5 +1,6 @@
 // BestHttpWWW, BestHttpWWWForm and WebRequestCertificate in the global table.
 
+#include "engine/BundleDownload.h"
 #include "net/BestHttpWWW.h"
 #include "script_delegates/DelegateFactory.h"
 #include "script_host/WrapRegistry.h"
@@ -41,6 +42,36 @@ std::string UnEscape(const std::string& s, std::optional<std::string> e) {
   return BestHttpWWW::UnEscapeURL(s, e.value_or(""));
 }
 
+// LoadFromCacheOrDownload(url, version[, crc]), (url, hash[, crc]) or (url, {name, hash}, crc).
+int LoadFromCacheOrDownload(lua_State* L) {
+  script::StackCheck check(L, 1);
+  const int n = lua_gettop(L);
+  const bool record = lua_istable(L, 2);
+  if (n < 2 || n > 3 || lua_type(L, 1) != LUA_TSTRING || (record && n != 3) ||
+      !(lua_type(L, 2) == LUA_TNUMBER || lua_type(L, 2) == LUA_TSTRING || record) ||
+      (n == 3 && lua_type(L, 3) != LUA_TNUMBER))
+    return InvalidArguments<BestHttpWWW>(L, "method", "LoadFromCacheOrDownload");
+  return script::Guarded(L, [&] {
+    engine::BundleCacheKey key;
+    if (record) {
+      lua_getfield(L, 2, "name");
+      lua_getfield(L, 2, "hash");
+      const char* name = lua_tostring(L, -2);
+      const char* hash = lua_tostring(L, -1);
+      const std::string nameText = name ? name : "", hashText = hash ? hash : "";
+      lua_pop(L, 2);
+      key = engine::BundleCacheKey::Record(nameText, hashText);
+    } else if (lua_type(L, 2) == LUA_TNUMBER) {
+      key = engine::BundleCacheKey::Version(script::Stack<std::uint32_t>::Get(L, 2));
+    } else {
+      key = engine::BundleCacheKey::Hash(lua_tostring(L, 2));
+    }
+    const std::uint32_t crc = n == 3 ? script::Stack<std::uint32_t>::Get(L, 3) : 0;
+    script::Push(L, engine::BundleDownload::Start(lua_tostring(L, 1), key, crc));
+    return check.Return();
+  });
+}
+
 }  // namespace
 
 void Tebrix_BestHttpWWWWrap::Register(script::Binder& b) {
@@ -64,7 +95,8 @@ void Tebrix_BestHttpWWWWrap::Register(script::Binder& b) {
       .Getter("texture", &BestHttpWWW::texture)
       .Getter("error", &BestHttpWWW::error)
       .Static("EscapeURL", &Escape)
-      .Static("UnEscapeURL", &UnEscape);
+      .Static("UnEscapeURL", &UnEscape)
+      .RawStatic("LoadFromCacheOrDownload", &LoadFromCacheOrDownload);
 }
 
 void Tebrix_BestHttpWWWFormWrap::Register(script::Binder& b) {

@@ -123,6 +123,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("ScriptedDownloadHandler", &script::RegisterEngineScriptedDownloadHandler),
     C("CertificateHandler", &script::RegisterEngineCertificateHandler),
     C("WebRequest", &script::RegisterEngineWebRequest), C("WebForm", &script::RegisterEngineWebForm),
+    C("BundleDownload", &script::RegisterEngineBundleDownload),
     M("Engine.Web.Download"), M("Engine.Rendering"),
     M("Engine.Navigation"),
     M("Engine.Events"), Ctors(), M("Engine.Application"), Ctors(), M("Engine.Camera"), Ctors(),

@@ -70,6 +70,7 @@ void RegisterEngineScriptedDownloadHandler(Binder& b);
 void RegisterEngineCertificateHandler(Binder& b);
 void RegisterEngineWebRequest(Binder& b);
 void RegisterEngineWebForm(Binder& b);
+void RegisterEngineBundleDownload(Binder& b);
 
 // Engine.UI's controls and the canvas raycaster.
 void RegisterEngineSelectable(Binder& b);

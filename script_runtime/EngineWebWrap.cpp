@@ -1,5 +1,6 @@
 // Engine.Web: the engine's web requests, their download and certificate handlers.
 
+#include "engine/BundleDownload.h"
 #include "engine/DownloadHandler.h"
 #include "engine/WebForm.h"
 #include "engine/WebRequest.h"
@@ -88,6 +89,15 @@ void RegisterEngineWebForm(Binder& b) {
       .Method("AddBinaryData", +[](WebForm* f, const std::string& n, const std::vector<std::uint8_t>& c,
                                    const std::string& file) { f->AddBinaryData(n, c, file); })
       .Method("AddBinaryData", &WebForm::AddBinaryData);
+}
+
+// The bundle reaches scripts through its bound base, as every asset does.
+void RegisterEngineBundleDownload(Binder& b) {
+  using engine::BundleDownload;
+  b.BeginClass<BundleDownload, AsyncOperation>("BundleDownload")
+      .Getter("error", &BundleDownload::error)
+      .Getter("assetBundle", +[](const BundleDownload* d) -> engine::Object* { return d->assetBundle(); })
+      .Getter("fromCache", &BundleDownload::fromCache);
 }
 
 }  // namespace script

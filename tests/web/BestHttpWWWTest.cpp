@@ -3,6 +3,9 @@
 // dispose, awaiting, pictures, redirections, headers and TLS.
 
 #include "WebFixture.h"
+#include <zlib.h>
+
+#include "engine/AssetBundle.h"
 #include "engine/ImageCodec.h"
 #include "engine/TlsTrust.h"
 #include "engine/Time.h"
@@ -273,6 +276,48 @@ TEST_F(BestHttpWWWTest, LegacyEscapesFollowTheFormRules) {
       {"BestHttpWWW.UnEscapeURL('%D6%D0', 'gb2312')", "中"},
   };
   for (const auto& [code, want] : cases) EXPECT_EQ(Eval<std::string>(code), want) << code;
+}
+
+}  // namespace
+
+namespace {
+
+class BundleCacheTest : public WebFixture {};
+
+TEST_F(BundleCacheTest, ABundleIsFetchedOnceAndCheckedAgainstItsCrc) {
+  const auto bytes = halltest::Zip({{"assets/cached/note.txt", std::vector<std::uint8_t>{'h', 'i'}}});
+  const std::string zip(bytes.begin(), bytes.end());
+  peer_.Route("/b.u3d", {200, zip});
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+  const std::string url = Quote(peer_.Url("/b.u3d"));
+  const std::string hash = "'00112233445566778899AABBCCDDEEFF'";
+  const struct {
+    std::string args;
+    bool ok;
+  } cases[] = {
+      {url + ", 1", true},
+      {url + ", 2, " + std::to_string(crc), true},
+      {url + ", " + hash, true},
+      {url + ", " + hash + ", 12345", false},
+      {url + ", {name = 'b', hash = " + hash + "}, " + std::to_string(crc), true},
+  };
+  for (const auto& c : cases) {
+    Run("op = BestHttpWWW.LoadFromCacheOrDownload(" + c.args + ")");
+    ASSERT_TRUE(LuaUntil("op.isDone")) << c.args;
+    EXPECT_EQ(Eval<bool>("op.assetBundle ~= nil and op.error == ''"), c.ok) << c.args << ": " << Eval<std::string>("op.error");
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+  }
+  const int fetched = peer_.RequestCount();
+  EXPECT_EQ(fetched, 4);  // the CRC refusal's key was the third's: cached, no second fetch
+  Run("op = BestHttpWWW.LoadFromCacheOrDownload(" + url + ", 1)");
+  ASSERT_TRUE(LuaUntil("op.isDone"));
+  EXPECT_TRUE(Eval<bool>("op.fromCache and op.assetBundle ~= nil"));
+  EXPECT_EQ(peer_.RequestCount(), fetched);
+  // Cache files are named by a digest, never by the URL's text.
+  for (const auto& e : std::filesystem::directory_iterator(root_ / "data" / "BundleCache"))
+    EXPECT_EQ(e.path().filename().string().find("b.u3d"), std::string::npos);
+  EXPECT_NE(ErrorOf("BestHttpWWW.LoadFromCacheOrDownload(" + url + ", 'not a hash')").find("32 hexadecimal"),
+            std::string::npos);
 }
 
 }  // namespace
