@@ -41,14 +41,20 @@ std::shared_ptr<engine::WebRequest> DownloadFile::StartDownload(const std::strin
   return request;
 }
 
-void DownloadFile::StopDownload(const std::string& url) {
+std::shared_ptr<engine::WebRequest> DownloadFile::Take(const std::string& url) {
   const auto it = Find(url);
   if (it == listRequest().end()) {
     engine::Log::Info("不存在下载的请求=>" + url);
-    return;
+    return nullptr;
   }
-  const std::shared_ptr<engine::WebRequest> request = it->second;
+  std::shared_ptr<engine::WebRequest> request = std::move(it->second);
   listRequest().erase(it);
+  return request;
+}
+
+void DownloadFile::StopDownload(const std::string& url) {
+  const std::shared_ptr<engine::WebRequest> request = Take(url);
+  if (!request) return;
   if (auto handler = std::dynamic_pointer_cast<DownloadHandlerEx>(request->downloadHandler())) handler->OnDispose();
   request->Abort();
   request->Dispose();
@@ -56,14 +62,7 @@ void DownloadFile::StopDownload(const std::string& url) {
 
 void DownloadFile::Dispose(const std::string& url) {
   engine::Log::Info(url);
-  const auto it = Find(url);
-  if (it == listRequest().end()) {
-    engine::Log::Info("不存在下载的请求=>" + url);
-    return;
-  }
-  const std::shared_ptr<engine::WebRequest> request = it->second;
-  listRequest().erase(it);
-  request->Dispose();
+  if (const std::shared_ptr<engine::WebRequest> request = Take(url)) request->Dispose();
 }
 
 void DownloadFile::Reset() {

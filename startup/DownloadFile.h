@@ -37,6 +37,8 @@ class DownloadFile final : public engine::Behaviour {
 
  private:
   static RequestList::iterator Find(const std::string& url);
+  // Removes the URL's request from the list and answers it; null (logged) when absent.
+  static std::shared_ptr<engine::WebRequest> Take(const std::string& url);
 };
 
 }  // namespace hostcore
