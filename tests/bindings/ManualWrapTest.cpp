@@ -5,6 +5,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -252,6 +254,38 @@ TEST_F(ManualWrapTest, ListenerKindsFollowThePointer) {
   es->InjectRelease({641, 360});
   es->InjectMove({5, 5});
   EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "up,click,exit");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManualWrapTest, OnMoveKeepsThePressedPointUnderTheOrthographicPointer) {
+  engine::Node* camNode = engine::Node::New("Camera");
+  auto* cam = camNode->AddComponent<engine::Camera>();
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(360);
+  camNode->transform()->SetPosition({0, 0, -10});
+  engine::Node* card = Screen("Card");
+  auto* canvas = card->parent()->GetComponent<engine::Canvas>();
+  canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  canvas->SetWorldCamera(cam);
+  canvas->SetPlaneDistance(5);
+  Global("card", card);
+  Run("moves = 0 card.transform.onMove = function(tr, data) moves = moves + 1 end");
+  Step();
+  const engine::Vector3 start = card->transform()->position();
+  const engine::Vector3 grab = cam->ScreenToWorldPoint({650, 370, 0}) - start;
+  auto* es = engine::EventSystem::current();
+  es->InjectPress({650, 370});
+  for (const engine::Vector2 at : {engine::Vector2{680, 370}, engine::Vector2{700, 330}, engine::Vector2{610, 300}}) {
+    es->InjectMove(at);
+    const engine::Vector3 under = cam->ScreenToWorldPoint({at.x, at.y, 0}) - card->transform()->position();
+    EXPECT_NEAR(under.x, grab.x, 1e-3f);
+    EXPECT_NEAR(under.y, grab.y, 1e-3f);
+  }
+  es->InjectRelease({610, 300});
+  EXPECT_EQ(Eval<int>("moves"), 3);
 }
 
 }  // namespace
