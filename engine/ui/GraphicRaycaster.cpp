@@ -69,13 +69,21 @@ void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastRe
   const Vector2 point = pointer.position;
   if (camera && !camera->pixelRect().Contains(point)) return;
   const Ray ray = camera ? camera->ScreenPointToRay(point) : Ray{{point.x, point.y, -1}, {0, 0, 1}};
+  // Whose graphics a canvas's are, asked once per canvas.
+  std::vector<std::pair<Canvas*, bool>> owners;
+  const auto answersFor = [&owners, this](Canvas* c) {
+    for (const auto& [k, mine] : owners)
+      if (k == c) return mine;
+    const bool mine = RaycasterFor(c) == this;
+    owners.emplace_back(c, mine);
+    return mine;
+  };
   for (Graphic* g : own->node()->GetComponentsInChildren<Graphic>()) {
     if (!g->IsActive() || !g->raycastTarget() || g->depth() < 0) continue;
-    const GraphicDrawRecord record = g->drawRecord();
-    if (RaycasterFor(g->canvas()) != this) continue;
     RectTransform* rt = g->rectTransform();
     if (!rt || !RectTransform::ContainsScreenPoint(*rt, point, camera)) continue;
-    if (!FiltersAccept(*g, point, camera)) continue;
+    Canvas* nearest = g->canvas();
+    if (!answersFor(nearest) || !FiltersAccept(*g, point, camera)) continue;
     // Distance along the ray to the graphic's plane; behind the camera it cannot be hit.
     const Vector3 normal = rt->rotation() * Vector3{0, 0, -1};
     const float facing = Vector3::Dot(ray.direction, normal);
@@ -86,7 +94,7 @@ void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastRe
       distance = Vector3::Dot(rt->position() - ray.origin, normal) / facing;
       if (distance < 0) continue;
     }
-    Canvas* sorting = record.canvas ? record.canvas : own->sortingCanvas();
+    Canvas* sorting = nearest ? nearest->sortingCanvas() : own->sortingCanvas();
     RaycastResult r;
     r.node = g->node();
     r.distance = distance;
