@@ -48,7 +48,7 @@ void NotifyOn(engine::ToggleGroup* g, engine::Toggle* t) { g->NotifyToggleOn(t);
 
 void RegisterEngineSelectable(Binder& b) {
   using engine::Selectable;
-  b.BeginClass<Selectable, engine::Behaviour>("Selectable")
+  b.BeginClass<Selectable, engine::UiComponent>("Selectable")
       .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
       .Method("IsInteractable", &Selectable::IsInteractable)
       .Method("Select", &Selectable::Select);
@@ -117,7 +117,7 @@ void RegisterEngineScrollbar(Binder& b) {
 void RegisterEngineScrollView(Binder& b) {
   using engine::ScrollView;
   UiEventSurface<engine::Vector2>::Declare(b, "UiEvent_Vector2");
-  auto cls = b.BeginClass<ScrollView, engine::Behaviour>("ScrollView");
+  auto cls = b.BeginClass<ScrollView, engine::UiComponent>("ScrollView");
   cls.Field("horizontal", &ScrollView::horizontal)
       .Field("vertical", &ScrollView::vertical)
       .Field("movementType", &ScrollView::movementType)
