@@ -24,7 +24,7 @@ constexpr const char* kTree = R"({
        {"target": "../Nobody", "type": "Button", "method": "Press"}]}}]},
     {"name": "Relay", "components": [{"type": "Button"}]},
     {"name": "Option", "components": [{"type": "Toggle", "fields": {"graphic": "Check", "isOn": false}}],
-     "children": [{"name": "Check"}]}
+     "children": [{"name": "Check", "components": [{"type": "Image"}]}]}
   ]
 })";
 
@@ -51,8 +51,9 @@ TEST_F(StoredCallsTest, ACallStoredInTheTemplateReachesItsTargetAndPathsResolveI
     ok->Press();
     EXPECT_EQ(relayed, 1) << "copy " << copy;
     auto* toggle = dialog->FindChild("Option")->GetComponent<engine::Toggle>();
-    // The check mark's graphic joins after the spawn: the reference finds it on first use.
-    auto* check = dialog->FindChild("Option/Check")->AddComponent<engine::Image>();
+    auto* check = dialog->FindChild("Option/Check")->GetComponent<engine::Image>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->enabled()) << "the toggle is off, so its check mark is hidden, copy " << copy;
     EXPECT_EQ(toggle->graphic.Get(*toggle), check) << "its own copy's child, copy " << copy;
     toggle->SetIsOn(true);
     EXPECT_TRUE(check->enabled());
