@@ -35,10 +35,19 @@ function(hall_collect_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Sanitized test builds link our libraries as shared objects (see hall_library).
+if(HALL_SANITIZE AND NOT HALL_FUZZ)
+  set(HALL_SHARED_LIBS ON)
+else()
+  set(HALL_SHARED_LIBS OFF)
+endif()
+
 # A static library of our own from the sources of DIRS (default: the current folder) and any
 # extra SOURCES; an empty placeholder keeps a folder without sources yet buildable.
+# SHARED_IN_SANITIZED_BUILDS: shared under the sanitizers, where a static copy in every test
+# program (the network transport alone is 200 MB instrumented) filled the disk and slowed links.
 function(hall_library name)
-  cmake_parse_arguments(L "" "" "DIRS;SOURCES" ${ARGN})
+  cmake_parse_arguments(L "SHARED_IN_SANITIZED_BUILDS" "" "DIRS;SOURCES" ${ARGN})
   if(NOT L_DIRS)
     set(L_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -46,7 +55,11 @@ function(hall_library name)
   if(NOT srcs AND NOT L_SOURCES)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${srcs} ${L_SOURCES})
+  set(kind STATIC)
+  if(L_SHARED_IN_SANITIZED_BUILDS AND HALL_SHARED_LIBS)
+    set(kind SHARED)
+  endif()
+  add_library(${name} ${kind} ${srcs} ${L_SOURCES})
   hall_warnings(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -2,7 +2,7 @@
 set(HALL_HOST_DIRS
   startup script_host net script_delegates ui ui/input effects platform pools
   games/fishing games/slots_tables games/monsters)
-hall_library(hall_host DIRS ${HALL_HOST_DIRS})
+hall_library(hall_host SHARED_IN_SANITIZED_BUILDS DIRS ${HALL_HOST_DIRS})
 target_link_libraries(hall_host PUBLIC
   hall_script_runtime hall_engine hall_device hall_mom
   OpenSSL::Crypto OpenSSL::SSL ZLIB::ZLIB CURL::libcurl PkgConfig::TINYXML2 PkgConfig::PCRE2 Threads::Threads)
