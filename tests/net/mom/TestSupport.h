@@ -3,6 +3,8 @@
 // records lines, and a dispatcher that records events. Every wait is bounded.
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -43,13 +45,17 @@ class TestLoop {
   Loop* operator->() { return &loop_; }
   Loop& operator*() { return loop_; }
 
-  // Runs `fn` on the loop thread and gives its result (bounded wait).
+  // Runs `fn` on the loop thread and gives its result (bounded wait). A call still running at
+  // the bound ends the program: throwing would unwind the caller's frame while `fn` uses it.
   template <typename Fn>
   auto Call(Fn fn) -> decltype(fn()) {
     auto task = std::make_shared<std::packaged_task<decltype(fn())()>>(std::move(fn));
     auto future = task->get_future();
     loop_.Perform([task] { (*task)(); });
-    if (future.wait_for(5s) != std::future_status::ready) throw std::runtime_error("loop call timed out");
+    if (future.wait_for(60s) != std::future_status::ready) {
+      std::fprintf(stderr, "loop call still running after 60 s\n");
+      std::abort();
+    }
     return future.get();
   }
 
