@@ -321,3 +321,49 @@ TEST_F(BundleCacheTest, ABundleIsFetchedOnceAndCheckedAgainstItsCrc) {
 }
 
 }  // namespace
+
+namespace {
+
+class WebRequestTlsTest : public WebFixture {
+ protected:
+  void TearDown() override {
+    engine::TlsTrust::SetCaFile("");
+    WebFixture::TearDown();
+  }
+};
+
+TEST_F(WebRequestTlsTest, EngineRequestsAndThreadedDownloadsVerifyTheirServer) {
+  halltest::TestCa ca;
+  engine::TlsTrust::SetCaFile(ca.WriteCert(root_ / "ca.pem"));
+  using Kind = halltest::TestCa::Kind;
+  for (const Kind kind : {Kind::Good, Kind::Untrusted, Kind::WrongHost}) {
+    const halltest::TlsIdentity id = ca.Issue(kind);
+    httppeer::HttpPeer secure(httppeer::HttpPeer::Tls{id.certPem, id.keyPem});
+    const std::string target = DataPath("tls/file.txt");
+    std::filesystem::remove(target);
+    Run("r = Engine.Web.WebRequest.New(" + Quote(secure.Url("/ok")) + ");"
+        "r.downloadHandler = Engine.Web.DownloadHandlerBuffer.New();"
+        "r.certificateHandler = WebRequestCertificate.New(); r:Send();"
+        "t = HostCore.Tebrix_ThreadDownloadFile.New(" + Quote(secure.Url("/ok")) + ", " + Quote(target) + ")");
+    ASSERT_TRUE(LuaUntil("r.isDone and t.isComplete"));
+    const bool good = kind == Kind::Good;
+    EXPECT_EQ(Eval<bool>("r.error == '' and r.downloadHandler.text == 'hello 世界'"), good);
+    EXPECT_EQ(Eval<bool>("t.error == nil"), good);
+    EXPECT_EQ(std::filesystem::exists(target), good);
+  }
+}
+
+TEST_F(WebRequestTlsTest, ProgressCallbacksReportCountsAndLengths) {
+  peer_.Route("/f", {200, Body(50000)});
+  Run("downs, ups = {}, {}; req = Http.Request.New(" + Quote(peer_.Url("/f")) + ", 2);"
+      "req:SetRawData(string.rep('u', 3000));"
+      "req.OnDownloadProgress = function(r, done, total) downs[#downs + 1] = done .. '/' .. total end;"
+      "req.OnUploadProgress = function(r, done, total) ups[#ups + 1] = tostring(done) .. '/' .. tostring(total) end;"
+      "req:Send()");
+  ASSERT_TRUE(LuaUntil("req.isDone"));
+  EXPECT_EQ(Eval<std::string>("downs[#downs]"), "50000/50000");
+  EXPECT_EQ(Eval<std::string>("ups[#ups]"), "3000LL/3000LL");
+  EXPECT_EQ(peer_.Requests().back().body, std::string(3000, 'u'));
+}
+
+}  // namespace
