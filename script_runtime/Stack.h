@@ -42,6 +42,10 @@ void PushUnsigned(lua_State* L, std::uint64_t v);
 inline std::uint64_t Bits(lua_State* L, int idx) {
   return *static_cast<const std::uint64_t*>(lua_topointer(L, idx));
 }
+// A reader that was not preceded by a type check sees 0 for anything but an int64 value.
+inline std::uint64_t BitsOrZero(lua_State* L, int idx) {
+  return KindAt(L, idx) == Kind::None ? 0 : Bits(L, idx);
+}
 // Installs the constructors and checks the cdata layout; the state calls it once.
 void Install(lua_State* L);
 }  // namespace int64
@@ -63,7 +67,7 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
   }
   static T Get(lua_State* L, int idx) {
     if (lua_type(L, idx) == LUA_TNUMBER) return NumberTo<T>(lua_tonumber(L, idx));
-    return static_cast<T>(int64::Bits(L, idx));
+    return static_cast<T>(int64::BitsOrZero(L, idx));
   }
   static T Check(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TNUMBER && int64::KindAt(L, idx) != int64::Kind::None) return Get(L, idx);
@@ -84,7 +88,7 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && (sizeof(T) == 8)>> {
   }
   static T Get(lua_State* L, int idx) {
     if (lua_type(L, idx) == LUA_TNUMBER) return NumberTo<T>(lua_tonumber(L, idx));
-    return static_cast<T>(int64::Bits(L, idx));
+    return static_cast<T>(int64::BitsOrZero(L, idx));
   }
   static T Check(lua_State* L, int idx) { return CheckArg<T>(L, idx); }
   static const char* Name() { return kSigned ? "int64" : "uint64"; }

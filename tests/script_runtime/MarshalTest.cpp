@@ -90,6 +90,14 @@ TEST(Marshal, IntegersOfEveryWidthAndFloats) {
     EXPECT_EQ(Stack<std::uint32_t>::Get(s.L(), -1), c.u32) << c.expr;
     lua_pop(s.L(), 1);
   }
+  // Unchecked reads of values that are no number give 0 rather than reading through null.
+  for (const char* expr : {"nil", "true", "{}", "'x'"}) {
+    s.DoString(std::string("v = ") + expr);
+    lua_getglobal(s.L(), "v");
+    EXPECT_EQ(Stack<std::int32_t>::Get(s.L(), -1), 0) << expr;
+    EXPECT_EQ(Stack<std::int64_t>::Get(s.L(), -1), 0) << expr;
+    lua_pop(s.L(), 1);
+  }
 }
 
 TEST(Marshal, Int64ValuesMixWithPlainNumbersInScripts) {
