@@ -3,13 +3,16 @@
 #include <stdexcept>
 
 #include "engine/Application.h"
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Kernel.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Video.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -23,6 +26,9 @@ void ResetFacades() {
   Application::Reset();
   Prefs::Reset();
   Video::Reset();
+  Haptics::Reset();
+  Random::SeedFromClock();
+  tween::Tweens::Reset();
 }
 }  // namespace
 
@@ -54,8 +60,10 @@ void Engine::Pause(bool paused) { kernel_->Pause(paused); }
 bool Engine::paused() const { return kernel_->paused(); }
 void Engine::Quit() { kernel_->Quit(); }
 bool Engine::quitRequested() const { return Application::quitRequested(); }
-Engine::HookId Engine::AddRebuildHook(std::function<void()> fn) { return kernel_->AddRebuildHook(std::move(fn)); }
-void Engine::RemoveRebuildHook(HookId id) { kernel_->RemoveRebuildHook(id); }
+Engine::HookId Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
+  return kernel_->AddHook(static_cast<std::uint8_t>(phase), std::move(fn));
+}
+void Engine::RemovePhaseHook(HookId id) { kernel_->RemoveHook(id); }
 Scene& Engine::scene() { return kernel_->scene(); }
 
 void Engine::Reset() {

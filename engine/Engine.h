@@ -42,9 +42,18 @@ class Engine {
   void Quit();
   bool quitRequested() const;
 
-  // Functions run at the rebuild phase, in the order added; removable from inside a hook.
-  HookId AddRebuildHook(std::function<void()> fn);
-  void RemoveRebuildHook(HookId id);
+  // Points of the frame where layers outside the kernel run a pass of their own.
+  enum class Phase : std::uint8_t {
+    kAfterFixedStep,   // after each fixed step's FixedUpdate and WaitFixed routines
+    kAfterUpdate,      // after every Update, before the routines resumed after it
+    kAfterLateUpdate,  // after every LateUpdate, before the rebuild phase
+    kRebuild,          // the rebuild phase (canvas, layout)
+  };
+  // Functions run at their phase, in the order added; removable from inside a hook.
+  HookId AddPhaseHook(Phase phase, std::function<void()> fn);
+  void RemovePhaseHook(HookId id);
+  HookId AddRebuildHook(std::function<void()> fn) { return AddPhaseHook(Phase::kRebuild, std::move(fn)); }
+  void RemoveRebuildHook(HookId id) { RemovePhaseHook(id); }
 
   // Back to a fresh state: every node destroyed, facades reset, hooks dropped. Refused
   // (logged) from inside a frame.

@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -18,6 +19,10 @@
 namespace engine {
 
 namespace {
+constexpr auto kAfterFixedStep = static_cast<std::uint8_t>(Engine::Phase::kAfterFixedStep);
+constexpr auto kAfterUpdate = static_cast<std::uint8_t>(Engine::Phase::kAfterUpdate);
+constexpr auto kAfterLateUpdate = static_cast<std::uint8_t>(Engine::Phase::kAfterLateUpdate);
+constexpr auto kRebuild = static_cast<std::uint8_t>(Engine::Phase::kRebuild);
 Kernel* g_current = nullptr;
 
 constexpr std::size_t kPrefetch = 8;
@@ -287,6 +292,7 @@ void Kernel::RunFixedSteps() {
     RunStarts();
     DispatchPass<0>();
     routines_.ResumeFixed();
+    RunHooks(kAfterFixedStep);
     Time::EndFixedStep();
   }
 }
@@ -305,10 +311,12 @@ void Kernel::Step(float dt) {
   RunFixedSteps();
   RunStarts();
   DispatchPass<1>();
+  RunHooks(kAfterUpdate);
   routines_.ResumeAfterUpdate();
   RunInvokes();
   DispatchPass<2>();
-  RunHooks();
+  RunHooks(kAfterLateUpdate);
+  RunHooks(kRebuild);
   routines_.ResumeEndOfFrame();
   RunDeferredDestroys();
   CompactRegistry();
@@ -333,26 +341,26 @@ void Kernel::Quit() {
   Application::Quit();
 }
 
-std::uint64_t Kernel::AddRebuildHook(std::function<void()> fn) {
-  hooks_.push_back({nextHookId_, std::move(fn)});
+std::uint64_t Kernel::AddHook(std::uint8_t phase, std::function<void()> fn) {
+  hooks_.push_back({nextHookId_, phase, std::move(fn)});
   return nextHookId_++;
 }
 
-void Kernel::RemoveRebuildHook(std::uint64_t id) {
+void Kernel::RemoveHook(std::uint64_t id) {
   for (auto& h : hooks_)
     if (h.id == id) h.fn = nullptr;
   if (!inHooks_) std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
-void Kernel::RunHooks() {
+void Kernel::RunHooks(std::uint8_t phase) {
   inHooks_ = true;
   for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
     auto fn = hooks_[i].fn;  // a copy: the hook may remove itself
-    if (!fn) continue;
     try {
       fn();
     } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in a rebuild hook: ") + e.what());
+      Log::Error(std::string(phase == kRebuild ? "Exception in a rebuild hook: " : "Exception in a phase hook: ") + e.what());
     }
   }
   inHooks_ = false;

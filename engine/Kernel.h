@@ -37,8 +37,9 @@ class Kernel {
   void Pause(bool paused);
   bool paused() const { return paused_; }
   void Quit();
-  std::uint64_t AddRebuildHook(std::function<void()> fn);
-  void RemoveRebuildHook(std::uint64_t id);
+  // Phase hooks (phase numbers of Engine::Phase).
+  std::uint64_t AddHook(std::uint8_t phase, std::function<void()> fn);
+  void RemoveHook(std::uint64_t id);
   void Shutdown();  // destroys every node, frees every frame
 
   bool inStep() const { return inStep_; }
@@ -81,6 +82,7 @@ class Kernel {
   };
   struct Hook {
     std::uint64_t id;
+    std::uint8_t phase;
     std::function<void()> fn;
   };
   // One per-frame pass (fixed, update, late): the behaviours that override its hook and are
@@ -124,7 +126,7 @@ class Kernel {
   void RunStarts();
   void RunFixedSteps();
   void RunInvokes();
-  void RunHooks();
+  void RunHooks(std::uint8_t phase);
   void RunDeferredDestroys();
   void CompactRegistry();
   void Forget(Behaviour* b);  // off the registry, routines and invokes stopped
