@@ -318,29 +318,29 @@ ColorTweener* ColorTo(Graphic* g, Color end, float duration) {
   return tw;
 }
 
-ColorTweener* MaterialColor(const std::shared_ptr<Material>& m, Color end, float duration,
+ColorTweener* MaterialColor(Material* m, Color end, float duration,
                             const std::string& property) {
-  Need(m.get(), "material");
-  Handle<Material> h(m.get());
+  Need(m, "material");
+  Handle<Material> h(m);
   auto* tw = To([h, property] { return h ? h->GetColor(property) : Color::white(); },
                 [h, property](const Color& c) {
                   if (Material* x = h.get()) x->SetColor(property, c);
                 },
                 end, duration);
-  tw->SetTarget(m.get());
+  tw->SetTarget(m);
   return tw;
 }
 
-FloatTweener* MaterialFade(const std::shared_ptr<Material>& m, float alpha, float duration,
+FloatTweener* MaterialFade(Material* m, float alpha, float duration,
                            const std::string& property) {
-  Need(m.get(), "material");
-  Handle<Material> h(m.get());
+  Need(m, "material");
+  Handle<Material> h(m);
   auto* tw = ToAlpha([h, property] { return h ? h->GetColor(property) : Color::white(); },
                      [h, property](const Color& c) {
                        if (Material* x = h.get()) x->SetColor(property, c);
                      },
                      alpha, duration);
-  tw->SetTarget(m.get());
+  tw->SetTarget(m);
   return tw;
 }
 

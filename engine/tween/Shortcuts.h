@@ -73,9 +73,9 @@ PathTweener* Path(Transform* t, std::vector<Vector3> points, float duration, Pat
 // ---- UI graphics and materials ----
 FloatTweener* Fade(Graphic* g, float alpha, float duration);
 ColorTweener* ColorTo(Graphic* g, Color end, float duration);
-ColorTweener* MaterialColor(const std::shared_ptr<Material>& m, Color end, float duration,
+ColorTweener* MaterialColor(Material* m, Color end, float duration,
                             const std::string& property = "_Color");
-FloatTweener* MaterialFade(const std::shared_ptr<Material>& m, float alpha, float duration,
+FloatTweener* MaterialFade(Material* m, float alpha, float duration,
                            const std::string& property = "_Color");
 
 }  // namespace engine::tween

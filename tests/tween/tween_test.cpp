@@ -372,7 +372,7 @@ TEST_F(TweenFixture, ATargetDestroyedMidTweenKillsTheTween) {
   EXPECT_FALSE(h);
   // A material going away the same way.
   auto mat = std::make_shared<Material>("UI/Default");
-  Handle<Tween> tint(MaterialColor(mat, Color::red(), 1));
+  Handle<Tween> tint(MaterialColor(mat.get(), Color::red(), 1));
   Step(0.25f);
   mat.reset();
   Step(0.25f);
