@@ -12,6 +12,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Renderer.h"
+#include "script_runtime/Bindings.h"
 
 namespace hostcore {
 namespace {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "effects/UITween.h"
 #include "engine/Behaviour.h"
 #include "engine/DownloadHandler.h"
 #include "engine/Enumerator.h"
@@ -13,6 +14,7 @@
 #include "script_runtime/ClassRegistry.h"
 #include "script_runtime/EngineBindings.h"
 #include "script_runtime/LuaState.h"
+#include "script_runtime/TweenBindings.h"
 #include "script_host/WrapRegistry.h"
 
 namespace hostcore {
@@ -37,8 +39,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("GooglePlayUtil"), C("AppleUtil"), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil"),
     C("OppoUtil"), C("AIHelpUtil"), C("WebViewObject"),
     C("BestHttpWWW", &Tebrix_BestHttpWWWWrap::Register),
-    C("BestHttpWWWForm", &Tebrix_BestHttpWWWFormWrap::Register), C("Tebrix_DropdownUI"), C("Tebrix_DoTween"),
-    C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register), C("Tebrix_ActionManager"), C("Tebrix_AnimatorManager"),
+    C("BestHttpWWWForm", &Tebrix_BestHttpWWWFormWrap::Register), C("Tebrix_DropdownUI"), C("Tebrix_DoTween", &Tebrix_Tebrix_DoTweenWrap::Register),
+    C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register), C("Tebrix_ActionManager", &Tebrix_Tebrix_ActionManagerWrap::Register), C("Tebrix_AnimatorManager"),
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
     C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
     C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
@@ -86,6 +88,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Renderer", &script::RegisterEngineRenderer), C("TextAnchor", &script::RegisterEngineTextAnchor),
     // The text layer's enums.
     C("FontStyle"), C("HorizontalWrapMode"), C("VerticalWrapMode"),
+    C("Random", &script::RegisterEngineRandom), C("CurveKey", &script::RegisterEngineCurveKey),
+    C("AnimationCurve", &script::RegisterEngineAnimationCurve),
     M("Engine.RectTransform"), C("Axis", &script::RegisterEngineRectTransformAxis),
     C("Edge", &script::RegisterEngineRectTransformEdge), Ctors(),
     M("Engine.ParticleSystem"),
@@ -143,8 +147,14 @@ const std::vector<LuaBinder::Row> kRows = {
     M("Skeleton"), M("Skeleton.Integration"), Ctors(), M("Skeleton.Integration.Renderer"), Ctors(),
     M("Skeleton.AnimationState"), Ctors(),
     // The tweening library's module.
-    M("Tween"), Ctors(), M("Tween.Core"), Ctors(),
-    M("Ombrel"), C("UITweenRotation"),
+    M("Tween"),
+    C("Tweens", &script::RegisterTweenTweens), C("Tween", &script::RegisterTweenTween),
+    C("Sequence", &script::RegisterTweenSequence), C("Tweener", &script::RegisterTweenTweener),
+    C("Ease", &script::RegisterTweenEase), C("LoopType", &script::RegisterTweenLoopType),
+    C("RotateMode", &script::RegisterTweenRotateMode), C("PathType", &script::RegisterTweenPathType),
+    C("PathMode", &script::RegisterTweenPathMode),
+    Ctors(), M("Tween.Core"), Ctors(),
+    M("Ombrel"), C("UITweenRotation", &Tebrix_Ombrel_UITweenRotationWrap::Register),
     M("Analytics.Reporting"),
     M("TextMesh"),
     M("IO"),
@@ -224,6 +234,8 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::Raycaster), "Raycaster");
   classes.Declare(typeid(engine::CertificateHandler), "CertificateHandler");
   classes.Declare(typeid(engine::Enumerator), "Enumerator");
+  // Host components that node templates name.
+  Ombrel::DeclareUITweenFields();
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

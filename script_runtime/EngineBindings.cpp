@@ -49,6 +49,9 @@ void BindEngine(LuaState& state) {
   RegisterEngineAsyncOperation(b);
   RegisterEngineEnumerator(b);
   BindEngineUiCore(b);
+  RegisterEngineRandom(b);
+  RegisterEngineCurveKey(b);
+  RegisterEngineAnimationCurve(b);
   b.EndModule();
   b.EndModule();
   b.Finish();

@@ -63,6 +63,9 @@ void RegisterEngineUiSizeFitter(Binder& b);
 void RegisterEngineUiLayoutHelper(Binder& b);
 void RegisterEngineUiCanvasScaler(Binder& b);
 void RegisterEngineUiSizeFitterFit(Binder& b);  // in Engine.UI.SizeFitter
+void RegisterEngineRandom(Binder& b);
+void RegisterEngineCurveKey(Binder& b);
+void RegisterEngineAnimationCurve(Binder& b);
 // Engine.Web (EngineWebWrap.cpp), registered by the host's registry in its own module.
 void RegisterEngineDownloadHandler(Binder& b);
 void RegisterEngineDownloadHandlerBuffer(Binder& b);

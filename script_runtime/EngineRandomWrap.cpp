@@ -1,5 +1,7 @@
 // Engine.Random: the engine's one random service (see engine/Random.h for its mappings).
 
+#include <cmath>
+
 #include "engine/Random.h"
 #include "script_runtime/Bindings.h"
 #include "script_runtime/EngineBindings.h"
