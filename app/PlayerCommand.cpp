@@ -22,6 +22,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "startup/AppConst.h"
 #include "startup/Main.h"
@@ -92,6 +93,8 @@ void Player::Configure() {
     // so two runs log the same lines.
     engine::Time::SetRealtimeSource({});
     hostcore::TickCounter::Drive(0);
+    // Shakes, effects and games draw the same numbers in every such run.
+    engine::Random::InitState(engine::Random::kFixedStepSeed);
   } else {
     const auto start = Clock::now();
     engine::Time::SetRealtimeSource(

@@ -219,4 +219,24 @@ TEST_F(PlayerTest, CommandLine) {
   for (const auto& args : bad) EXPECT_EQ(Run(args), 2) << (args.empty() ? "" : args.back());
 }
 
+// The demo's lobby draws from the engine's random service: seeded from the fixed value under
+// --fixed-step, two runs draw the same number. Its tween sequence completes, its rotating
+// title comes from the template without warnings.
+TEST_F(PlayerTest, FixedStepRunsDrawTheSameRandomNumbers) {
+  std::vector<std::string> draws;
+  for (const char* data : {"r1", "r2"}) {
+    ASSERT_EQ(Run({"run", "--fixed-step", "--frames", "150", "--package", HALL_BINARY_DIR "/demo-package", "--data",
+                   (dir_ / data).string()}),
+              0)
+        << Read(dir_ / "stderr");
+    const std::string log = Read(dir_ / data / "outLog.txt");
+    const auto at = log.find("[demo] lucky draw ");
+    ASSERT_NE(at, std::string::npos) << log;
+    draws.push_back(log.substr(at, log.find('\r', at) - at));
+    EXPECT_NE(log.find("[demo] lobby tween sequence complete"), std::string::npos) << log;
+    EXPECT_EQ(log.find("UITweenRotation"), std::string::npos) << log;  // no unknown type or field
+  }
+  EXPECT_EQ(draws[0], draws[1]);
+}
+
 }  // namespace

@@ -58,6 +58,17 @@ function Main.Start()
   local panel = ResourceManager.LoadPrefab('lobby', 'panel')
   log.info('lobby panel spawned with %d children', panel and panel.childCount or -1)
   require('screen').Show()
+  if panel then
+    -- The lobby's entrance: the game list slides in, rests, and the title fades; the title
+    -- turns by itself (its template carries a rotation tween).
+    local list, title = panel.transform:Find('GameList').node, panel.transform:Find('Title').node
+    DoTween.Sequence()
+      :Append(DoTween.LocalMoveTo(list, {x = 0, y = -20, z = 0}, 0.3):Ease(27))
+      :AppendInterval(0.2)
+      :Append(DoTween.FadeTo(title, 255, 0.3))
+      :OnComplete(function() log.info('lobby tween sequence complete') end)
+    log.info('lucky draw %d', Engine.Random.Range(0, 1000000))
+  end
   SoundManager.PlayBacksound('bgm', true, 'lobby')
   SoundManager.PlaySound('click', 1, 'lobby')
   log.info('sound: music and a click playing')
