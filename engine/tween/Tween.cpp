@@ -84,7 +84,8 @@ Tween& Tween::SetTarget(Object* target) {
 }
 
 Tween& Tween::OnWaypointChange(IndexCallback fn) {
-  onWaypoint_ = std::move(fn);
+  if (!callbacks_) callbacks_ = std::make_unique<Callbacks>();
+  callbacks_->waypoint = std::move(fn);
   return *this;
 }
 
@@ -97,11 +98,21 @@ double Tween::TotalDuration() const {
   return loops < 0 ? std::numeric_limits<double>::infinity() : duration_ * loops;
 }
 
-void Tween::Fire(const Callback& fn) {
-  if (!fn) return;
+bool Tween::Silent() const {
   for (const Tween* t = this; t; t = t->parent_)
-    if (t->silent_) return;
-  Callback call = fn;  // the callback may replace itself
+    if (t->silent_) return true;
+  return false;
+}
+
+Tween& Tween::Set(Callback Callbacks::*slot, Callback fn) {
+  if (!callbacks_) callbacks_ = std::make_unique<Callbacks>();
+  (*callbacks_).*slot = std::move(fn);
+  return *this;
+}
+
+void Tween::Fire(Callback Callbacks::*slot) {
+  if (!callbacks_ || !((*callbacks_).*slot) || Silent()) return;
+  Callback call = (*callbacks_).*slot;  // the callback may replace itself
   try {
     call();
   } catch (const std::exception& e) {
@@ -109,11 +120,9 @@ void Tween::Fire(const Callback& fn) {
   }
 }
 
-void Tween::Fire(const IndexCallback& fn, int index) {
-  if (!fn) return;
-  for (const Tween* t = this; t; t = t->parent_)
-    if (t->silent_) return;
-  IndexCallback call = fn;
+void Tween::FireWaypoint(int index) {
+  if (!callbacks_ || !callbacks_->waypoint || Silent()) return;
+  IndexCallback call = callbacks_->waypoint;
   try {
     call(index);
   } catch (const std::exception& e) {
@@ -129,7 +138,7 @@ void Tween::EnsureStarted() {
   }
   if (!startFired_) {
     startFired_ = true;
-    Fire(onStart_);
+    Fire(&Callbacks::start);
   }
 }
 
@@ -185,11 +194,11 @@ void Tween::MoveTo(double target) {
     ApplyPosition(target);
   }
   if (killed_) return;
-  Fire(onUpdate_);
-  for (long i = 0; i < crossed && !killed_; ++i) Fire(onStepComplete_);
+  Fire(&Callbacks::update);
+  for (long i = 0; i < crossed && !killed_; ++i) Fire(&Callbacks::stepComplete);
   if (ends && !killed_ && !complete_) {
     complete_ = true;
-    Fire(onComplete_);
+    Fire(&Callbacks::complete);
     if (autoKill_ && !parent_ && !killed_) Kill(false);
   }
 }
@@ -202,7 +211,7 @@ void Tween::Advance(double dt) {
   }
   if (!playFired_) {
     playFired_ = true;
-    Fire(onPlay_);
+    Fire(&Callbacks::play);
     if (killed_ || !playing_) return;
   }
   if (!delayDone_) {
@@ -212,6 +221,16 @@ void Tween::Advance(double dt) {
     delayDone_ = true;
   }
   if (ran_ && !(dt > 0) && duration_ > 0) return;
+  if (ran_ && loops_ == 1 && duration_ > 0) {
+    // The common pass: one loop, started, its end not reached; no loop arithmetic needed.
+    const double target = position_ + dt;
+    if (target < duration_ - kSlack) {
+      position_ = target;
+      ApplyAt(EaseValue(ease_, static_cast<float>(target / duration_)), 0);
+      if (!killed_) Fire(&Callbacks::update);
+      return;
+    }
+  }
   EnsureStarted();
   if (killed_) return;
   MoveTo(position_ + dt);
@@ -246,13 +265,13 @@ void Tween::Play() {
   if (killed_ || parent_ || playing_) return;
   playing_ = true;
   playFired_ = true;
-  Fire(onPlay_);
+  Fire(&Callbacks::play);
 }
 
 void Tween::Pause() {
   if (killed_ || parent_ || !playing_) return;
   playing_ = false;
-  Fire(onPause_);
+  Fire(&Callbacks::pause);
 }
 
 void Tween::Rewind() {
@@ -268,7 +287,7 @@ void Tween::Rewind() {
   delayDone_ = false;
   complete_ = false;
   playing_ = false;
-  Fire(onRewind_);
+  Fire(&Callbacks::rewind);
 }
 
 void Tween::Restart() {
@@ -277,7 +296,7 @@ void Tween::Restart() {
   if (killed_) return;
   playing_ = true;
   playFired_ = true;
-  Fire(onPlay_);
+  Fire(&Callbacks::play);
 }
 
 void Tween::Complete() {
@@ -301,7 +320,7 @@ void Tween::Kill(bool complete) {
   }
   killed_ = true;
   playing_ = false;
-  Fire(onKill_);
+  Fire(&Callbacks::kill);
   OnKilled();
   MarkDestroyed();
   Tweens::Release(this);

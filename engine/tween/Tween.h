@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,14 @@ class Tween : public Object {
   // The object by-target operations find it by (a node and its transform count as one).
   Tween& SetTarget(Object* target);
 
-  Tween& OnPlay(Callback fn) { return Set(onPlay_, std::move(fn)); }
-  Tween& OnPause(Callback fn) { return Set(onPause_, std::move(fn)); }
-  Tween& OnRewind(Callback fn) { return Set(onRewind_, std::move(fn)); }
-  Tween& OnStart(Callback fn) { return Set(onStart_, std::move(fn)); }
-  Tween& OnUpdate(Callback fn) { return Set(onUpdate_, std::move(fn)); }
-  Tween& OnStepComplete(Callback fn) { return Set(onStepComplete_, std::move(fn)); }
-  Tween& OnComplete(Callback fn) { return Set(onComplete_, std::move(fn)); }
-  Tween& OnKill(Callback fn) { return Set(onKill_, std::move(fn)); }
+  Tween& OnPlay(Callback fn) { return Set(&Callbacks::play, std::move(fn)); }
+  Tween& OnPause(Callback fn) { return Set(&Callbacks::pause, std::move(fn)); }
+  Tween& OnRewind(Callback fn) { return Set(&Callbacks::rewind, std::move(fn)); }
+  Tween& OnStart(Callback fn) { return Set(&Callbacks::start, std::move(fn)); }
+  Tween& OnUpdate(Callback fn) { return Set(&Callbacks::update, std::move(fn)); }
+  Tween& OnStepComplete(Callback fn) { return Set(&Callbacks::stepComplete, std::move(fn)); }
+  Tween& OnComplete(Callback fn) { return Set(&Callbacks::complete, std::move(fn)); }
+  Tween& OnKill(Callback fn) { return Set(&Callbacks::kill, std::move(fn)); }
   Tween& OnWaypointChange(IndexCallback fn);
 
   // ---- control (nothing on a killed tween; a tween inside a sequence is driven by it) ----
@@ -108,7 +109,7 @@ class Tween : public Object {
   virtual void OnKilled() {}
   // True while the object it animates is alive (or when it animates none).
   virtual bool TargetAlive() const;
-  void FireWaypoint(int index) { Fire(onWaypoint_, index); }
+  void FireWaypoint(int index);
   void SetDuration(double seconds);
   bool silent_ = false;  // a sequence rewinding its children: no callbacks
 
@@ -116,13 +117,15 @@ class Tween : public Object {
   friend class Tweens;
   friend class Sequence;
 
-  template <class F>
-  Tween& Set(F& slot, F fn) {
-    slot = std::move(fn);
-    return *this;
-  }
-  void Fire(const Callback& fn);
-  void Fire(const IndexCallback& fn, int index);
+  // Apart from the tween, made when the first one is set: a pass over tweens without
+  // callbacks touches less memory.
+  struct Callbacks {
+    Callback play, pause, rewind, start, update, stepComplete, complete, kill;
+    IndexCallback waypoint;
+  };
+  Tween& Set(Callback Callbacks::*slot, Callback fn);
+  void Fire(Callback Callbacks::*slot);
+  bool Silent() const;
   bool Stopped() const { return killed_; }
 
   int EffectiveLoops() const;  // nested endless loops count once
@@ -166,8 +169,7 @@ class Tween : public Object {
   std::size_t slot_ = 0;    // index in the store
   Sequence* parent_ = nullptr;
 
-  Callback onPlay_, onPause_, onRewind_, onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
-  IndexCallback onWaypoint_;
+  std::unique_ptr<Callbacks> callbacks_;
 };
 
 // A sequence: tweens placed on one timeline. The nested tweens keep their delay, ease and
