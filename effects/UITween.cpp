@@ -62,12 +62,28 @@ void UITweenBase<V>::Advance(float d) {
 }
 
 template <class V>
+bool UITweenBase<V>::ReachedEnd() const {
+  return (onceDirection == 1 && curveSpeed >= LastKey()) || (onceDirection == -1 && curveSpeed <= FirstKey());
+}
+
+template <class V>
 void UITweenBase<V>::StepOnce(float dt) {
   Advance(dt * static_cast<float>(onceDirection));
-  if ((onceDirection == 1 && curveSpeed >= LastKey()) || (onceDirection == -1 && curveSpeed <= FirstKey())) {
+  if (ReachedEnd()) {
     isplay = false;
     OnOnceEnded();
   }
+}
+
+template <class V>
+bool UITweenBase<V>::StepPingPongForTime(float dt, float& current, float limit) {
+  current += engine::Time::deltaTime();  // game time, whatever IgnoreTimeScale says
+  Advance(dt * pingpangDirection);
+  Turn();
+  if (current < limit) return false;
+  isplay = false;
+  current = 0;
+  return true;
 }
 
 template <class V>
@@ -135,14 +151,7 @@ void UITweenPosition::OnOnceEnded() {
   ResetStart();
 }
 void UITweenPosition::StepTimed(float dt) {
-  pingPangCurrentTime += engine::Time::deltaTime();  // game time, whatever IgnoreTimeScale says
-  Advance(dt * pingpangDirection);
-  Turn();
-  if (pingPangCurrentTime >= pingPangTime) {
-    isplay = false;
-    pingPangCurrentTime = 0;
-    Write(beginValue);
-  }
+  if (StepPingPongForTime(dt, pingPangCurrentTime, pingPangTime)) Write(beginValue);
 }
 
 void UITweenRotation::FillTarget() { TargetObj = transform(); }
@@ -181,12 +190,7 @@ void UITweenScale::AfterReset() {
     Write(pingPangTimeStartScale);
 }
 void UITweenScale::StepTimed(float dt) {
-  pingPangCurrentTime += engine::Time::deltaTime();
-  Advance(dt * pingpangDirection);
-  Turn();
-  if (pingPangCurrentTime >= pingPangTime) {
-    isplay = false;
-    pingPangCurrentTime = 0;
+  if (StepPingPongForTime(dt, pingPangCurrentTime, pingPangTime)) {
     Write(pingPangTimeStartScale);
     timeSpeed = 0;
     if (pingPangAutoDisable) node()->SetActive(false);
@@ -197,8 +201,7 @@ void UITweenScale::StepList(float dt) {
   curveSpeed = curve.Evaluate(Speed * timeSpeed);
   for (auto& h : TargetList)
     if (engine::Transform* t = h.get()) t->SetLocalScale(Vector3::Scale(Vector3(curveSpeed, curveSpeed, curveSpeed), endValue));
-  if ((onceDirection == 1 && curveSpeed >= LastKey()) || (onceDirection == -1 && curveSpeed <= FirstKey()))
-    isplay = false;
+  if (ReachedEnd()) isplay = false;
 }
 
 // ---- reflection ----

@@ -68,6 +68,10 @@ class UITweenBase : public engine::Behaviour {
   void Update() override;
   void Advance(float d);
   void StepOnce(float dt);
+  // The end test of once runs: the curve reached the key of the direction it runs to.
+  bool ReachedEnd() const;
+  // pingPangByTime: game time counts, the run turns at the ends; true when its time is up.
+  bool StepPingPongForTime(float dt, float& current, float limit);
   void Turn();
   float FirstKey() const { return curve.length() ? curve.keys().front().value : 0; }
   float LastKey() const { return curve.length() ? curve.keys().back().value : 0; }

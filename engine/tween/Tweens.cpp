@@ -123,68 +123,34 @@ void Tweens::Pass(UpdateKind kind, float dt, float unscaledDt) {
 
 void Tweens::Update(float dt, float unscaledDt) { Pass(UpdateKind::kManual, dt, unscaledDt); }
 
+namespace {
+
+// Runs `op` on each top-level tween of the target (every one for null) that `pick` takes.
+template <class Pick, class Op>
+int Each(Object* target, Pick pick, Op op) {
+  int n = 0;
+  for (auto& h : Find(target))
+    if (Tween* t = h.get(); t && pick(*t)) {
+      op(*t);
+      ++n;
+    }
+  return n;
+}
+
+bool Any(const Tween&) { return true; }
+bool Playing(const Tween& t) { return t.IsPlaying(); }
+bool Paused(const Tween& t) { return !t.IsPlaying() && !t.IsComplete(); }
+
+}  // namespace
+
 int Tweens::Kill(Object* target, bool complete) {
-  if (!target) return 0;
-  int n = 0;
-  for (auto& h : Find(target))
-    if (Tween* t = h.get()) {
-      t->Kill(complete);
-      ++n;
-    }
-  return n;
+  return target ? Each(target, Any, [complete](Tween& t) { t.Kill(complete); }) : 0;
 }
-
-int Tweens::Pause(Object* target) {
-  if (!target) return 0;
-  int n = 0;
-  for (auto& h : Find(target))
-    if (Tween* t = h.get(); t && t->IsPlaying()) {
-      t->Pause();
-      ++n;
-    }
-  return n;
-}
-
-int Tweens::Play(Object* target) {
-  if (!target) return 0;
-  int n = 0;
-  for (auto& h : Find(target))
-    if (Tween* t = h.get(); t && !t->IsPlaying() && !t->IsComplete()) {
-      t->Play();
-      ++n;
-    }
-  return n;
-}
-
-int Tweens::KillAll(bool complete) {
-  int n = 0;
-  for (auto& h : Find(nullptr))
-    if (Tween* t = h.get()) {
-      t->Kill(complete);
-      ++n;
-    }
-  return n;
-}
-
-int Tweens::PauseAll() {
-  int n = 0;
-  for (auto& h : Find(nullptr))
-    if (Tween* t = h.get(); t && t->IsPlaying()) {
-      t->Pause();
-      ++n;
-    }
-  return n;
-}
-
-int Tweens::PlayAll() {
-  int n = 0;
-  for (auto& h : Find(nullptr))
-    if (Tween* t = h.get(); t && !t->IsPlaying() && !t->IsComplete()) {
-      t->Play();
-      ++n;
-    }
-  return n;
-}
+int Tweens::Pause(Object* target) { return target ? Each(target, Playing, [](Tween& t) { t.Pause(); }) : 0; }
+int Tweens::Play(Object* target) { return target ? Each(target, Paused, [](Tween& t) { t.Play(); }) : 0; }
+int Tweens::KillAll(bool complete) { return Each(nullptr, Any, [complete](Tween& t) { t.Kill(complete); }); }
+int Tweens::PauseAll() { return Each(nullptr, Playing, [](Tween& t) { t.Pause(); }); }
+int Tweens::PlayAll() { return Each(nullptr, Paused, [](Tween& t) { t.Play(); }); }
 
 int Tweens::TotalActive() {
   if (S().installed.expired()) return 0;
