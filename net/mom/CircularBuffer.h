@@ -6,7 +6,7 @@
 namespace mom {
 
 // The receive buffer: linear, with the room before Head regained only by Arrange.
-// Used by one thread at a time (the I/O thread fills it, then hands over).
+// Used by the loop thread only (a session fills and empties it in one completion).
 class CircularBuffer {
  public:
   explicit CircularBuffer(uint16_t capacity = 4096);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <asio/connect.hpp>
-#include <asio/post.hpp>
 #include <optional>
 #include <stdexcept>
 
@@ -72,14 +71,13 @@ void Client::StopOnLoop() {
 // Closes the socket of an attempt in progress; its completion, if it still comes, is ignored.
 void Client::Abandon() {
   if (!connecting_) return;
-  asio::post(loop_.Io(), [socket = std::move(connecting_)] {
-    std::error_code ignored;
-    socket->close(ignored);
-  });
+  std::error_code ignored;
+  connecting_->close(ignored);
+  connecting_.reset();
 }
 
-// An IP literal is taken as it is; a name is looked up on the I/O thread, so the loop never
-// waits for DNS.
+// An IP literal is taken as it is; a name is looked up by the resolver's own thread and
+// answered on the loop, so the loop never waits for DNS.
 void Client::Resolve(uint64_t generation) {
   if (config_.Port < 0 || config_.Port > 65535) {
     ParseFailed(generation, std::out_of_range("Port must be within 0 and 65535."));
@@ -91,26 +89,24 @@ void Client::Resolve(uint64_t generation) {
     OnResolved(generation, address);
     return;
   }
-  asio::post(loop_.Io(), [self = shared_from_this(), generation] {
-    auto resolver = std::make_shared<tcp::resolver>(self->loop_.Io());
-    resolver->async_resolve(
-        self->config_.Host, "", [self, generation, resolver](const std::error_code& error, tcp::resolver::results_type results) {
-          std::optional<asio::ip::address> v4, v6;
-          if (!error) {
-            for (const auto& entry : results) {
-              asio::ip::address a = entry.endpoint().address();
-              if (a.is_v6() && !v6) v6 = a;
-              if (a.is_v4() && !v4) v4 = a;
-            }
+  auto resolver = std::make_shared<tcp::resolver>(loop_.Io());
+  resolver->async_resolve(
+      config_.Host, "",
+      [self = shared_from_this(), generation, resolver](const std::error_code& error,
+                                                        tcp::resolver::results_type results) {
+        if (!self->Current(generation)) return;
+        std::optional<asio::ip::address> v4, v6;
+        if (!error) {
+          for (const auto& entry : results) {
+            asio::ip::address a = entry.endpoint().address();
+            if (a.is_v6() && !v6) v6 = a;
+            if (a.is_v4() && !v4) v4 = a;
           }
-          self->loop_.Perform([self, generation, error, found = v6 ? v6 : v4] {
-            if (!self->Current(generation)) return;
-            if (found) return self->OnResolved(generation, *found);
-            std::string why = error ? error.message() : "No IPv4 or IPv6 address";
-            self->ParseFailed(generation, std::runtime_error(why));
-          });
-        });
-  });
+        }
+        if (auto found = v6 ? v6 : v4) return self->OnResolved(generation, *found);
+        std::string why = error ? error.message() : "No IPv4 or IPv6 address";
+        self->ParseFailed(generation, std::runtime_error(why));
+      });
 }
 
 void Client::ParseFailed(uint64_t generation, const std::exception& error) {
@@ -129,31 +125,28 @@ void Client::OnResolved(uint64_t generation, const asio::ip::address& address) {
 void Client::Connect(uint64_t generation, const tcp::endpoint& endpoint) {
   auto socket = std::make_shared<tcp::socket>(loop_.Io());
   connecting_ = socket;
-  asio::post(loop_.Io(), [self = shared_from_this(), generation, socket, endpoint] {
-    try {
-      socket->open(endpoint.protocol());
-      socket->set_option(tcp::no_delay(true));
-    } catch (const std::system_error& e) {
-      self->loop_.Perform([self, generation, message = std::string(e.what())] {
-        if (!self->Current(generation)) return;
-        self->connecting_.reset();
-        self->ReportError(Format("Connection failed, detail {0} : {1}", {message, ""}));
-      });
-      return;
-    }
-    socket->async_connect(endpoint, [self, generation, socket](const std::error_code& error) {
-      self->loop_.Perform([self, generation, socket, error] { self->OnConnected(generation, socket, error); });
+  try {
+    socket->open(endpoint.protocol());
+    socket->set_option(tcp::no_delay(true));
+  } catch (const std::system_error& e) {
+    // Reported as a job of its own, as a failed connect completion would be.
+    loop_.Perform([self = shared_from_this(), generation, message = std::string(e.what())] {
+      if (!self->Current(generation)) return;
+      self->connecting_.reset();
+      self->ReportError(Format("Connection failed, detail {0} : {1}", {message, ""}));
     });
+    return;
+  }
+  socket->async_connect(endpoint, [self = shared_from_this(), generation, socket](const std::error_code& error) {
+    self->OnConnected(generation, socket, error);
   });
 }
 
 void Client::OnConnected(uint64_t generation, const std::shared_ptr<tcp::socket>& socket,
                          const std::error_code& error) {
   if (!Current(generation) || socket != connecting_) {
-    asio::post(loop_.Io(), [socket] {
-      std::error_code ignored;
-      socket->close(ignored);
-    });
+    std::error_code ignored;
+    socket->close(ignored);
     return;
   }
   connecting_.reset();

@@ -1,5 +1,8 @@
 #include "net/mom/Loop.h"
 
+#include <asio/post.hpp>
+#include <stdexcept>
+
 #include "net/mom/Logger.h"
 
 namespace mom {
@@ -13,14 +16,16 @@ int64_t NowNs() {
 }  // namespace
 
 Loop::Loop() = default;
-Loop::~Loop() { io_.Shutdown(); }
+Loop::~Loop() = default;
 
 Loop& Loop::Ins() {
-  static Loop* ins = new Loop;  // never destroyed: completions may still post at exit
+  static Loop* ins = new Loop;  // never destroyed: other threads may still post at exit
   return *ins;
 }
 
-void Loop::Perform(Procedure action) { workingQueue_.Add(std::move(action)); }
+void Loop::Perform(Procedure action) {
+  asio::post(io_, [this, job = std::move(action)]() mutable { RunJob(job); });
+}
 
 void Loop::Stop() { quit_.store(true); }
 
@@ -35,21 +40,29 @@ void Loop::Run() {
   timerMgr_.BindToCurrentThread();
   startTicks_.store(NowNs());
   while (!quit_.load()) Turn();
-  Drain();
+  // Drain: what was queued before the stop still runs, until 10 turns' wait brings nothing.
+  while (RunOne(std::chrono::milliseconds(10 * Period))) {
+  }
 }
 
 void Loop::Turn() {
   timerMgr_.Update(ElapsedMilliseconds());
-  auto phaseStart = std::chrono::steady_clock::now();
+  const auto phaseStart = std::chrono::steady_clock::now();
   const auto period = std::chrono::milliseconds(Period);
-  while (auto job = workingQueue_.TryTake(period)) {
-    RunJob(*job);
+  while (RunOne(period))
     if (std::chrono::steady_clock::now() - phaseStart >= period) break;
-  }
 }
 
-void Loop::Drain() {
-  while (auto job = workingQueue_.TryTake(std::chrono::milliseconds(10 * Period))) RunJob(*job);
+bool Loop::RunOne(std::chrono::milliseconds wait) {
+  try {
+    return io_.run_one_for(wait) > 0;
+  } catch (const std::exception& e) {
+    Logger::Ins()->Exception("Loop", e);  // a throwing completion never ends the loop
+    return true;
+  } catch (...) {
+    Logger::Ins()->Exception("Loop", std::runtime_error("unknown exception"));
+    return true;
+  }
 }
 
 void Loop::RunJob(Procedure& job) {

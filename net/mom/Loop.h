@@ -1,4 +1,6 @@
 #pragma once
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 #include <atomic>
 #include <cassert>
 #include <chrono>
@@ -6,22 +8,22 @@
 #include <functional>
 #include <thread>
 
-#include "net/mom/BlockingCollection.h"
-#include "net/mom/IoService.h"
 #include "net/mom/TimerManager.h"
 
 namespace mom {
 
-// The message library's event loop: one thread that runs every job and every timer callback,
-// in 10 ms turns (timers first, then jobs for at most Period ms). Owns the wheel and the
-// socket completion thread. One per process through Ins(); tests make their own.
+// The message library's event loop: one thread that runs every job, every timer callback and
+// every socket completion, in 10 ms turns (timers first, then jobs and completions, each take
+// waiting up to Period ms, until Period ms have passed). Jobs and completions share one queue,
+// the asio context the loop runs itself, so a received frame is dispatched where it was read.
+// One per process through Ins(); tests make their own.
 class Loop {
  public:
   using Procedure = std::function<void()>;
   static constexpr int32_t Period = 10;
 
   Loop();
-  // Stops the I/O thread first, so no completion queues a job while the queue goes.
+  // Pending jobs and completions are dropped unrun (they may hold clients and sessions).
   ~Loop();
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
@@ -29,7 +31,7 @@ class Loop {
   // The process-wide loop, made on first use and never replaced. Safe to call from any thread.
   static Loop& Ins();
 
-  // Queues a job; jobs run in the order they were added. Safe to call from any thread.
+  // Queues a job; each thread's jobs run in the order it added them. Safe to call from any thread.
   void Perform(Procedure action);
   void Enqueue(Procedure action) { Perform(std::move(action)); }
 
@@ -42,8 +44,9 @@ class Loop {
   int64_t ElapsedMilliseconds() const;
   // Loop thread only.
   TimerManager& TimerMgr() { return timerMgr_; }
-  // The context of the socket completion thread. Safe to call from any thread.
-  asio::io_context& Io() { return io_.Context(); }
+  // The context whose completions the loop thread runs; sockets of the library live on it.
+  // Safe to call from any thread (posting to it is thread-safe).
+  asio::io_context& Io() { return io_; }
 
   // True on the thread running Run. Safe to call from any thread.
   bool InLoopThread() const { return loopThread_.load() == std::this_thread::get_id(); }
@@ -52,16 +55,17 @@ class Loop {
  private:
   void RunJob(Procedure& job);
   void Turn();
-  void Drain();
+  // Runs at most one job or completion, waiting up to `wait` for one; false when none came.
+  bool RunOne(std::chrono::milliseconds wait);
 
-  IoService io_;  // first: outlives the jobs and timers that may hold sockets
   std::atomic<bool> quit_{false};
   std::atomic<bool> started_{false};
   std::atomic<std::thread::id> loopThread_{};
   std::atomic<int64_t> startTicks_{0};  // steady clock at Run, in ns; 0 before
-  TimerManager timerMgr_;  // loop thread only; declared before the queue so that jobs still
+  TimerManager timerMgr_;  // loop thread only; declared before the context so that jobs still
                            // queued at destruction, which may hold clients, see a live wheel
-  BlockingCollection<Procedure> workingQueue_;  // locked inside
+  asio::io_context io_{1};
+  asio::executor_work_guard<asio::io_context::executor_type> work_{asio::make_work_guard(io_)};
 };
 
 }  // namespace mom

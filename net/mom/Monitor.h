@@ -10,7 +10,7 @@ class Monitor {
  public:
   static Monitor& Ins();
   std::atomic<uint64_t> Readed{0};  // frames dispatched (loop thread)
-  std::atomic<uint64_t> Wroted{0};  // send completions (I/O thread)
+  std::atomic<uint64_t> Wroted{0};  // send completions (loop thread)
 };
 
 }  // namespace mom

@@ -55,7 +55,10 @@ std::shared_ptr<Session> Session::Create(Loop& loop, asio::ip::tcp::socket socke
 }
 
 Session::Session(Loop& loop, asio::ip::tcp::socket socket, uint16_t id, std::shared_ptr<IDispatcher> dispatcher)
-    : loop_(loop), id_(id), dispatcher_(std::move(dispatcher)), socket_(std::move(socket)) {}
+    : loop_(loop), id_(id), dispatcher_(std::move(dispatcher)), socket_(std::move(socket)) {
+  std::error_code ignored;
+  socket_.non_blocking(true, ignored);  // the reads taken at once must never wait
+}
 
 Session::~Session() = default;
 
@@ -66,33 +69,32 @@ int64_t Session::ClockMs() const {
 void Session::Start() {
   loop_.AssertInLoopThread();
   closeFlag_.exchange(0);
-  asio::post(loop_.Io(), [self = shared_from_this()] { self->PostReceive(); });
+  PostReceive();  // completes later, as a job of the loop: OnOpen comes first
   dispatcher_->OnOpen(*this);
 }
 
 void Session::Close(SessionCloseReason reason) {
   int32_t open = 0;
   if (!closeFlag_.compare_exchange_strong(open, 1)) return;
+  // On the loop thread at once: OnClose is then queued ahead of anything a successor session's
+  // connect completes with.
+  if (loop_.InLoopThread()) return CloseSocket(reason);
   asio::post(loop_.Io(), [self = shared_from_this(), reason] { self->CloseSocket(reason); });
 }
 
-// I/O thread: close the descriptor under the send lock, so a send written at once from the
-// loop thread never meets a closed (or reused) descriptor; fail what is still queued.
+// Loop thread: close the descriptor and fail what is still queued.
 void Session::CloseSocket(SessionCloseReason reason) {
   std::deque<Outgoing> failed;
-  {
-    std::lock_guard lock(sendMutex_);
-    socketOpen_ = false;
-    std::error_code ignored;
-    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    std::error_code error;
-    socket_.close(error);
-    if (error) Logger::Ins()->Exception("Close", std::system_error(error));
-    size_t keep = writing_ ? 1 : 0;  // the write in flight reports through its completion
-    while (sendQueue_.size() > keep) {
-      failed.push_back(std::move(sendQueue_.back()));
-      sendQueue_.pop_back();
-    }
+  socketOpen_ = false;
+  std::error_code ignored;
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  std::error_code error;
+  socket_.close(error);
+  if (error) Logger::Ins()->Exception("Close", std::system_error(error));
+  size_t keep = writing_ ? 1 : 0;  // the write in flight reports through its completion
+  while (sendQueue_.size() > keep) {
+    failed.push_back(std::move(sendQueue_.back()));
+    sendQueue_.pop_back();
   }
   for (auto it = failed.rbegin(); it != failed.rend(); ++it) Report(std::move(it->callback), false);
   loop_.Perform([self = shared_from_this(), reason] {
@@ -113,60 +115,74 @@ void Session::PostReceive() {
 
 void Session::OnReceived(const std::error_code& error, size_t bytes) {
   if (IsClosed()) return;
-  if (error == asio::error::eof || (!error && bytes == 0)) return Close(SessionCloseReason::ClosedByRemotePeer);
-  if (error) return Close(SessionCloseReason::ReadError);
-  receiveBuffer_.MoveByWrite(bytes);
-  int count = 0;
-  if (extractor_.Process(receiveBuffer_, count) == PackerError::Failed)
-    return Close(SessionCloseReason::PackError);
-  if (extractor_.Packages.empty()) return PostReceive();  // a frame still in progress
-  std::vector<Bytes> frames(std::make_move_iterator(extractor_.Packages.begin()),
-                            std::make_move_iterator(extractor_.Packages.end()));
-  extractor_.Packages.clear();
-  loop_.Perform([self = shared_from_this(), frames = std::move(frames)]() mutable {
-    self->DispatchFrames(std::move(frames));
-  });
-  if (aheadBatches_.fetch_add(1) + 1 < kReadAhead) PostReceive();
+  std::error_code result = error;
+  for (int reads = 1;; ++reads) {
+    if (result == asio::error::eof || (!result && bytes == 0)) return Close(SessionCloseReason::ClosedByRemotePeer);
+    if (result) return Close(SessionCloseReason::ReadError);
+    const bool filled = bytes == receiveBuffer_.WritableSize();
+    receiveBuffer_.MoveByWrite(bytes);
+    int count = 0;
+    if (extractor_.Process(receiveBuffer_, count) == PackerError::Failed)
+      return Close(SessionCloseReason::PackError);
+    DispatchFrames();
+    if (IsClosed()) return;
+    // A read that filled the room has likely left more behind: take a few more at once rather
+    // than one trip round the loop (and its poll of the sockets) per 4 KiB.
+    if (!filled || reads == kReadsPerCompletion) break;
+    bytes = socket_.read_some(asio::buffer(receiveBuffer_.WritePtr(), receiveBuffer_.WritableSize()), result);
+    if (result == asio::error::would_block || result == asio::error::try_again) break;
+  }
+  PostReceive();
 }
 
-// Loop thread: dispatch in order; when the I/O thread paused for this batch, receive again.
-void Session::DispatchFrames(std::vector<Bytes> frames) {
+// Dispatches the frames of one read in order. Dispatch never reads from the socket, so the
+// extractor's frames stay put while a dispatcher runs.
+void Session::DispatchFrames() {
+  auto& frames = extractor_.Packages;
   for (Bytes& frame : frames) {
-    if (IsClosed()) return;
+    if (IsClosed()) break;
     try {
       DispatchFrame(std::move(frame));
     } catch (const std::exception& e) {
       Logger::Ins()->Exception("Dispatch", e);
       Close(SessionCloseReason::ReadError);
-      return;
+      break;
     }
   }
-  if (aheadBatches_.fetch_sub(1) == kReadAhead)
-    asio::post(loop_.Io(), [self = shared_from_this()] { self->PostReceive(); });
+  frames.clear();
 }
 
 // A frame-level fault (length 0, flag 0, endless slices) ends the session; a fault inside a
 // message is logged and the next frame goes on.
 void Session::DispatchFrame(Bytes&& body) {
-  Bytes message;
-  switch (joiner_.Add(std::move(body), message)) {
-    case Joiner::Outcome::EmptyFrame:
-      throw std::out_of_range("Frame without a flag byte.");
-    case Joiner::Outcome::BadFlag:
-    case Joiner::Outcome::TooManySlices:
-      Close(SessionCloseReason::PackError);
-      return;
-    case Joiner::Outcome::Held:
-      break;
-    case Joiner::Outcome::Message:
-      try {
-        Dispatch(message);
-      } catch (const std::exception& e) {
-        Logger::Ins()->Exception("Dispatch", e);
-      }
-      break;
+  // A message in one frame, the usual case, is dispatched from the frame itself, uncopied.
+  if (!body.empty() && body[0] == 1 && joiner_.HeldSlices() == 0) {
+    DispatchLogged(std::span<const uint8_t>(body).subspan(1));
+  } else {
+    Bytes message;
+    switch (joiner_.Add(std::move(body), message)) {
+      case Joiner::Outcome::EmptyFrame:
+        throw std::out_of_range("Frame without a flag byte.");
+      case Joiner::Outcome::BadFlag:
+      case Joiner::Outcome::TooManySlices:
+        Close(SessionCloseReason::PackError);
+        return;
+      case Joiner::Outcome::Held:
+        break;
+      case Joiner::Outcome::Message:
+        DispatchLogged(message);
+        break;
+    }
   }
   Monitor::Ins().Readed.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Session::DispatchLogged(std::span<const uint8_t> message) {
+  try {
+    Dispatch(message);
+  } catch (const std::exception& e) {
+    Logger::Ins()->Exception("Dispatch", e);
+  }
 }
 
 void Session::Dispatch(std::span<const uint8_t> message) {
@@ -314,22 +330,18 @@ void Session::Send(Bytes message, SendCallback callback) {
     return;
   }
   Outgoing out{std::move(message), std::move(*frames), std::move(callback)};
-  std::unique_lock lock(sendMutex_);
   if (!socketOpen_) {
-    lock.unlock();
     if (out.callback) out.callback(false);
     return;
   }
   if (!writing_ && sendQueue_.empty()) {
     try {
       if (TrySendNow(out)) {
-        lock.unlock();
         Monitor::Ins().Wroted.fetch_add(1, std::memory_order_relaxed);
         if (out.callback) out.callback(true);
         return;
       }
     } catch (const std::system_error& e) {
-      lock.unlock();
       Logger::Ins()->Exception("Send", e);
       Close(SessionCloseReason::WriteError);
       if (out.callback) out.callback(false);
@@ -339,7 +351,7 @@ void Session::Send(Bytes message, SendCallback callback) {
   sendQueue_.push_back(std::move(out));
   if (!writing_) {
     writing_ = true;
-    asio::post(loop_.Io(), [self = shared_from_this()] { self->WriteFront(); });
+    WriteFront();
   }
 }
 
@@ -364,15 +376,12 @@ bool Session::TrySendNow(Outgoing& out) {
 }
 
 void Session::WriteFront() {
+  if (!socketOpen_ || sendQueue_.empty()) return;
   std::vector<asio::const_buffer> buffers;
-  {
-    std::lock_guard lock(sendMutex_);
-    if (!socketOpen_ || sendQueue_.empty()) return;
-    const Outgoing& out = sendQueue_.front();
-    std::vector<IoPiece> pieces;
-    Pieces(out.frames, out.message, out.sent, pieces);
-    for (const IoPiece& p : pieces) buffers.emplace_back(p.data, p.size);
-  }
+  const Outgoing& out = sendQueue_.front();
+  std::vector<IoPiece> pieces;
+  Pieces(out.frames, out.message, out.sent, pieces);
+  for (const IoPiece& p : pieces) buffers.emplace_back(p.data, p.size);
   asio::async_write(socket_, buffers, [self = shared_from_this()](const std::error_code& error, size_t) {
     self->OnWritten(error);
   });
@@ -385,16 +394,12 @@ void Session::OnWritten(const std::error_code& error) {
     Close(SessionCloseReason::WriteError);
   }
   SendCallback callback;
-  bool more = false;
-  {
-    std::lock_guard lock(sendMutex_);
-    if (!sendQueue_.empty()) {
-      callback = std::move(sendQueue_.front().callback);
-      sendQueue_.pop_front();
-    }
-    more = !error && socketOpen_ && !sendQueue_.empty();
-    writing_ = more;
+  if (!sendQueue_.empty()) {
+    callback = std::move(sendQueue_.front().callback);
+    sendQueue_.pop_front();
   }
+  const bool more = !error && socketOpen_ && !sendQueue_.empty();
+  writing_ = more;
   Report(std::move(callback), !error);
   if (more) WriteFront();
 }

@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,8 +26,8 @@ class Loop;
 // One framed TCP connection: sends messages as frames, joins received frames, dispatches
 // each message by its pattern, matches responses and pongs to their callers, closes once.
 //
-// Threads: the loop thread runs every public call except Close and every callback; the I/O
-// thread of the loop runs every asynchronous socket operation. Completions hold shared
+// Threads: the loop thread runs every public call except Close, every callback and every
+// socket completion (the socket lives on the loop's own context). Completions hold shared
 // ownership, so the session lives until the last of them has run.
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -79,22 +78,22 @@ class Session : public std::enable_shared_from_this<Session> {
   Session(Loop& loop, asio::ip::tcp::socket socket, uint16_t id, std::shared_ptr<IDispatcher> dispatcher);
   int64_t ClockMs() const;
 
-  // I/O thread.
+  // Loop thread, like everything below.
   void PostReceive();
   void OnReceived(const std::error_code& error, size_t bytes);
   void WriteFront();
   void OnWritten(const std::error_code& error);
   void CloseSocket(SessionCloseReason reason);
-  // Loop thread.
-  void DispatchFrames(std::vector<Bytes> frames);
+  void DispatchFrames();
   void DispatchFrame(Bytes&& body);
   void Dispatch(std::span<const uint8_t> message);
+  void DispatchLogged(std::span<const uint8_t> message);  // a fault inside is logged only
   void OnRequest(uint16_t serial, std::span<const uint8_t> data);
   void OnResponse(uint16_t serial, uint16_t error, std::span<const uint8_t> data);
   void OnPong(uint8_t serial);
   void AnswerPending();
   void Report(SendCallback callback, bool ok);
-  bool TrySendNow(Outgoing& out);  // sendMutex_ held
+  bool TrySendNow(Outgoing& out);
 
   Loop& loop_;
   const uint16_t id_;
@@ -102,18 +101,13 @@ class Session : public std::enable_shared_from_this<Session> {
   const std::chrono::steady_clock::time_point watch_ = std::chrono::steady_clock::now();
   std::atomic<int32_t> closeFlag_{1};  // 1 closed, 0 open; changed only atomically
 
-  // Frame batches handed to the loop and not yet dispatched. The I/O thread reads ahead while
-  // fewer than kReadAhead wait, and the loop re-arms the receive when it drains the last
-  // allowed one; so receiving never waits for the loop, yet holds at most a few batches.
-  static constexpr int kReadAhead = 4;
-  std::atomic<int> aheadBatches_{0};
-
-  // I/O thread only (the loop gets copies of the frames, never these).
+  // A read is cut into frames and dispatched where it completes, and only then is the next read
+  // posted: nothing waits between the socket and the dispatcher.
+  static constexpr int kReadsPerCompletion = 16;  // at most 64 KiB read and dispatched at once
   asio::ip::tcp::socket socket_;
   CircularBuffer receiveBuffer_{4096};
   Extractor extractor_{4096};
 
-  // Loop thread only.
   std::map<uint16_t, RequestCallback> requests_;
   std::map<uint8_t, PingInfo> pings_;
   Joiner joiner_;
@@ -122,12 +116,11 @@ class Session : public std::enable_shared_from_this<Session> {
   uint8_t pingSerialSeed_ = 0;
   int32_t keepAliveCounter_ = 0;
 
-  // A send is written at once from the loop thread when nothing is queued, else queued for
-  // the I/O thread, which keeps one write in flight; so frames of two messages never mix.
-  std::mutex sendMutex_;
-  std::deque<Outgoing> sendQueue_;  // guarded by sendMutex_
-  bool writing_ = false;            // guarded by sendMutex_
-  bool socketOpen_ = true;          // guarded by sendMutex_: the descriptor may be written
+  // A send is written at once when nothing is queued, else queued behind the one asynchronous
+  // write in flight; so frames of two messages never mix.
+  std::deque<Outgoing> sendQueue_;
+  bool writing_ = false;     // an asynchronous write is in flight
+  bool socketOpen_ = true;   // the descriptor may be written
 };
 
 }  // namespace mom
