@@ -273,15 +273,20 @@ TEST_F(SocketClientTest, StatusFollowsEachAttempt) {
   EXPECT_EQ(SocketClient::GetSocketClient(), client);
   EXPECT_EQ(client->ConnectionStatus, -1);
   client->Connect("127.0.0.1", peer_.Port());
-  EXPECT_EQ(client->ConnectionStatus, -1);
   ASSERT_TRUE(WaitEvents(1));
   EXPECT_EQ(client->ConnectionStatus, 1);
   client->Close();
   EXPECT_EQ(client->ConnectionStatus, 1);
   client->ReConnect();
-  EXPECT_EQ(client->ConnectionStatus, -1);
   ASSERT_TRUE(WaitEvents(2));
   EXPECT_EQ(client->ConnectionStatus, 1);
+  // A connect to a live peer may complete on the I/O thread before the next line runs, so the
+  // status of an attempt under way is read on one that never completes.
+  cmdpeer::HangingListener hanging;
+  if (!hanging.Hangs()) return;
+  client->Connect("127.0.0.1", hanging.Port());
+  EXPECT_EQ(client->ConnectionStatus, -1);
+  client->Close();
 }
 
 }  // namespace
