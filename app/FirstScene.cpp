@@ -2,8 +2,8 @@
 
 #include "engine/Math.h"
 #include "engine/Node.h"
-#include "platform/AndroidSDKManager.h"
-#include "platform/CaptureScreenUtil.h"
+#include "platform/android/AndroidSDKManager.h"
+#include "platform/android/CaptureScreenUtil.h"
 #include "script_host/LuaManager.h"
 #include "script_runtime/LuaState.h"
 #include "startup/FadeGraphic.h"

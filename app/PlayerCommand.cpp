@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,11 +53,11 @@ constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
 // The desktop stand-in of the Android host activity, offered for the run.
 struct InstalledActivity {
-  InstalledActivity() { device::HostActivity::Install(&activity); }
+  InstalledActivity() { device::HostActivity::Install(activity); }
   ~InstalledActivity() { device::HostActivity::Install(nullptr); }
   InstalledActivity(const InstalledActivity&) = delete;
   InstalledActivity& operator=(const InstalledActivity&) = delete;
-  device::HostActivity activity;
+  std::shared_ptr<device::HostActivity> activity = std::make_shared<device::HostActivity>();
 };
 
 class Player {

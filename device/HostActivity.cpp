@@ -2,19 +2,206 @@
 
 #include <utility>
 
+#include "engine/NativeMessages.h"
+
 namespace device {
 
+using K = JavaValue::Kind;
+
 namespace {
-HostActivity* g_current = nullptr;
+
+std::shared_ptr<HostActivity>& CurrentSlot() {
+  static std::shared_ptr<HostActivity> current;
+  return current;
 }
 
-HostActivity* HostActivity::Current() { return g_current; }
+// The package manager's road: getInstalledPackages(0) answers a list of package infos.
+std::shared_ptr<JavaObject> PackageList(const std::vector<std::string>& names) {
+  auto list = std::make_shared<JavaObject>("java.util.List");
+  std::vector<std::shared_ptr<JavaObject>> infos;
+  for (const std::string& n : names) {
+    auto info = std::make_shared<JavaObject>("android.content.pm.PackageInfo");
+    info->members().SetField("packageName", K::String, JavaValue(n));
+    infos.push_back(std::move(info));
+  }
+  list->members().Declare("size", {}, K::Int, [n = infos.size()](const JavaArgs&) { return JavaValue(std::int32_t(n)); });
+  list->members().Declare("get", {K::Int}, K::Object, [infos](const JavaArgs& a) {
+    const std::int32_t i = a[0].AsInt();
+    if (i < 0 || std::size_t(i) >= infos.size())
+      throw JavaException("java.lang.IndexOutOfBoundsException: Index: " + std::to_string(i));
+    return JavaValue(infos[std::size_t(i)]);
+  });
+  return list;
+}
 
-void HostActivity::Install(HostActivity* activity) { g_current = activity; }
+}  // namespace
 
-void HostActivity::CallMethod(const std::string& method, std::vector<std::string> args) {
-  if (method == "copyTextToClipboard" && args.size() == 1) clipboard_ = args[0];
-  calls_.push_back(Call{method, std::move(args)});
+const std::vector<HostActivity::Signature>& HostActivity::Methods() {
+  static const std::vector<Signature> kMethods = {
+      {"getDeviceId", {}, K::String}, {"getUUID", {}, K::String}, {"getSDCardPath", {}, K::String},
+      {"getDeviceInfo", {}, K::String}, {"getMACAddress", {}, K::String}, {"GetNetworkType", {}, K::String},
+      {"getDeviceLanguage", {}, K::String}, {"getAbsolutePath", {}, K::String}, {"getGAID", {}, K::String},
+      {"getAndroidSDKInt", {}, K::Int}, {"genVelorID", {}, K::String}, {"getBrowserParams", {}, K::String},
+      {"checkHasInstallAPK", {K::String}, K::Int}, {"lauchApp", {K::String, K::String}, K::None},
+      {"launchApp", {K::String, K::String}, K::None}, {"installAPK", {K::String}, K::None},
+      {"copyTextToClipboard", {K::String}, K::None}, {"showToast", {K::String}, K::None},
+      {"openPhotoAlbum", {}, K::None}, {"saveToPhotoAlbum", {K::Bytes}, K::Bool},
+      {"gotoAPPStore", {K::String}, K::None}, {"clearBrowserParams", {}, K::None},
+      {"requestGooglePlayPay", {K::String, K::String}, K::None}, {"requestGooglePlayQuery", {K::String}, K::None},
+      {"requestGooglePlayConsume", {K::String}, K::None}, {"requestGoogleSignIn", {}, K::None},
+      {"requestGoogleSignOut", {}, K::None}, {"requestGoogleReviewManager", {}, K::None},
+      {"reqFirebaseToken", {}, K::None}, {"subscribeFirebaseTopic", {K::String}, K::None},
+      {"unsubscribeFirebaseTopic", {K::String}, K::None}, {"oppoSdkInit", {}, K::None},
+      {"oppoDoLogin", {}, K::None}, {"oppoDoPay", {K::String}, K::None},
+      {"checkNotificationPermission", {}, K::Bool}, {"checkPhoneStatePermission", {}, K::Bool},
+      {"checkStoragePermission", {}, K::Bool}, {"shouldShowNotificationPermissionRationale", {}, K::Bool},
+      {"shouldShowPhoneStatePermissionRationale", {}, K::Bool}, {"shouldShowStoragePermissionRationale", {}, K::Bool},
+      {"shouldShowPermissionRationaleWithPermission", {K::String}, K::Bool},
+      {"requestNotificationPermissionOnly", {}, K::None}, {"requestPhoneStatePermissionOnly", {}, K::None},
+      {"requestStoragePermissionOnly", {}, K::None}, {"openNotificationSettings", {}, K::None},
+      {"openAppDetailsSettings", {}, K::None}, {"SetFloatActionButtonState", {K::Int}, K::None},
+      {"SetFloatBtnState", {K::StringArray}, K::None}, {"redrawView", {}, K::None},
+  };
+  return kMethods;
+}
+
+HostActivity::HostActivity() : JavaObject("com.hall.player.HostActivity") {
+  for (const Signature& s : Methods()) Declare(s);
+  members().Declare("getPackageManager", {}, K::Object, [this](const JavaArgs&) {
+    auto pm = std::make_shared<JavaObject>("android.content.pm.PackageManager");
+    pm->members().Declare("getInstalledPackages", {K::Int}, K::Object, [this](const JavaArgs&) {
+      std::lock_guard lock(mutex_);
+      return JavaValue(PackageList(packages_));
+    });
+    return JavaValue(std::move(pm));
+  });
+  // Defaults of the stand-in: facts a phone would answer, and the album's answer.
+  results_["getDeviceId"] = JavaValue("stand-in-device");
+  results_["getUUID"] = JavaValue("00000000-0000-4000-8000-000000000000");
+  results_["GetNetworkType"] = JavaValue("WIFI");
+  results_["getDeviceLanguage"] = JavaValue("zh");
+  results_["getAndroidSDKInt"] = JavaValue(std::int32_t{30});
+  results_["saveToPhotoAlbum"] = JavaValue(true);
+  answers_["openPhotoAlbum"] = Answer{"GetImagePath", std::string("/sdcard/DCIM/Camera/stand-in.jpg")};
+  answers_["requestGoogleReviewManager"] = Answer{"OnGoogleReviewsResponse", std::string("success")};
+}
+
+HostActivity::~HostActivity() {
+  for (std::thread& t : workers_)
+    if (t.joinable()) t.join();
+}
+
+std::shared_ptr<HostActivity> HostActivity::Current() { return CurrentSlot(); }
+
+void HostActivity::Install(std::shared_ptr<HostActivity> activity) {
+  CurrentSlot() = activity;
+  if (!activity) {
+    JavaClass::Unregister(kPlayerClass);
+    return;
+  }
+  auto player = std::make_shared<JavaClass>(std::string(kPlayerClass));
+  player->statics().SetField("currentActivity", K::Object, JavaValue(std::shared_ptr<JavaObject>(activity)));
+  JavaClass::Register(std::move(player));
+}
+
+void HostActivity::Declare(const Signature& s) {
+  std::string name = s.name;
+  members().Declare(name, s.params, s.result, [this, name](const JavaArgs& args) { return Run(name, args); });
+}
+
+JavaValue HostActivity::Run(const std::string& method, const JavaArgs& args) {
+  std::optional<Answer> answer;
+  JavaValue result;
+  std::string node;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(Call{method, args});
+    if (method == "copyTextToClipboard") clipboard_ = args[0].kind() == K::String ? args[0].AsString() : "";
+    if (auto t = throws_.find(method); t != throws_.end()) throw JavaException(t->second);
+    if (auto r = results_.find(method); r != results_.end()) result = r->second;
+    if (auto a = answers_.find(method); a != answers_.end()) answer = a->second;
+    node = bridgeNode_;
+  }
+  if (answer) Deliver(*answer, node);
+  return result;
+}
+
+void HostActivity::Deliver(const Answer& a, const std::string& node) {
+  if (a.fromWorker) {
+    std::lock_guard lock(mutex_);
+    workers_.emplace_back([a, node] { engine::NativeMessages::Send(node, a.message, a.text); });
+    return;
+  }
+  if (a.frames <= 0) {
+    engine::NativeMessages::Send(node, a.message, a.text);
+    return;
+  }
+  // Each delivery phase takes one frame off; the message goes out in the last.
+  struct Countdown {
+    static void Post(Answer a, std::string node) {
+      engine::NativeMessages::Post([a = std::move(a), node = std::move(node)]() mutable {
+        if (--a.frames <= 0) engine::NativeMessages::Send(node, a.message, a.text);
+        else Post(std::move(a), std::move(node));
+      });
+    }
+  };
+  Countdown::Post(a, node);
+}
+
+void HostActivity::Send(const Answer& message, const std::string& node) {
+  std::string target = node;
+  if (target.empty()) {
+    std::lock_guard lock(mutex_);
+    target = bridgeNode_;
+  }
+  Deliver(message, target);
+}
+
+void HostActivity::SetResult(const std::string& method, JavaValue value) {
+  std::lock_guard lock(mutex_);
+  results_[method] = std::move(value);
+}
+
+void HostActivity::SetThrow(const std::string& method, std::string message) {
+  std::lock_guard lock(mutex_);
+  throws_[method] = std::move(message);
+}
+
+void HostActivity::Remove(const std::string& method) {
+  members().Remove(method);
+}
+
+void HostActivity::SetAnswer(const std::string& method, std::optional<Answer> answer) {
+  std::lock_guard lock(mutex_);
+  answers_[method] = std::move(answer);
+}
+
+void HostActivity::SetInstalledPackages(std::vector<std::string> packages) {
+  std::lock_guard lock(mutex_);
+  packages_ = std::move(packages);
+}
+
+void HostActivity::SetBridgeNode(std::string node) {
+  std::lock_guard lock(mutex_);
+  bridgeNode_ = std::move(node);
+}
+
+std::vector<HostActivity::Call> HostActivity::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<HostActivity::Call> HostActivity::CallsOf(const std::string& method) const {
+  std::lock_guard lock(mutex_);
+  std::vector<Call> out;
+  for (const Call& c : calls_)
+    if (c.method == method) out.push_back(c);
+  return out;
+}
+
+std::string HostActivity::clipboard() const {
+  std::lock_guard lock(mutex_);
+  return clipboard_;
 }
 
 }  // namespace device

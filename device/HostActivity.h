@@ -1,35 +1,86 @@
 #pragma once
-// Stand-in of the Android host activity. The bridges call its instance methods by name with
-// string arguments; the stand-in records each call so tests and later bridges can read them.
-// Main thread only, like the bridge that calls it.
+// Stand-in of the Android host activity, offered as the static field "currentActivity" of
+// the player class (kPlayerClass) while installed. Every method the bridges call exists under
+// its Java name and types; tests set results, installed packages and answers, and read the
+// record of calls. An answer is a message to the bridge's node sent when the method runs,
+// after some frames or from a worker thread; unsolicited messages go the same way.
+// Calls come on the main thread; the record and the settings are guarded, so a test may
+// read them from anywhere.
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "device/Java.h"
 
 namespace device {
 
-class HostActivity {
+class HostActivity : public JavaObject {
  public:
   struct Call {
     std::string method;
-    std::vector<std::string> args;
+    JavaArgs args;
+  };
+  // What the activity sends back when a method runs.
+  struct Answer {
+    std::string message;                // receiver method on the bridge's node
+    std::optional<std::string> text;    // null stays null
+    int frames = 0;                     // frames to wait before sending
+    bool fromWorker = false;            // sent from a worker thread instead
   };
 
-  // The activity the native layer offers; null when the process runs without one.
-  static HostActivity* Current();
-  // Makes `activity` the current one (null removes it). The caller keeps ownership.
-  static void Install(HostActivity* activity);
+  HostActivity();
+  ~HostActivity() override;
 
-  // Runs the named instance method; here it is recorded, and "copyTextToClipboard" also sets
-  // the clipboard text that the phone would hold.
-  void CallMethod(const std::string& method, std::vector<std::string> args = {});
+  // The activity the player class offers; null when none is installed.
+  static std::shared_ptr<HostActivity> Current();
+  // Registers the player class with `activity` in "currentActivity" (null unregisters it).
+  static void Install(std::shared_ptr<HostActivity> activity);
 
-  const std::vector<Call>& calls() const { return calls_; }
-  const std::string& clipboard() const { return clipboard_; }
+  // ---- test control ----
+  void SetResult(const std::string& method, JavaValue value);
+  // The method throws a JavaException with `message`.
+  void SetThrow(const std::string& method, std::string message);
+  // The method no longer exists.
+  void Remove(const std::string& method);
+  void SetAnswer(const std::string& method, std::optional<Answer> answer);
+  void SetInstalledPackages(std::vector<std::string> packages);
+  // Node that messages go to; "Main" by default.
+  void SetBridgeNode(std::string node);
+  // An unsolicited message; node "" means the bridge's node.
+  void Send(const Answer& message, const std::string& node = "");
+
+  std::vector<Call> calls() const;
+  std::vector<Call> CallsOf(const std::string& method) const;
+  std::string clipboard() const;
+
+  // The methods of the activity with their Java types, in declaration order.
+  struct Signature {
+    const char* name;
+    std::vector<JavaValue::Kind> params;
+    JavaValue::Kind result;
+  };
+  static const std::vector<Signature>& Methods();
 
  private:
+  void Declare(const Signature& s);
+  JavaValue Run(const std::string& method, const JavaArgs& args);
+  void Deliver(const Answer& a, const std::string& node);
+
+  mutable std::mutex mutex_;
   std::vector<Call> calls_;
+  std::map<std::string, JavaValue> results_;
+  std::map<std::string, std::string> throws_;
+  std::map<std::string, std::optional<Answer>> answers_;
+  std::vector<std::string> packages_;
   std::string clipboard_;
+  std::string bridgeNode_ = "Main";
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace device

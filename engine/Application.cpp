@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +17,7 @@ struct State {
   NetworkReachability reachability = NetworkReachability::ViaLocalArea;
   bool runInBackground = true;
   bool quitRequested = false;
+  std::vector<std::string> openedUrls;
 };
 
 std::string CurrentDir() {
@@ -86,6 +89,9 @@ bool Application::runInBackground() { return state().runInBackground; }
 void Application::SetRunInBackground(bool on) { state().runInBackground = on; }
 void Application::Quit() { state().quitRequested = true; }
 bool Application::quitRequested() { return state().quitRequested; }
+
+void Application::OpenURL(std::string url) { state().openedUrls.push_back(std::move(url)); }
+const std::vector<std::string>& Application::openedUrls() { return state().openedUrls; }
 
 void Application::Reset() { state() = Defaults(); }
 

@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,11 @@ class Application {
   // Asks the player to end after the current frame (Engine::Quit runs the quit hooks).
   static void Quit();
   static bool quitRequested();
+
+  // Hands the address to the phone's browser or app links; the desktop player has neither,
+  // so the addresses are kept in order for whoever drives the run.
+  static void OpenURL(std::string url);
+  static const std::vector<std::string>& openedUrls();
 
   // ---- driven by Engine ----
   static void Reset();

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Kernel.h"
 #include "engine/Log.h"
+#include "engine/NativeMessages.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -29,6 +30,7 @@ void ResetFacades() {
   Haptics::Reset();
   Random::SeedFromClock();
   tween::Tweens::Reset();
+  NativeMessages::Reset();
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/NativeMessages.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -307,6 +308,7 @@ void Kernel::Step(float dt) {
   inStep_ = true;
   Time::BeginFrame(dt);
   Input::BeginFrame();
+  NativeMessages::Deliver();
   RunStarts();
   RunFixedSteps();
   RunStarts();

@@ -83,6 +83,12 @@ class Reflection {
       return *this;
     }
 
+    // A free function over the component (adapters, such as text receivers).
+    Builder& Message(std::string name, void (*fn)(T&, const std::any&)) {
+      type_.messages.push_back({std::move(name), [fn](Component& c, const std::any& arg) { fn(static_cast<T&>(c), arg); }});
+      return *this;
+    }
+
    private:
     Type& type_;
   };

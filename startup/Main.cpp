@@ -8,7 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/TransferCore.h"
-#include "platform/Client.h"
+#include "platform/android/Client.h"
 #include "startup/LogFile.h"
 #include "startup/MainHooks.h"
 #include "startup/Util.h"

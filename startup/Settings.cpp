@@ -10,6 +10,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/TlsTrust.h"
+#include "platform/android/AndroidSDKManager.h"
 #include "script_host/LuaManager.h"
 #include "startup/EncryptionFile.h"
 #include "startup/Main.h"
@@ -65,18 +66,25 @@ bool ApplyTlsCaFile(const engine::Json& v, const std::filesystem::path& folder) 
   return true;
 }
 
+bool ApplySocialPageUrl(const engine::Json& v, const std::filesystem::path&) {
+  if (!v.IsString() || v.AsString().empty()) return false;
+  AndroidSDKManager::socialPageUrl = v.AsString();
+  return true;
+}
+
 struct Key {
   std::string_view name;
   std::string_view expected;  // for the warning: what a valid value looks like
   bool (*apply)(const engine::Json&, const std::filesystem::path& folder);
 };
 
-constexpr std::array<Key, 5> kKeys{{
+constexpr std::array<Key, 6> kKeys{{
     {"accountKey", "a non-empty string", &ApplyAccountKey},
     {"bundleHeaderKey", "a non-empty string", &ApplyBundleHeaderKey},
     {"gzipOutputLimit", "a whole number of bytes above 0", &ApplyGZipOutputLimit},
     {"allowBytecode", "true or false", &ApplyAllowBytecode},
     {"tlsCaFile", "a non-empty path", &ApplyTlsCaFile},
+    {"socialPageUrl", "a non-empty address", &ApplySocialPageUrl},
 }};
 
 const Key* FindKey(std::string_view name) {

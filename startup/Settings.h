@@ -8,6 +8,8 @@
 //   "allowBytecode"    true or false     accept precompiled script chunks (LuaManager::allowBytecode)
 //   "tlsCaFile"        non-empty path    an extra CA file (PEM) trusted beside the system store
 //                                        (engine::TlsTrust), relative to the settings file's folder
+//   "socialPageUrl"    non-empty string  the social page's web address, to which a page id is
+//                                        appended (AndroidSDKManager::OpenFacebook)
 //
 // A missing file leaves every built-in value. A file that cannot be used at all (unreadable,
 // too large, not JSON, not an object) is one warning and changes nothing; a member of the wrong

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "BindingsFixture.h"
-#include "platform/CaptureScreenUtil.h"
+#include "platform/android/CaptureScreenUtil.h"
 #include "tools/httppeer/HttpPeer.h"
 
 using hostcore::Util;

@@ -10,9 +10,9 @@
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Texture2D.h"
-#include "platform/AndroidSDKManager.h"
-#include "platform/CaptureScreenUtil.h"
-#include "platform/Client.h"
+#include "platform/android/AndroidSDKManager.h"
+#include "platform/android/CaptureScreenUtil.h"
+#include "platform/android/Client.h"
 #include "tests/support/Files.h"
 
 using hostcore::Util;
@@ -25,7 +25,7 @@ class PlatformTest : public HostFixture {
     device::HostActivity::Install(nullptr);
     HostFixture::TearDown();
   }
-  device::HostActivity activity;
+  std::shared_ptr<device::HostActivity> activity = std::make_shared<device::HostActivity>();
 };
 
 TEST_F(PlatformTest, ClientInitWithoutBridgeOrNativeLayerWarnsAndGoesOn) {
@@ -38,22 +38,23 @@ TEST_F(PlatformTest, ClientInitWithoutBridgeOrNativeLayerWarnsAndGoesOn) {
 }
 
 TEST_F(PlatformTest, CopyToClipboardReachesTheHostActivity) {
-  device::HostActivity::Install(&activity);
+  device::HostActivity::Install(activity);
   engine::Node::New("sdk")->AddComponent<hostcore::AndroidSDKManager>();
   hostcore::Client::Init();
   Util::CopyToClipboard("邀请码 42");
-  ASSERT_EQ(activity.calls().size(), 1u);
-  EXPECT_EQ(activity.calls()[0].method, "copyTextToClipboard");
-  EXPECT_EQ(activity.calls()[0].args, (std::vector<std::string>{"邀请码 42"}));
-  EXPECT_EQ(activity.clipboard(), "邀请码 42");
+  ASSERT_EQ(activity->calls().size(), 1u);
+  EXPECT_EQ(activity->calls()[0].method, "copyTextToClipboard");
+  ASSERT_EQ(activity->calls()[0].args.size(), 1u);
+  EXPECT_EQ(activity->calls()[0].args[0].AsString(), "邀请码 42");
+  EXPECT_EQ(activity->clipboard(), "邀请码 42");
   EXPECT_TRUE(LoggedContaining("Util.CopyToClipboard"));
 }
 
 TEST_F(PlatformTest, WithoutTheirComponentsClipboardAndCaptureWarnAndSkip) {
-  device::HostActivity::Install(&activity);
+  device::HostActivity::Install(activity);
   EXPECT_NO_THROW(Util::CopyToClipboard("x"));
   EXPECT_NO_THROW(Util::CaptureScreenShot(nullptr));
-  EXPECT_TRUE(activity.calls().empty());
+  EXPECT_TRUE(activity->calls().empty());
   EXPECT_TRUE(LoggedContaining("[Warn]Util.CopyToClipboard"));
   EXPECT_TRUE(LoggedContaining("[Warn]Util.CaptureScreenShot"));
 }

@@ -1,4 +1,4 @@
-#include "platform/CaptureScreenUtil.h"
+#include "platform/android/CaptureScreenUtil.h"
 
 #include <cstdint>
 #include <utility>
