@@ -30,7 +30,7 @@ class HostActivity : public JavaObject {
   struct Answer {
     std::string message;                // receiver method on the bridge's node
     std::optional<std::string> text;    // null stays null
-    int frames = 0;                     // frames to wait before sending
+    int frames = 0;                     // frames held back: 0 arrives next frame, N the N frames after
     bool fromWorker = false;            // sent from a worker thread instead
   };
 
