@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "platform/android/AndroidSDKManager.h"
 #include "platform/android/CaptureScreenUtil.h"
+#include "platform/ios/XcodeSDKManager.h"
 #include "script_host/LuaManager.h"
 #include "script_runtime/LuaState.h"
 #include "startup/FadeGraphic.h"
@@ -29,6 +30,7 @@ FirstScene FirstScene::Build() {
   s.gameManager = Node::New("GameManager");
   s.gameManager->SetActive(false);
   s.gameManager->AddComponent<hostcore::LuaManager>();
+  s.gameManager->AddComponent<hostcore::XcodeSDKManager>();
   hostcore::MainHooks::Get().gameManagerStart = &hostcore::GameManager::Start;
 
   Node* canvas = Node::New("Canvas");
