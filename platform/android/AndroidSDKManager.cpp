@@ -8,6 +8,8 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Reflection.h"
+#include "platform/DeviceBattery.h"
+#include "platform/android/AndroidNative.h"
 #include "platform/NativeText.h"
 #include "script_host/NotificationToLua.h"
 #include "startup/Base64Codec.h"
@@ -44,6 +46,12 @@ AndroidSDKManager::AndroidSDKManager()
       permissionsAsked_(2, false) {
   static std::once_flag declared;
   std::call_once(declared, DeclareReceivers);
+  // The plug-in's level, read when asked; a failed read (-1) is no answer: a full battery.
+  if (!DeviceBattery::Get().androidPercent)
+    DeviceBattery::Get().androidPercent = [] {
+      const int level = AndroidNative::BatteryLevel();
+      return level < 0 ? 100 : level;
+    };
 }
 
 AndroidSDKManager* AndroidSDKManager::instance() { return g_instance.get(); }

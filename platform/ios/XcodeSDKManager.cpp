@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Reflection.h"
+#include "platform/DeviceBattery.h"
 #include "platform/NativeText.h"
 #include "platform/ios/AppleUtil.h"
 #include "script_host/NotificationToLua.h"
@@ -37,7 +38,10 @@ XcodeSDKManager::XcodeSDKManager() {
 
 XcodeSDKManager* XcodeSDKManager::instance() { return g_instance.get(); }
 
-void XcodeSDKManager::Awake() { g_instance = this; }
+void XcodeSDKManager::Awake() {
+  g_instance = this;
+  DeviceBattery::Get().iosLevel = [] { return g_instance ? g_instance->GetMoblieBattery() : 1.0f; };
+}
 
 void XcodeSDKManager::OnDestroy() {
   if (g_instance.get() == this) g_instance.reset();

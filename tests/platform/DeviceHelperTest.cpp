@@ -13,6 +13,8 @@
 #include "platform/android/AdaptScreenListener.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/android/OnResetImageInUserPath.h"
+#include "platform/DeviceBattery.h"
+#include "platform/ios/XcodeSDKManager.h"
 
 namespace {
 
@@ -157,6 +159,23 @@ TEST_F(DeviceHelperTest, PictureFromTheUserFolderOnTheTarget) {
       EXPECT_FLOAT_EQ(target->GetComponent<engine::RectTransform>()->sizeDelta().y, 2);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceHelperTest, TheBatterySeamReadsThePluginOnAndroidAndTheBridgeOnIos) {
+  DevicePlugins::Set({2, 30, -55, -97});
+  engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+  EXPECT_FLOAT_EQ(hostcore::DeviceBattery::Level(), 0.3f);
+  DevicePlugins::Fail("BatteryLevel", "java.lang.RuntimeException: x");
+  EXPECT_FLOAT_EQ(hostcore::DeviceBattery::Level(), 1.0f);
+  engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+  engine::Node::New("GameManager")->AddComponent<hostcore::XcodeSDKManager>();
+  EXPECT_FLOAT_EQ(hostcore::DeviceBattery::Level(), 1.0f);
+  engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+  EXPECT_FLOAT_EQ(hostcore::DeviceBattery::Level(), 1.0f);
 }
 
 }  // namespace
