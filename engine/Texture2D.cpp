@@ -24,6 +24,12 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::string name, std::string path,
   return std::shared_ptr<Texture2D>(new Texture2D(std::move(name), std::move(path), w, h, std::move(rgba)));
 }
 
+void Texture2D::Reinitialize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(size_t(width_) * size_t(height_) * size_t(bytesPerPixel()), 0);
+}
+
 Color32 Texture2D::GetPixel32(int x, int y) const {
   if (width_ == 0 || height_ == 0) return Color32(0, 0, 0, 0);
   x = std::clamp(x, 0, width_ - 1);

@@ -52,6 +52,9 @@ class Texture2D final : public Texture {
   // The same from the engine's screen frame buffer (Screen::pixels()).
   void ReadPixels(Rect source, int destX, int destY);
 
+  // New size, every pixel transparent black (the format stays).
+  void Reinitialize(int width, int height);
+
   // Replaces size and pixels by a decoded PNG or JPEG (format becomes RGBA32).
   bool LoadImage(const uint8_t* data, size_t size, std::string& error);
   std::vector<uint8_t> EncodeToPNG() const;

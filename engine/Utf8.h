@@ -1,8 +1,10 @@
 #pragma once
-// UTF-8 encoding of one code point, shared by every decoder that turns escapes or other
-// encodings into text.
+// UTF-8 encoding and decoding of one code point, shared by every decoder that turns escapes or
+// other encodings into text and by text layout.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +25,40 @@ inline void AppendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s` (not empty), or 0 when it is
+// ill-formed (overlong forms, surrogates and values above U+10FFFF included).
+inline std::size_t Utf8SequenceLength(std::string_view s) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  if (b0 < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+  else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; if (b0 == 0xE0) lo = 0xA0; if (b0 == 0xED) hi = 0x9F; }
+  else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; if (b0 == 0xF0) lo = 0x90; if (b0 == 0xF4) hi = 0x8F; }
+  else return 0;
+  if (s.size() < len) return 0;
+  for (std::size_t i = 1; i < len; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return 0;
+  }
+  return len;
+}
+
+// The code point at `pos`, moving `pos` past it; an ill-formed byte reads as U+FFFD and is
+// skipped alone.
+inline char32_t NextUtf8(std::string_view s, std::size_t& pos) {
+  const std::size_t len = Utf8SequenceLength(s.substr(pos));
+  if (len == 0) {
+    ++pos;
+    return 0xFFFD;
+  }
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  char32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+  for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[pos + k]) & 0x3F);
+  pos += len;
+  return c;
 }
 
 }  // namespace engine
