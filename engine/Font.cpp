@@ -33,6 +33,7 @@ int BoldExtra(int size) { return std::max(1, (size + 10) / 20); }
 bool IsBreak(char32_t ch) { return ch == '\n' || ch == '\r'; }
 
 struct Listeners {
+  Font::RebuiltCallback slot;
   int next = 1;
   std::vector<std::pair<int, Font::RebuiltCallback>> list;
 };
@@ -333,8 +334,19 @@ void Font::RemoveTextureRebuilt(int id) {
   list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }), list.end());
 }
 
+const Font::RebuiltCallback& Font::textureRebuilt() { return RebuiltListeners().slot; }
+void Font::SetTextureRebuilt(RebuiltCallback callback) { RebuiltListeners().slot = std::move(callback); }
+
 void Font::NotifyRebuilt(Font* font) {
+  const auto slot = RebuiltListeners().slot;
   const auto snapshot = RebuiltListeners().list;
+  if (slot) {
+    try {
+      slot(font);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("font texture rebuilt callback failed: ") + e.what());
+    }
+  }
   for (const auto& [id, callback] : snapshot) {
     const auto& live = RebuiltListeners().list;
     // A listener removed by an earlier one in this notice is not called.

@@ -98,6 +98,9 @@ class Font final : public Asset {
   using RebuiltCallback = std::function<void(Font*)>;
   static int AddTextureRebuilt(RebuiltCallback callback);
   static void RemoveTextureRebuilt(int id);
+  // The one slot scripts fill (Engine.Font.textureRebuilt), called before the listeners.
+  static const RebuiltCallback& textureRebuilt();
+  static void SetTextureRebuilt(RebuiltCallback callback);
 
  private:
   struct Slot {

@@ -82,14 +82,16 @@ const std::vector<LuaBinder::Row> kRows = {
     // UI core: pictures, rects, canvases, cameras, renderers (Font is the text layer's).
     C("Texture", &script::RegisterEngineTexture), C("Texture2D", &script::RegisterEngineTexture2D),
     C("RenderTexture", &script::RegisterEngineRenderTexture), C("Sprite", &script::RegisterEngineSprite),
-    C("Material", &script::RegisterEngineMaterial), C("Font"),
+    C("Material", &script::RegisterEngineMaterial), C("Font", &script::RegisterEngineFont),
     C("RectTransform", &script::RegisterEngineRectTransform), C("RectOffset", &script::RegisterEngineRectOffset),
     C("Canvas", &script::RegisterEngineCanvas), C("RenderMode", &script::RegisterEngineRenderMode),
     C("CanvasGroup", &script::RegisterEngineCanvasGroup), C("SortingLayer", &script::RegisterEngineSortingLayer),
     C("Camera", &script::RegisterEngineCamera), C("Ray", &script::RegisterEngineRay),
     C("Renderer", &script::RegisterEngineRenderer), C("TextAnchor", &script::RegisterEngineTextAnchor),
     // The text layer's enums.
-    C("FontStyle"), C("HorizontalWrapMode"), C("VerticalWrapMode"),
+    C("FontStyle", &script::RegisterEngineFontStyle),
+    C("HorizontalWrapMode", &script::RegisterEngineHorizontalWrapMode),
+    C("VerticalWrapMode", &script::RegisterEngineVerticalWrapMode),
     C("Random", &script::RegisterEngineRandom), C("CurveKey", &script::RegisterEngineCurveKey),
     C("AnimationCurve", &script::RegisterEngineAnimationCurve),
     M("Engine.RectTransform"), C("Axis", &script::RegisterEngineRectTransformAxis),

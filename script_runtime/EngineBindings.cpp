@@ -7,10 +7,11 @@ namespace script {
 // The UI core's classes as the binding registry orders them (the module Engine is open).
 void BindEngineUiCore(Binder& b) {
   for (auto* reg : {&RegisterEngineTexture, &RegisterEngineTexture2D, &RegisterEngineRenderTexture,
-                    &RegisterEngineSprite, &RegisterEngineMaterial, &RegisterEngineRectTransform,
+                    &RegisterEngineSprite, &RegisterEngineMaterial, &RegisterEngineFont, &RegisterEngineRectTransform,
                     &RegisterEngineRectOffset, &RegisterEngineCanvas, &RegisterEngineRenderMode,
                     &RegisterEngineCanvasGroup, &RegisterEngineSortingLayer, &RegisterEngineCamera, &RegisterEngineRay,
-                    &RegisterEngineRenderer, &RegisterEngineTextAnchor})
+                    &RegisterEngineRenderer, &RegisterEngineTextAnchor, &RegisterEngineFontStyle,
+                    &RegisterEngineHorizontalWrapMode, &RegisterEngineVerticalWrapMode})
     reg(b);
   b.BeginModule("RectTransform");
   RegisterEngineRectTransformAxis(b);

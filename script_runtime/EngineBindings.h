@@ -66,6 +66,11 @@ void RegisterEngineUiSizeFitterFit(Binder& b);  // in Engine.UI.SizeFitter
 void RegisterEngineRandom(Binder& b);
 void RegisterEngineCurveKey(Binder& b);
 void RegisterEngineAnimationCurve(Binder& b);
+// The text layer: fonts and the text enums (the anchor is the layout's).
+void RegisterEngineFont(Binder& b);
+void RegisterEngineFontStyle(Binder& b);
+void RegisterEngineHorizontalWrapMode(Binder& b);
+void RegisterEngineVerticalWrapMode(Binder& b);
 // Engine.Web (EngineWebWrap.cpp), registered by the host's registry in its own module.
 void RegisterEngineDownloadHandler(Binder& b);
 void RegisterEngineDownloadHandlerBuffer(Binder& b);
