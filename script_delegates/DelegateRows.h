@@ -142,6 +142,8 @@
   X(93, "Lang", "Action_float", Lang_Action_float, void(float))                                      \
   X(94, "Tarnel.Simplifier", "ProgressDelegate", Tarnel_Simplifier_ProgressDelegate,                 \
     void(std::string, std::string, float))                                                           \
+  X(95, "Lang", "Action_TextMesh_MeshTextInfo", Lang_Action_TextMesh_MeshTextInfo,                   \
+    void(std::shared_ptr<engine::MeshTextInfo>))                                                     \
   X(96, "Lang", "Action_string_string_LuaByteBuffer", Lang_Action_string_string_LuaByteBuffer,       \
     void(std::string, std::string, script::LuaByteBuffer))                                           \
   X(97, "Lang", "Action_ushort_LuaByteBuffer", Lang_Action_ushort_LuaByteBuffer,                     \

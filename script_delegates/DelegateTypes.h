@@ -32,6 +32,7 @@ class HttpCertificateChain;
 class HttpRequest;
 class HttpResponse;
 class HttpUri;
+class MeshTextInfo;
 class Node;
 class Object;
 class Transform;

@@ -14,6 +14,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Component.h"
 #include "engine/Font.h"
+#include "engine/ui/MeshText.h"
 #include "engine/Node.h"
 #include "engine/Transform.h"
 #include "script_delegates/DelegateTypes.h"

@@ -79,6 +79,11 @@ void RegisterEngineCertificateHandler(Binder& b);
 void RegisterEngineWebRequest(Binder& b);
 void RegisterEngineWebForm(Binder& b);
 void RegisterEngineBundleDownload(Binder& b);
+// The UI module's classes, in Engine.UI.
+void RegisterEngineUIText(Binder& b);
+// The text-mesh module's classes, in TextMesh.
+void RegisterTextMeshMeshText(Binder& b);
+void RegisterTextMeshMeshTextInfo(Binder& b);
 
 // Engine.UI's controls and the canvas raycaster.
 void RegisterEngineSelectable(Binder& b);

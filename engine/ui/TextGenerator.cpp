@@ -275,6 +275,7 @@ void TextGenerator::Build(const TextGenerationSettings& s) {
 
   verts_.clear();
   lineInfo_.clear();
+  quadChars_.clear();
   chars_.assign(items_.size() + 1, TextCharInfo{});
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool anyQuad = false;
@@ -308,6 +309,7 @@ void TextGenerator::Build(const TextGenerationSettings& s) {
       v.position = {l0, b0, 0};
       v.uv0 = {g.uvBottomLeft.x, g.uvBottomLeft.y, 0, 0};
       verts_.push_back(v);
+      quadChars_.push_back(i);
       if (!anyQuad) {
         minX = l0, maxX = r0, minY = b0, maxY = t0;
         anyQuad = true;
@@ -332,6 +334,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     verts_.clear();
     chars_.clear();
     lineInfo_.clear();
+    quadChars_.clear();
     extents_ = {};
     valid_ = false;
     return false;

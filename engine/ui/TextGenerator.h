@@ -79,6 +79,8 @@ class TextGenerator {
   // One entry per code point of the text (tags included, at zero width), then one for its end.
   const std::vector<TextCharInfo>& characters() const { return chars_; }
   const std::vector<TextLineInfo>& lines() const { return lineInfo_; }
+  // For each quad, the code point index of its character.
+  const std::vector<int>& quadCharIndices() const { return quadChars_; }
   int vertexCount() const { return int(verts_.size()); }
   int characterCount() const { return int(chars_.size()); }
   int characterCountVisible() const { return int(verts_.size() / 4); }
@@ -119,6 +121,7 @@ class TextGenerator {
   std::vector<UiVertex> verts_;
   std::vector<TextCharInfo> chars_;
   std::vector<TextLineInfo> lineInfo_;
+  std::vector<int> quadChars_;
   Rect extents_;
 
   bool valid_ = false;
