@@ -13,12 +13,22 @@
 
 namespace script {
 
+// Holds the function rather than being one, so handing it to the engine's slot moves the
+// function itself (a std::function would otherwise wrap the wrapper, hiding a script's callback
+// object and turning an empty slot into a set one).
 template <int N, class Sig>
-class RowCallback : public std::function<Sig> {
+class RowCallback {
  public:
   RowCallback() = default;
-  RowCallback(std::nullptr_t) {}  // NOLINT: an empty slot
-  RowCallback(std::function<Sig> f) : std::function<Sig>(std::move(f)) {}  // NOLINT: from the engine's slot
+  RowCallback(std::nullptr_t) {}                                    // NOLINT: an empty slot
+  RowCallback(std::function<Sig> f) : function_(std::move(f)) {}  // NOLINT: from the engine's slot
+  operator std::function<Sig>() const& { return function_; }      // NOLINT: into the engine's slot
+  operator std::function<Sig>() && { return std::move(function_); }
+  const std::function<Sig>& function() const { return function_; }
+  explicit operator bool() const { return bool(function_); }
+
+ private:
+  std::function<Sig> function_;
 };
 
 template <int N, class Sig>
@@ -36,8 +46,8 @@ struct Stack<RowCallback<N, Sig>> {
   using Plain = Stack<std::function<Sig>>;
   static void Push(lua_State* L, const F& f) {
     if (!f) lua_pushnil(L);
-    else if (H::push) H::push(L, f);
-    else Plain::Push(L, f);
+    else if (H::push) H::push(L, f.function());
+    else Plain::Push(L, f.function());
   }
   static bool Is(lua_State* L, int idx) { return H::is ? H::is(L, idx) : Plain::Is(L, idx); }
   static F Get(lua_State* L, int idx) { return H::peek ? F(H::peek(L, idx)) : F(Plain::Get(L, idx)); }

@@ -34,6 +34,9 @@ TEST_F(FontWrapTest, RebuiltSlotTakesFunctionsAndCallbacks) {
   font->RequestCharacters("B", 500);
   EXPECT_EQ(Eval<int>("#hits"), 3);
   EXPECT_EQ(Eval<std::string>("hits[3]"), "cb");
+  // The slot keeps the callback object itself: reading it back gives an equal one.
+  Run("cb0 = Lang.Action_Engine_Font(function() end) Engine.Font.textureRebuilt = cb0");
+  EXPECT_TRUE(Eval<bool>("Engine.Font.textureRebuilt == cb0"));
   Run("Engine.Font.textureRebuilt = nil");
   EXPECT_FALSE(engine::Font::textureRebuilt());
   EXPECT_NE(ErrorOf("Engine.Font.textureRebuilt = 5"), "");
