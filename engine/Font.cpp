@@ -338,24 +338,20 @@ const Font::RebuiltCallback& Font::textureRebuilt() { return RebuiltListeners().
 void Font::SetTextureRebuilt(RebuiltCallback callback) { RebuiltListeners().slot = std::move(callback); }
 
 void Font::NotifyRebuilt(Font* font) {
-  const auto slot = RebuiltListeners().slot;
-  const auto snapshot = RebuiltListeners().list;
-  if (slot) {
-    try {
-      slot(font);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("font texture rebuilt callback failed: ") + e.what());
-    }
-  }
-  for (const auto& [id, callback] : snapshot) {
-    const auto& live = RebuiltListeners().list;
-    // A listener removed by an earlier one in this notice is not called.
-    if (std::none_of(live.begin(), live.end(), [id = id](const auto& e) { return e.first == id; })) continue;
+  auto call = [font](const RebuiltCallback& callback) {
     try {
       if (callback) callback(font);
     } catch (const std::exception& e) {
-      Log::Error(std::string("font texture rebuilt listener failed: ") + e.what());
+      Log::Error(std::string("font texture rebuilt callback failed: ") + e.what());
     }
+  };
+  const RebuiltCallback slot = RebuiltListeners().slot;  // a copy: the callback may replace it
+  call(slot);
+  const auto snapshot = RebuiltListeners().list;
+  for (const auto& [id, callback] : snapshot) {
+    const auto& live = RebuiltListeners().list;
+    // A listener removed by an earlier one in this notice is not called.
+    if (std::any_of(live.begin(), live.end(), [id = id](const auto& e) { return e.first == id; })) call(callback);
   }
 }
 

@@ -295,20 +295,11 @@ void TextGenerator::Build(const TextGenerationSettings& s) {
       const GlyphInfo& g = it.glyph;
       const float l0 = x + float(g.minX), r0 = x + float(g.maxX);
       const float b0 = baseline + float(g.minY), t0 = baseline + float(g.maxY);
-      UiVertex v;
-      v.color = it.color;
-      v.position = {l0, t0, 0};
-      v.uv0 = {g.uvTopLeft.x, g.uvTopLeft.y, 0, 0};
-      verts_.push_back(v);
-      v.position = {r0, t0, 0};
-      v.uv0 = {g.uvTopRight.x, g.uvTopRight.y, 0, 0};
-      verts_.push_back(v);
-      v.position = {r0, b0, 0};
-      v.uv0 = {g.uvBottomRight.x, g.uvBottomRight.y, 0, 0};
-      verts_.push_back(v);
-      v.position = {l0, b0, 0};
-      v.uv0 = {g.uvBottomLeft.x, g.uvBottomLeft.y, 0, 0};
-      verts_.push_back(v);
+      const Color32 c = it.color;
+      verts_.push_back(UiVertex::At({l0, t0, 0}, c, g.uvTopLeft));
+      verts_.push_back(UiVertex::At({r0, t0, 0}, c, g.uvTopRight));
+      verts_.push_back(UiVertex::At({r0, b0, 0}, c, g.uvBottomRight));
+      verts_.push_back(UiVertex::At({l0, b0, 0}, c, g.uvBottomLeft));
       quadChars_.push_back(i);
       if (!anyQuad) {
         minX = l0, maxX = r0, minY = b0, maxY = t0;
