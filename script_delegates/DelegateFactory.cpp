@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "script_runtime/Binder.h"
-#include "script_runtime/RowCallback.h"
 
 namespace script {
 
@@ -64,33 +63,6 @@ void FillCheckHook() {
 template <class D>
 void FillPushHook() {
   DelegateHooks<D>::push = &DelegateObject<D>::Push;
-}
-
-// The engine's std::function slots declared as row callbacks (RowCallback.h) convert through
-// the row's own callback type; a slot filled from a script keeps that callback object inside.
-template <class D>
-struct RowOf;
-template <class Sig, int N>
-struct RowOf<Delegate<Sig, DelegateRow<N>>> {
-  using Hooks = RowCallbackHooks<N, Sig>;
-  using Function = std::function<Sig>;
-};
-template <class D>
-typename RowOf<D>::Function AsFunction(const D& d) {
-  if (!d) return nullptr;
-  return typename RowOf<D>::Function(d);
-}
-template <class D>
-void FillRowCallbackHooks() {
-  using H = typename RowOf<D>::Hooks;
-  using F = typename RowOf<D>::Function;
-  H::push = [](lua_State* L, const F& f) {
-    if (const D* held = f.template target<D>()) DelegateObject<D>::Push(L, *held);
-    else DelegateObject<D>::Push(L, D(f));
-  };
-  H::is = &DelegateObject<D>::Check;
-  H::peek = [](lua_State* L, int idx) { return AsFunction(DelegateObject<D>::Peek(L, idx)); };
-  H::fromScript = [](lua_State* L, int idx) { return AsFunction(DelegateObject<D>::FromScript(L, idx)); };
 }
 
 struct ConstructorRow {
@@ -155,10 +127,8 @@ void DelegateFactory::Register() {
 #define PASS FillPushHook
   HALL_DELEGATE_ROWS(HALL_DELEGATE_PASS)
 #undef PASS
-#define PASS FillRowCallbackHooks
-  HALL_DELEGATE_ROWS(HALL_DELEGATE_PASS)
-#undef PASS
 #undef HALL_DELEGATE_PASS
+  FillRowCallbackHooks();
 }
 
 AnyDelegate DelegateFactory::CreateDelegate(const std::type_info& t, const LuaFunction& func) {

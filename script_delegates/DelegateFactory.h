@@ -123,6 +123,8 @@ class DelegateFactory {
 #undef HALL_DELEGATE_EVENT
 
  private:
+  // RowCallbackHooks.cpp: the engine slots' conversions for every row.
+  static void FillRowCallbackHooks();
   template <class D>
   static const auto& Hook() {
     const auto& hook = DelegateHooks<D>::create;

@@ -19,7 +19,7 @@ void BindEngineUiCore(Binder& b) {
   b.EndModule();
   b.BeginModule("UI");
   for (auto* reg : {&RegisterEngineUiComponent, &RegisterEngineUiGraphic, &RegisterEngineUiMaskedGraphic,
-                    &RegisterEngineUiImage, &RegisterEngineUiRawImage, &RegisterEngineUiMeshEffect,
+                    &RegisterEngineUiImage, &RegisterEngineUiRawImage, &RegisterEngineUiText, &RegisterEngineUiMeshEffect,
                     &RegisterEngineUiShadow, &RegisterEngineUiOutline, &RegisterEngineUiMask,
                     &RegisterEngineUiLayoutGroup, &RegisterEngineUiHorizontalLayoutGroup,
                     &RegisterEngineUiVerticalLayoutGroup, &RegisterEngineUiGridLayoutGroup,

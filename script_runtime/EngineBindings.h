@@ -80,7 +80,7 @@ void RegisterEngineWebRequest(Binder& b);
 void RegisterEngineWebForm(Binder& b);
 void RegisterEngineBundleDownload(Binder& b);
 // The UI module's classes, in Engine.UI.
-void RegisterEngineUIText(Binder& b);
+void RegisterEngineUiText(Binder& b);
 // The text-mesh module's classes, in TextMesh.
 void RegisterTextMeshMeshText(Binder& b);
 void RegisterTextMeshMeshTextInfo(Binder& b);

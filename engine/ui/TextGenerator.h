@@ -20,15 +20,11 @@
 
 #include "engine/Font.h"
 #include "engine/Math.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/UiVertex.h"
 
 namespace engine {
 
-enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
-};
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 

@@ -60,4 +60,22 @@ TEST_F(FontWrapTest, GlyphInformationAndEnums) {
   EXPECT_EQ(Eval<int>("Engine.VerticalWrapMode.Truncate"), 0);
 }
 
+TEST_F(FontWrapTest, ScriptsBuildTextsAndHearMeshBuilds) {
+  Run("local t = Engine.Node.New('T'):AddComponent(Engine.UI.Text)"
+      " t.font = font t.fontSize = 10 t.text = '<b>a</b> b' label = t"
+      " local m = Engine.Node.New('M'):AddComponent(TextMesh.MeshText)"
+      " m.font = font m.fontSize = 10 m.alignment = Engine.TextAnchor.LowerRight"
+      " m.onMeshBuilt = function(info) seen = info end m.text = 'ab c' mesh = m");
+  Step();
+  EXPECT_EQ(Eval<std::string>("label.text"), "<b>a</b> b");
+  EXPECT_FLOAT_EQ(Eval<float>("label.preferredWidth"), 7 + 3 + 6);
+  EXPECT_TRUE(Eval<bool>("label.font == font and label.color.a == 1"));  // Graphic's surface too
+  EXPECT_EQ(Eval<int>("seen.visibleCharacterCount"), 3);
+  EXPECT_EQ(Eval<int>("seen.characterCount"), 4);
+  EXPECT_EQ(Eval<int>("seen.corners.Length"), 12);
+  EXPECT_EQ(Eval<int>("seen.charIndices[2]"), 3);
+  EXPECT_TRUE(Eval<bool>("seen == mesh.info"));
+  EXPECT_EQ(Eval<std::string>("tostring(mesh.onMeshBuilt)"), "Delegate Lang.Action_TextMesh_MeshTextInfo");
+}
+
 }  // namespace

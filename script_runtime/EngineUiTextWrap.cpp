@@ -16,7 +16,7 @@ void SetFont(Text* t, engine::Font* f) { t->SetFont(engine::Asset::SharedFrom(f)
 
 }  // namespace
 
-void RegisterEngineUIText(Binder& b) {
+void RegisterEngineUiText(Binder& b) {
   b.BeginClass<Text, engine::MaskedGraphic>("Text")
       .Property("text", &GetText, &SetText)
       .Property("font", &Text::font, &SetFont)
