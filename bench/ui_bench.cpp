@@ -15,8 +15,6 @@
 #include "engine/Utf8.h"
 #include "engine/ui/TextGenerator.h"
 
-extern "C" const unsigned char hall_builtin_font[];
-
 namespace {
 
 std::string Paragraph() {
@@ -55,8 +53,9 @@ void BM_BareAdvanceAndKern(benchmark::State& state) {
   const std::string text = Paragraph();
   std::vector<char32_t> cps;
   for (std::size_t pos = 0; pos < text.size();) cps.push_back(engine::NextUtf8(text, pos));
+  const unsigned char* face = engine::Font::BuiltinData().data();
   stbtt_fontinfo info;
-  stbtt_InitFont(&info, hall_builtin_font, stbtt_GetFontOffsetForIndex(hall_builtin_font, 0));
+  stbtt_InitFont(&info, face, stbtt_GetFontOffsetForIndex(face, 0));
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, 24);
   for (auto _ : state) {
     float x = 0;

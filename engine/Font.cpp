@@ -67,12 +67,17 @@ std::shared_ptr<Font> Font::GetBuiltin(std::string_view name) {
   if (name != kBuiltinName) return nullptr;
   static const std::shared_ptr<Font> builtin = [] {
     std::string error;
-    std::vector<uint8_t> bytes(hall_builtin_font, hall_builtin_font_end);
+    const auto data = BuiltinData();
+    std::vector<uint8_t> bytes(data.begin(), data.end());
     auto font = Decode("Arial", {}, std::move(bytes), error);
     if (!font) Log::Error("the built-in font does not load: " + error);
     return font;
   }();
   return builtin;
+}
+
+std::span<const std::uint8_t> Font::BuiltinData() {
+  return {hall_builtin_font, std::size_t(hall_builtin_font_end - hall_builtin_font)};
 }
 
 int Font::ClampSize(int size) { return std::clamp(size, kMinSize, kMaxSize); }

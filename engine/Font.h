@@ -70,6 +70,8 @@ class Font final : public Asset {
   // The engine's built-in font by file name ("Arial.ttf"), one instance per process; null for
   // any other name.
   static std::shared_ptr<Font> GetBuiltin(std::string_view name);
+  // The built-in face's file bytes.
+  static std::span<const std::uint8_t> BuiltinData();
 
   static int ClampSize(int size);
 
