@@ -66,10 +66,11 @@ std::string Quoted(const std::string& s) {
 void ForEachHeader(const HeaderList& headers,
                    const std::function<void(const std::string&, const std::vector<std::string>&)>& fn) {
   std::vector<std::pair<std::string, std::vector<std::string>>> grouped;
-  for (const auto& [k, v] : headers) {
-    auto it = std::find_if(grouped.begin(), grouped.end(), [&](const auto& g) { return AsciiLower(g.first) == AsciiLower(k); });
-    if (it == grouped.end()) grouped.emplace_back(k, std::vector<std::string>{v});
-    else it->second.push_back(v);
+  for (const auto& header : headers) {
+    const std::string key = AsciiLower(header.first);
+    auto it = std::find_if(grouped.begin(), grouped.end(), [&](const auto& g) { return AsciiLower(g.first) == key; });
+    if (it == grouped.end()) grouped.emplace_back(header.first, std::vector<std::string>{header.second});
+    else it->second.push_back(header.second);
   }
   for (const auto& [k, vs] : grouped) fn(k, vs);
 }

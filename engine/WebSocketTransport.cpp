@@ -266,10 +266,10 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
   void WriteNext() {
     writing_ = true;
-    auto& [text, bytes] = queue_.front();
+    auto& front = queue_.front();
     With([&](auto& s) {
-      s.text(text);
-      s.async_write(asio::buffer(bytes), [self = shared_from_this()](const error_code& ec, std::size_t) {
+      s.text(front.first);
+      s.async_write(asio::buffer(front.second), [self = shared_from_this()](const error_code& ec, std::size_t) {
         self->OnWritten(ec);
       });
     });
