@@ -110,7 +110,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Toggle", &script::RegisterEngineToggle), C("ToggleGroup", &script::RegisterEngineToggleGroup),
     C("Slider", &script::RegisterEngineSlider), C("Scrollbar", &script::RegisterEngineScrollbar),
     C("ScrollView", &script::RegisterEngineScrollView), C("LoopVerticalScrollRect"),
-    C("InputField"), C("Dropdown"),
+    C("InputField", &script::RegisterEngineInputField), C("Dropdown", &script::RegisterEngineDropdown),
     C("LayoutGroup", &script::RegisterEngineUiLayoutGroup),
     C("HorizontalLayoutGroup", &script::RegisterEngineUiHorizontalLayoutGroup),
     C("VerticalLayoutGroup", &script::RegisterEngineUiVerticalLayoutGroup),

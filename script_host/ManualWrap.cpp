@@ -12,8 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "script_host/LuaCallback.h"
 #include "script_runtime/Bindings.h"
 #include "startup/ResourceManager.h"
@@ -103,9 +105,18 @@ Transform* ChildParam(ManualCall& c, int params) {
 }
 Transform* Child(ManualCall& c) { return ChildParam(c, 1); }
 
-// Text labels and input fields join once their classes are in the engine.
+// The target's text label, else its input field: written when a text is given, else read.
 std::string TextOf(ManualCall& c, const std::string* text) {
-  (void)c; (void)text;
+  Transform* target = Child(c);
+  if (!target) return "";
+  Node* n = target->node();
+  if (auto* label = n->GetComponent<engine::Text>()) {
+    if (!text) return label->text();
+    label->SetText(*text);
+  } else if (auto* field = n->GetComponent<engine::InputField>()) {
+    if (!text) return field->text();
+    field->SetText(*text);
+  }
   return "";
 }
 

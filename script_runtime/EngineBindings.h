@@ -93,6 +93,8 @@ void RegisterEngineToggleGroup(Binder& b);
 void RegisterEngineSlider(Binder& b);
 void RegisterEngineScrollbar(Binder& b);
 void RegisterEngineScrollView(Binder& b);
+void RegisterEngineInputField(Binder& b);
+void RegisterEngineDropdown(Binder& b);
 void RegisterEngineGraphicRaycaster(Binder& b);
 // Engine.UI.Dropdown's Option; Lang.Collections.Generic's list of them.
 void RegisterEngineDropdownOption(Binder& b);

@@ -8,6 +8,7 @@
 #include "engine/ui/DropdownOption.h"
 #include "script_runtime/Bindings.h"
 #include "script_runtime/EngineBindings.h"
+#include "script_runtime/RowCallback.h"
 
 namespace script {
 namespace {
@@ -51,6 +52,33 @@ int IndexOf(DropdownOptionList* l, Option o) {
   auto it = std::find(l->items.begin(), l->items.end(), o);
   return it == l->items.end() ? -1 : static_cast<int>(it - l->items.begin());
 }
+
+// The callbacks run script code that may edit the list: each works on a copy of the items.
+using Predicate = RowCallback<24, bool(Option)>;
+using Action = RowCallback<25, void(Option)>;
+using Comparison = RowCallback<26, int(Option, Option)>;
+
+Option Find(DropdownOptionList* l, Predicate match) {
+  const std::function<bool(Option)>& f = match.function();
+  if (!f) throw std::invalid_argument("match is null");
+  for (const Option& o : std::vector<Option>(l->items))
+    if (f(o)) return o;
+  return nullptr;
+}
+void ForEach(DropdownOptionList* l, Action action) {
+  const std::function<void(Option)>& f = action.function();
+  if (!f) throw std::invalid_argument("action is null");
+  for (const Option& o : std::vector<Option>(l->items)) f(o);
+}
+// Stable, and safe with a comparison that is not a consistent order.
+void Sort(DropdownOptionList* l, Comparison comparison) {
+  const std::function<int(Option, Option)>& f = comparison.function();
+  if (!f) throw std::invalid_argument("comparison is null");
+  std::vector<Option> items = l->items;
+  std::stable_sort(items.begin(), items.end(), [&f](const Option& a, const Option& b) { return f(a, b) < 0; });
+  l->items = std::move(items);
+}
+
 }  // namespace
 
 void RegisterEngineDropdownOption(Binder& b) {
@@ -74,7 +102,10 @@ void RegisterDropdownOptionList(Binder& b) {
       .Method("Remove", &Remove)
       .Method("Clear", &Clear)
       .Method("Contains", &Contains)
-      .Method("IndexOf", &IndexOf);
+      .Method("IndexOf", &IndexOf)
+      .Method("Find", &Find)
+      .Method("ForEach", &ForEach)
+      .Method("Sort", &Sort);
 }
 
 }  // namespace script

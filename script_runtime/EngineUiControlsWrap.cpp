@@ -20,27 +20,6 @@ namespace {
 
 using engine::RectTransform;
 
-// A control's event as a script object tied to the control.
-template <class C, class E, E C::*M>
-Held<E> EventOf(C* c) {
-  return {&(c->*M), c};
-}
-
-// A reference field read and written as the object it names.
-template <class C, class T, engine::ComponentRef<T> C::*M>
-T* RefGet(C* c) {
-  return (c->*M).Get(*c);
-}
-template <class C, class T, engine::ComponentRef<T> C::*M>
-void RefSet(C* c, T* v) {
-  (c->*M).Set(v);
-}
-
-template <class C, class T, engine::ComponentRef<T> C::*M, class B>
-void RefProperty(B& cls, const char* name) {
-  cls.Property(name, &RefGet<C, T, M>, &RefSet<C, T, M>);
-}
-
 void AllOff(engine::ToggleGroup* g) { g->SetAllTogglesOff(); }
 void NotifyOn(engine::ToggleGroup* g, engine::Toggle* t) { g->NotifyToggleOn(t); }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Object.h"
+#include "engine/ui/NodeRef.h"
 #include "engine/ui/UiEvent.h"
 #include "script_runtime/Bindings.h"
 
@@ -33,6 +34,27 @@ struct Stack<Held<T>> {
   static Held<T> Check(lua_State* L, int idx) { return {Stack<T*>::Check(L, idx), nullptr}; }
   static const char* Name() { return "host object"; }
 };
+
+// A control's event as a script object tied to the control.
+template <class C, class E, E C::*M>
+Held<E> EventOf(C* c) {
+  return {&(c->*M), c};
+}
+
+// A reference field read and written as the object it names.
+template <class C, class T, engine::ComponentRef<T> C::*M>
+T* RefGet(C* c) {
+  return (c->*M).Get(*c);
+}
+template <class C, class T, engine::ComponentRef<T> C::*M>
+void RefSet(C* c, T* v) {
+  (c->*M).Set(v);
+}
+
+template <class C, class T, engine::ComponentRef<T> C::*M, class B>
+void RefProperty(B& cls, const char* name) {
+  cls.Property(name, &RefGet<C, T, M>, &RefSet<C, T, M>);
+}
 
 template <class... A>
 struct UiEventSurface {

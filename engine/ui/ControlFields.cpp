@@ -1,11 +1,15 @@
 // What templates may set on the event system and the controls: their settings, their
 // references by path and their stored event calls.
 
+#include <algorithm>
+
 #include "engine/Reflection.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Scrollbar.h"
@@ -73,6 +77,27 @@ void DeclareControlFields() {
                   &EnumSet<Scrollbar, Scrollbar::Direction, &Scrollbar::direction>)
         .Field("handleRect", &Scrollbar::handleRect)
         .Field("onValueChanged", &Scrollbar::onValueChanged);
+  }
+  {
+    auto b = Reflection::Declare<InputField>("InputField");
+    Interactable(b);
+    b.Property("text", &InputField::text, &InputField::SetTextWithoutNotify)
+        .Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
+        .Property("lineType", [](const InputField& f) { return std::clamp(static_cast<int>(f.lineType), 0, 2); },
+                  [](InputField& f, int v) { f.lineType = static_cast<InputField::LineType>(std::clamp(v, 0, 2)); })
+        .Field("textComponent", &InputField::textComponent)
+        .Field("placeholder", &InputField::placeholder)
+        .Field("onValueChanged", &InputField::onValueChanged)
+        .Field("onEndEdit", &InputField::onEndEdit);
+  }
+  {
+    auto b = Reflection::Declare<Dropdown>("Dropdown");
+    Interactable(b);
+    b.Field("template", &Dropdown::templateNode)
+        .Field("captionText", &Dropdown::captionText)
+        .Field("captionImage", &Dropdown::captionImage)
+        .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify)
+        .Field("onValueChanged", &Dropdown::onValueChanged);
   }
   Reflection::Declare<ScrollView>("ScrollView")
       .Field("content", &ScrollView::content)

@@ -1,5 +1,5 @@
 // What templates may set on rects, canvases, groups, scalers, graphics, effects, masks,
-// layouts and cameras. Enums travel as their numbers (clamped to the enum's range), a
+// texts, layouts and cameras. Enums travel as their numbers (clamped to the enum's range), a
 // padding as [left, right, top, bottom].
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -126,6 +127,22 @@ void DeclareUiCoreFields() {
          "texture", [](const RawImage& r) { return std::dynamic_pointer_cast<Texture2D>(r.sharedTexture()); },
          [](RawImage& r, std::shared_ptr<Texture2D> t) { r.SetTexture(std::move(t)); })
         .Property("uvRect", &RawImage::uvRect, &RawImage::SetUvRect);
+  }
+  {
+    auto b = Reflection::Declare<Text>("Text");
+    GraphicFields(b);
+    auto style = Enum<3>(&Text::fontStyle, &Text::SetFontStyle);
+    auto align = Enum<8>(&Text::alignment, &Text::SetAlignment);
+    auto across = Enum<1>(&Text::horizontalOverflow, &Text::SetHorizontalOverflow);
+    auto down = Enum<1>(&Text::verticalOverflow, &Text::SetVerticalOverflow);
+    b.Property("text", &Text::text, [](Text& t, const std::string& s) { t.SetText(s); })
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("fontStyle", style, style)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .Property("alignment", align, align)
+        .Property("horizontalOverflow", across, across)
+        .Property("verticalOverflow", down, down);
   }
   {
     auto b = Reflection::Declare<Shadow>("Shadow");

@@ -10,7 +10,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "script_host/LuaCallback.h"
 #include "script_host/ManualWrap.h"
 #include "script_runtime/Bindings.h"
@@ -131,6 +133,25 @@ TEST_F(ManualWrapTest, TextOnANodeWithoutLabelOrFieldIsEmptyAndWritesNothing) {
   Run("t.text = 'hello' t:SetText('Child', 'x')");
   EXPECT_EQ(Eval<std::string>("t.text"), "");
   EXPECT_EQ(Logged("Engine.Transform"), 0);
+}
+
+TEST_F(ManualWrapTest, TextReadsAndWritesTheLabelElseTheInputField) {
+  engine::Node* label = engine::Node::New("Label", Node("child"));
+  auto* text = label->AddComponent<engine::Text>();
+  engine::Node* entry = engine::Node::New("Entry", Node("child"));
+  auto* field = entry->AddComponent<engine::InputField>();
+  engine::Node* both = engine::Node::New("Both", Node("child"));
+  auto* bothText = both->AddComponent<engine::Text>();
+  auto* bothField = both->AddComponent<engine::InputField>();
+  Run("t:SetText('Child/Label', 'hi') t:SetText('Child/Entry', 'typed') t:SetText('Child/Both', 'b')");
+  EXPECT_EQ(text->text(), "hi");
+  EXPECT_EQ(field->text(), "typed");
+  EXPECT_EQ(bothText->text(), "b") << "a label wins over a field";
+  EXPECT_EQ(bothField->text(), "");
+  EXPECT_EQ(Eval<std::string>("t:FindChild('Child/Label').text"), "hi");
+  EXPECT_EQ(Eval<std::string>("t:FindChild('Child/Entry').text"), "typed");
+  Run("t:FindChild('Child/Entry').text = 42");
+  EXPECT_EQ(field->text(), "42") << "a number is written as its text";
 }
 
 TEST_F(ManualWrapTest, SizeWidthHeightAndRectOfARectTransform) {

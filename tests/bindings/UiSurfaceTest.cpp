@@ -57,4 +57,67 @@ TEST_F(UiSurfaceTest, TheOptionListHoldsOptionsInOrder) {
   EXPECT_NE(ErrorOf("list:get_Item(5)"), "");
 }
 
+TEST_F(UiSurfaceTest, TheOptionListFindsVisitsAndSortsThroughItsCallbacks) {
+  Run(R"(
+    local Option = Engine.UI.Dropdown.Option
+    list = Lang.Collections.Generic.List_Engine_UI_Dropdown_Option.New()
+    for _, t in ipairs({'pear', 'fig', 'apple', 'kiwi'}) do list:Add(Option.New(t)) end
+    found = list:Find(function(o) return #o.text == 3 end).text
+    missing = list:Find(Lang.Predicate_Engine_UI_Dropdown_Option(function(o) return false end)) == nil
+    -- a comparison that also grows the list sorts what was there
+    list:Sort(function(a, b)
+      if list.Count < 6 then list:Add(Option.New('zz')) end
+      return #a.text - #b.text
+    end)
+    seen = {}
+    list:ForEach(function(o) seen[#seen + 1] = o.text; list:Clear() end)
+  )");
+  EXPECT_EQ(Eval<std::string>("found"), "fig");
+  EXPECT_TRUE(Eval<bool>("missing"));
+  EXPECT_EQ(Eval<std::string>("table.concat(seen, ',')"), "fig,pear,kiwi,apple")
+      << "stable by length; each visit sees the list as it was";
+  EXPECT_NE(ErrorOf("list:Sort(nil)"), "");
+}
+
+TEST_F(UiSurfaceTest, AScriptValidatorSeesEachUtf16UnitOfTypedText) {
+  Run(R"(
+    local n = Engine.Node.New('Field')
+    field = n:AddComponent(Engine.UI.InputField)
+    units = {}
+    field.onValidateInput = function(text, pos, unit)
+      units[#units + 1] = pos .. ':' .. unit
+      if unit >= 48 and unit <= 57 then return 0 end
+      return unit
+    end
+    changed = 0
+    field.onValueChanged:AddListener(function(s) changed = changed + 1 end)
+    field:Type('a7\xF0\x9F\x98\x80')
+  )");
+  EXPECT_EQ(Eval<std::string>("field.text"), "a\xF0\x9F\x98\x80");
+  EXPECT_EQ(Eval<std::string>("table.concat(units, ',')"), "0:97,1:55,1:55357,2:56832");
+  EXPECT_EQ(Eval<int>("changed"), 1);
+  EXPECT_TRUE(Eval<bool>("field.onValidateInput ~= nil"));
+}
+
+TEST_F(UiSurfaceTest, AScriptedDropdownSharesItsOptionListAndClampsItsValue) {
+  Run(R"(
+    local n = Engine.Node.New('Dropdown')
+    dd = n:AddComponent(Engine.UI.Dropdown)
+    local label = Engine.Node.New('Label')
+    label.transform:SetParent(n.transform)
+    dd.captionText = label:AddComponent(Engine.UI.Text)
+    dd:AddOptions({'red', 'green'})
+    dd.options:Add(Engine.UI.Dropdown.Option.New('blue'))
+    heard = {}
+    dd.onValueChanged:AddListener(function(v) heard[#heard + 1] = v end)
+    dd.value = 9
+    dd.value = 2
+  )");
+  EXPECT_EQ(Eval<int>("dd.options.Count"), 3);
+  EXPECT_EQ(Eval<int>("dd.value"), 2);
+  EXPECT_EQ(Eval<std::string>("table.concat(heard, ',')"), "2") << "clamped once, unchanged after";
+  EXPECT_EQ(Eval<std::string>("dd.captionText.text"), "blue");
+  EXPECT_FALSE(Eval<bool>("dd.isExpanded")) << "no template: nothing to show";
+}
+
 }  // namespace
