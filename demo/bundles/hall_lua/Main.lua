@@ -46,6 +46,16 @@ local function run()
   Engine.Application.Quit()
 end
 
+-- The phone: a few device facts, then a photo from the album; its path comes back as a
+-- message from the host activity, a frame or so later.
+local function phone()
+  Client.Init()
+  log.info('device id %s, SDK int %d, storage permission %s', Client.GetDeviceId(), Client.GetAndroidSDKInt(),
+           tostring(Client.CheckStoragePermission()))
+  NotificationToLua.OnPickPhotoBack = function(path) log.info('album photo %s', path) end
+  Client.OpenPhotoAlbum()
+end
+
 function Main.Init()
   log.info('Main.Init: module %s, data folder %s', AppInfo.moduleName, HostCore.Util.dataPath)
   NotificationToLua.OnPause = function() log.info('NotificationToLua.OnPause') end
@@ -72,6 +82,7 @@ function Main.Start()
   SoundManager.PlayBacksound('bgm', true, 'lobby')
   SoundManager.PlaySound('click', 1, 'lobby')
   log.info('sound: music and a click playing')
+  phone()
   Routine.Start(run)
   Routine.Start(require('network').Run)
   Routine.Start(require('web').Run)
