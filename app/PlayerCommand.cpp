@@ -15,11 +15,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/Commands.h"
 #include "app/FirstScene.h"
 #include "app/PlayerOptions.h"
 #include "device/HostActivity.h"
+#include "device/PhoneFile.h"
+#include "device/DevicePlugins.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -62,7 +65,8 @@ struct InstalledActivity {
 
 class Player {
  public:
-  explicit Player(const PlayerOptions& options) : options_(options) {}
+  Player(const PlayerOptions& options, std::optional<device::PhoneFile> phone)
+      : options_(options), phone_(std::move(phone)) {}
 
   int Run();
 
@@ -79,6 +83,7 @@ class Player {
   long Loop(engine::Engine& engine);
 
   const PlayerOptions& options_;
+  std::optional<device::PhoneFile> phone_;
 };
 
 void Player::Configure() {
@@ -103,6 +108,11 @@ void Player::Configure() {
     hostcore::TickCounter::UseSystemClock();
   }
   hostcore::Util::InitFolders();
+  if (phone_) {
+    // The scripted phone reads its battery and signal from the plug-ins.
+    device::DevicePlugins::Install();
+    phone_->Apply(*device::HostActivity::Current());
+  }
 }
 
 long Player::Loop(engine::Engine& engine) {
@@ -156,6 +166,10 @@ int Player::Run() {
     hostcore::Util::Log("hall: ended after " + std::to_string(frames) + " frames");
   }
   engine.Quit();
+  if (phone_) {
+    phone_->WriteRecord(*activity.activity);
+    device::DevicePlugins::Uninstall();
+  }
   return 0;
 }
 
@@ -205,7 +219,15 @@ int RunPlayer(int argc, char** argv) {
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
   });
-  const int code = Player(*options).Run();
+  std::optional<device::PhoneFile> phone;
+  if (!options->phoneFile.empty()) {
+    phone = device::PhoneFile::Read(options->phoneFile, error);
+    if (!phone) {
+      std::fprintf(stderr, "hall run: cannot use the phone file %s: %s\n", options->phoneFile.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  const int code = Player(*options, std::move(phone)).Run();
   engine::Log::Unsubscribe(stderrToken);
   return code;
 }

@@ -10,6 +10,7 @@ struct PlayerOptions {
   std::optional<long> frames;          // stop after this many frames
   std::optional<double> seconds;       // stop after this much unscaled game time
   std::optional<int> fps;              // initial target frame rate (default: the build's)
+  std::string phoneFile;               // the phone stand-in's script ("" = built-in answers)
   bool fixedStep = false;              // advance exactly 1/fps per frame, without sleeping
 };
 

@@ -242,3 +242,47 @@ TEST_F(PlayerTest, FixedStepRunsDrawTheSameRandomNumbers) {
 }
 
 }  // namespace
+
+// The phone is scripted from a file: its results reach the lobby, a message sent at a given
+// frame arrives at the bridge's receiver, bad members only warn, and the record lists what
+// the phone was asked, in order. A file that is not an object refuses the run.
+TEST_F(PlayerTest, PhoneFileScriptsThePhoneAndRecordsItsCalls) {
+  const fs::path record = dir_ / "record.jsonl";
+  std::ofstream(dir_ / "phone.json") << R"({"platform": "android",
+    "results": {"getDeviceId": "phone-file-device", "getAndroidSDKInt": "thirty"},
+    "permissions": {"android.permission.READ_EXTERNAL_STORAGE": "onRequest"},
+    "answers": {"openPhotoAlbum": null},
+    "messages": [{"frame": 40, "node": "Main", "method": "GetImagePath", "text": "/phone/timed.jpg"}],
+    "colour": "blue",
+    "record": ")" + record.string() + R"("})";
+  ASSERT_EQ(Run({"run", "--fixed-step", "--frames", "150", "--package", HALL_BINARY_DIR "/demo-package", "--data",
+                 (dir_ / "d").string(), "--phone", (dir_ / "phone.json").string()}),
+            0)
+      << Read(dir_ / "stderr");
+  const std::string err = Read(dir_ / "stderr");
+  EXPECT_NE(err.find("phone file: result of \"getAndroidSDKInt\" must be a int; skipped"), std::string::npos) << err;
+  EXPECT_NE(err.find("phone file: unknown member \"colour\" ignored"), std::string::npos) << err;
+  const std::string log = Read(dir_ / "d" / "outLog.txt");
+  EXPECT_NE(log.find("[demo] device id phone-file-device, SDK int 30"), std::string::npos) << log;
+  // Only the timed message answers: the album's own answer was switched off.
+  EXPECT_NE(log.find("[demo] album photo /phone/timed.jpg"), std::string::npos) << log;
+  EXPECT_EQ(log.find("stand-in.jpg"), std::string::npos) << log;
+
+  std::vector<std::string> lines;
+  std::istringstream in(Read(record));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> expected = {
+      R"({"call":"activity","method":"getDeviceId","args":[]})",
+      R"({"call":"activity","method":"getAndroidSDKInt","args":[]})",
+      R"({"call":"activity","method":"checkStoragePermission","args":[]})",
+      R"({"call":"activity","method":"openPhotoAlbum","args":[]})",
+      R"({"call":"permission","name":"android.permission.READ_EXTERNAL_STORAGE"})",
+  };
+  EXPECT_EQ(lines, expected);
+
+  std::ofstream(dir_ / "bad.json") << "[1, 2]";
+  EXPECT_EQ(Run({"run", "--frames", "1", "--package", (dir_ / "pkg").string(), "--data", (dir_ / "d").string(),
+                 "--phone", (dir_ / "bad.json").string()}),
+            1);
+  EXPECT_NE(Read(dir_ / "stderr").find("cannot use the phone file"), std::string::npos);
+}
