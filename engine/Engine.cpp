@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
+#include "engine/Jobs.h"
 #include "engine/Kernel.h"
 #include "engine/Log.h"
 #include "engine/NativeMessages.h"
@@ -48,6 +49,7 @@ Engine::~Engine() {
   kernel_.reset();
   g_engine = nullptr;
   ResetFacades();
+  Jobs::Stop();
 }
 
 Engine& Engine::Current() {
