@@ -5,4 +5,4 @@ set(HALL_HOST_DIRS
 hall_library(hall_host SHARED_IN_SANITIZED_BUILDS DIRS ${HALL_HOST_DIRS})
 target_link_libraries(hall_host PUBLIC
   hall_script_runtime hall_engine hall_device hall_mom
-  OpenSSL::Crypto OpenSSL::SSL ZLIB::ZLIB CURL::libcurl PkgConfig::TINYXML2 PkgConfig::PCRE2 Threads::Threads)
+  OpenSSL::Crypto OpenSSL::SSL ZLIB::ZLIB CURL::libcurl PkgConfig::TINYXML2 PkgConfig::PCRE2 PkgConfig::PCRE2_16 Threads::Threads)

@@ -1,5 +1,5 @@
 // The node-template field codecs on arbitrary JSON: every kind of reflected field (numbers,
-// booleans, text, vectors, rotations, colours, rects, animation curves) either takes the value
+// booleans, text, vectors, rotations, colours, rects, animation curves, colour gradients) either takes the value
 // or refuses it and keeps what it had; a value it took writes back as JSON it takes again,
 // unchanged (a rotation: the same rotation).
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "engine/AnimationCurve.h"
 #include "engine/Behaviour.h"
+#include "engine/ColorGradient.h"
 #include "engine/Json.h"
 #include "engine/Reflection.h"
 
@@ -26,6 +27,7 @@ struct Probe : engine::Behaviour {
   engine::Color color;
   engine::Rect rect;
   engine::AnimationCurve curve = engine::AnimationCurve::EaseInOut01();
+  engine::ColorGradient gradient;
 };
 
 const engine::Reflection::Type& ProbeType() {
@@ -42,7 +44,8 @@ const engine::Reflection::Type& ProbeType() {
         .Field("rotation", &Probe::rotation)
         .Field("color", &Probe::color)
         .Field("rect", &Probe::rect)
-        .Field("curve", &Probe::curve);
+        .Field("curve", &Probe::curve)
+        .Field("gradient", &Probe::gradient);
     return engine::Reflection::Find("FuzzProbe");
   }();
   return *type;

@@ -16,6 +16,7 @@
 #include "script_runtime/LuaState.h"
 #include "script_runtime/TweenBindings.h"
 #include "script_host/WrapRegistry.h"
+#include "ui/WidgetFields.h"
 
 namespace hostcore {
 namespace {
@@ -28,10 +29,10 @@ constexpr LuaBinder::Row Ctors() { return {K::Constructors, nullptr, nullptr}; }
 // The registration order. A class gets its binding by naming its Register here.
 const std::vector<LuaBinder::Row> kRows = {
     M(""),
-    C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset"), C("ScreenScaleFactor"),
+    C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor"),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
     C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
-    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth"), C("Gradient"), C("NumberRoller"),
+    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient"), C("NumberRoller"),
     C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
     C("RichText"), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),
@@ -94,6 +95,9 @@ const std::vector<LuaBinder::Row> kRows = {
     C("VerticalWrapMode", &script::RegisterEngineVerticalWrapMode),
     C("Random", &script::RegisterEngineRandom), C("CurveKey", &script::RegisterEngineCurveKey),
     C("AnimationCurve", &script::RegisterEngineAnimationCurve),
+    C("GradientColorKey", &script::RegisterEngineGradientColorKey),
+    C("GradientAlphaKey", &script::RegisterEngineGradientAlphaKey),
+    C("GradientMode", &script::RegisterEngineGradientMode), C("Gradient", &script::RegisterEngineGradient),
     M("Engine.RectTransform"), C("Axis", &script::RegisterEngineRectTransformAxis),
     C("Edge", &script::RegisterEngineRectTransformEdge), Ctors(),
     M("Engine.ParticleSystem"),
@@ -241,6 +245,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::Enumerator), "Enumerator");
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
+  hostui::DeclareWidgetFields();
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

@@ -56,6 +56,8 @@ HALL_WRAP(Tebrix_IO_Tebrix_WebSocketDispatcherWrap)
 HALL_WRAP(Tebrix_IO_Tebrix_WebSocketLauncherWrap)
 HALL_WRAP(Tebrix_IO_Tebrix_WebSocketDelegateWrap)
 HALL_WRAP(Tebrix_Http_WebSocketWrap)
+HALL_WRAP(Tebrix_UIDepthWrap)
+HALL_WRAP(Tebrix_SortLayerResetWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

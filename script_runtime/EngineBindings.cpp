@@ -53,6 +53,10 @@ void BindEngine(LuaState& state) {
   RegisterEngineRandom(b);
   RegisterEngineCurveKey(b);
   RegisterEngineAnimationCurve(b);
+  RegisterEngineGradientColorKey(b);
+  RegisterEngineGradientAlphaKey(b);
+  RegisterEngineGradientMode(b);
+  RegisterEngineGradient(b);
   b.EndModule();
   b.EndModule();
   b.Finish();

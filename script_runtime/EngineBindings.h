@@ -66,6 +66,11 @@ void RegisterEngineUiSizeFitterFit(Binder& b);  // in Engine.UI.SizeFitter
 void RegisterEngineRandom(Binder& b);
 void RegisterEngineCurveKey(Binder& b);
 void RegisterEngineAnimationCurve(Binder& b);
+// Colour gradients (EngineGradientWrap.cpp).
+void RegisterEngineGradientColorKey(Binder& b);
+void RegisterEngineGradientAlphaKey(Binder& b);
+void RegisterEngineGradientMode(Binder& b);
+void RegisterEngineGradient(Binder& b);
 // The text layer: fonts and the text enums (the anchor is the layout's).
 void RegisterEngineFont(Binder& b);
 void RegisterEngineFontStyle(Binder& b);
