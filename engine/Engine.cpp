@@ -15,6 +15,8 @@
 #include "engine/Time.h"
 #include "engine/Video.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Blit.h"
+#include "engine/ui/RenderTexture.h"
 
 namespace engine {
 
@@ -32,6 +34,8 @@ void ResetFacades() {
   Random::SeedFromClock();
   tween::Tweens::Reset();
   NativeMessages::Reset();
+  RenderTexture::ResetPool();
+  BlitLog::Clear();
 }
 }  // namespace
 

@@ -4,7 +4,8 @@
 // made. Step(dt) runs one frame in this order:
 //   input → fixed steps (FixedUpdate, then WaitFixed routines, per step) → Start/Update →
 //   routines (NextFrame, WaitSeconds, WaitRealtime, AsyncOperation) → timed invokes →
-//   LateUpdate → rebuild hooks (canvas, layout) → EndOfFrame routines → deferred destroys.
+//   LateUpdate → rebuild hooks (canvas, layout) → render phase (cameras' images and their
+//   post-effects, engine/ui/RenderPhase.h) → EndOfFrame routines → deferred destroys.
 // Main thread only.
 
 #include <cstdint>

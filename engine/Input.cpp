@@ -43,6 +43,7 @@ struct State {
   std::array<bool, Input::kMouseButtons> mouseHeld{};
   std::array<bool, Input::kMouseButtons> mouseDown{};
   std::array<bool, Input::kMouseButtons> mouseUp{};
+  Vector3 acceleration{0, 0, -1};
 };
 
 bool ValidButton(int b) { return b >= 0 && b < Input::kMouseButtons; }
@@ -247,5 +248,8 @@ void Input::BeginFrame() {
   }
   s.mouseEvents.clear();
 }
+
+Vector3 Input::acceleration() { return state().acceleration; }
+void Input::SetAcceleration(Vector3 g) { state().acceleration = g; }
 
 }  // namespace engine

@@ -67,6 +67,9 @@ class Input {
   // The wheel's movement taken in this frame (y positive away from the user).
   static Vector2 mouseScrollDelta();
 
+  // The accelerometer, in g: (0, 0, -1) lying face up; x to the right and y up the screen.
+  static Vector3 acceleration();
+
   // ---- feeding (tests, the player); taken in at the next input phase, in order ----
   static void Press(KeyCode key);
   static void Release(KeyCode key);
@@ -77,6 +80,8 @@ class Input {
   static void MouseMove(Vector2 position);
   static void MouseButton(int button, bool down);
   static void MouseWheel(Vector2 delta);
+  // The accelerometer's reading, seen at once.
+  static void SetAcceleration(Vector3 g);
 
   // ---- driven by Engine ----
   static void Reset();

@@ -16,6 +16,7 @@
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/RenderPhase.h"
 
 namespace engine {
 
@@ -319,6 +320,7 @@ void Kernel::Step(float dt) {
   DispatchPass<2>();
   RunHooks(kAfterLateUpdate);
   RunHooks(kRebuild);
+  RenderPhase::Run();
   routines_.ResumeEndOfFrame();
   RunDeferredDestroys();
   CompactRegistry();

@@ -40,6 +40,8 @@ class Material final : public Asset {
   void SetColor(const std::string& prop, Color c) { colors_[prop] = c; }
   Vector4 GetVector(const std::string& prop) const;
   void SetVector(const std::string& prop, Vector4 v) { vectors_[prop] = v; }
+  // Every float property, by name (the blit log copies them).
+  const std::map<std::string, float>& floats() const { return floats_; }
   std::string GetTextureName(const std::string& prop) const;  // "" when unset
   void SetTextureName(const std::string& prop, std::string texture) { textures_[prop] = std::move(texture); }
 

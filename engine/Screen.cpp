@@ -48,6 +48,7 @@ void Screen::SetSleepTimeout(int value) { state().sleepTimeout = value; }
 float Screen::dpi() { return 96; }
 
 const std::vector<Color32>& Screen::pixels() { return state().pixels; }
+std::vector<Color32>& Screen::drawPixels() { return state().pixels; }
 
 Color32 Screen::GetPixel(int x, int y) { return Inside(x, y) ? state().pixels[Offset(x, y)] : Color32{0, 0, 0, 0}; }
 

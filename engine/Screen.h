@@ -34,6 +34,8 @@ class Screen {
 
   // The frame buffer: width*height pixels, row y=0 at the bottom.
   static const std::vector<Color32>& pixels();
+  // The same, for what draws into the screen (the render phase, the renderer).
+  static std::vector<Color32>& drawPixels();
   static Color32 GetPixel(int x, int y);  // clear black outside the screen
   static void SetPixel(int x, int y, Color32 c);  // ignored outside the screen
   static void Fill(Color32 c);

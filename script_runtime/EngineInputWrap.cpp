@@ -22,6 +22,7 @@ void RegisterEngineInput(Binder& b) {
       .StaticProperty("multiTouchEnabled", &Input::multiTouchEnabled, &Input::SetMultiTouchEnabled)
       .StaticGetter("mousePosition", &Input::mousePosition)
       .StaticGetter("mouseScrollDelta", &Input::mouseScrollDelta)
+      .StaticGetter("acceleration", &Input::acceleration)
       .Static("GetMouseButton", &Input::GetMouseButton)
       .Static("GetMouseButtonDown", &Input::GetMouseButtonDown)
       .Static("GetMouseButtonUp", &Input::GetMouseButtonUp);

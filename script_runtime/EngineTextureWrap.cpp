@@ -1,6 +1,7 @@
 // Engine.Texture, Engine.Texture2D, Engine.RenderTexture, Engine.Sprite, Engine.Material:
 // pictures, render targets, sprite rects and materials.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,13 @@ Texture2D* White() { return engine::Graphic::whiteTexture(); }
 std::shared_ptr<RenderTexture> NewRenderTexture(int w, int h, std::optional<int> depth) {
   return RenderTexture::New(w, h, depth.value_or(24));
 }
+
+std::shared_ptr<RenderTexture> Temporary(int w, int h, std::optional<int> depth) {
+  return RenderTexture::GetTemporary(w, h, depth.value_or(0));
+}
+void ReleaseTemporary(RenderTexture* t) { RenderTexture::ReleaseTemporary(t); }
+int Filter(RenderTexture* t) { return static_cast<int>(t->filterMode()); }
+void SetFilter(RenderTexture* t, int f) { t->SetFilterMode(static_cast<engine::FilterMode>(std::clamp(f, 0, 2))); }
 
 std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture2D> texture, engine::Rect rect, std::optional<engine::Vector2> pivot) {
   if (!texture) throw std::invalid_argument("Sprite.Create needs a texture");
@@ -75,7 +83,11 @@ void RegisterEngineTexture2D(Binder& b) {
 void RegisterEngineRenderTexture(Binder& b) {
   b.BeginClass<RenderTexture, Texture>("RenderTexture")
       .Static("New", &NewRenderTexture)
+      .Static("GetTemporary", &Temporary)
+      .Static("ReleaseTemporary", &ReleaseTemporary)
       .Getter("depth", &RenderTexture::depth)
+      .Property("filterMode", &Filter, &SetFilter)
+      .Property("antiAliasing", &RenderTexture::antiAliasing, &RenderTexture::SetAntiAliasing)
       .Getter("isCreated", &RenderTexture::isCreated)
       .Method("Create", &RenderTexture::Create)
       .Method("Release", &RenderTexture::Release);

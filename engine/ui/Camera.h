@@ -58,6 +58,7 @@ class Camera : public Behaviour {
   void ResetAspect() { aspect_ = 0; }
 
   RenderTexture* targetTexture() const { return target_.get(); }
+  const std::shared_ptr<RenderTexture>& targetTexturePtr() const { return target_; }
   void SetTargetTexture(std::shared_ptr<RenderTexture> t) { target_ = std::move(t); }
 
   Vector3 WorldToViewportPoint(Vector3 world) const;
