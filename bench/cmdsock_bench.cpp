@@ -57,7 +57,7 @@ void BM_SocketClientReceive(benchmark::State& state) {
     SharedPeer().SendRaw(Burst());
     WaitPosted(kBurst);
     state.PauseTiming();
-    hostcore::MessageCenter::Reset();  // drops the posts (no handler is the same work later)
+    hostcore::MessageCenter::DealMessage();  // no "Socket" handler: drains the posts unread
     state.ResumeTiming();
   }
   client->Close();

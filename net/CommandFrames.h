@@ -64,7 +64,10 @@ std::size_t CommandFrameReader::Cut(std::span<const std::uint8_t> data, Sink& si
     const std::uint8_t* p = data.data() + at;
     const std::uint32_t length = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                                  std::uint32_t(p[3]) << 24;
-    if ((error = CheckLength(length))) return at;
+    if (length > CommandFrames::kMaxFrame) {  // the one test per frame; the text only when it fails
+      error = CheckLength(length);
+      return at;
+    }
     if (data.size() - at - 4 < length) break;  // the rest of the frame is still to come
     const auto body = data.subspan(at + 4, length);
     at += 4 + std::size_t(length);

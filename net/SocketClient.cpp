@@ -74,6 +74,12 @@ std::shared_ptr<SocketClient>& Current() {
 }  // namespace
 
 // One connection attempt and, once connected, its connection. I/O thread only after Begin.
+// The owner of a read's messages: the client they come from and their payloads, back to back.
+struct SocketClient::ReadBlock {
+  std::shared_ptr<SocketClient> client;
+  std::vector<std::uint8_t> bytes;
+};
+
 struct SocketClient::Attempt {
   enum class State { Connecting, Connected, Done };
 
@@ -88,6 +94,13 @@ struct SocketClient::Attempt {
   std::array<std::uint8_t, MAX_READ> buffer{};
   std::deque<std::vector<std::uint8_t>> sends;  // the front one is being written
   bool writing = false;
+  // A read's commands, posted together once the read is cut: their payloads share one block.
+  struct Cut {
+    int code;
+    std::size_t at, size;
+  };
+  std::vector<Cut> cuts;
+  std::vector<CodedMessage> posts;
 
   // Ends the attempt for good: nothing it does afterwards reaches scripts.
   void End() {
@@ -237,8 +250,24 @@ void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, const std::error_co
     // Held across the batch, so Close on the main thread either comes before a post or stops it.
     std::lock_guard lock(lock_);
     if (attempt_ != a) return a->End();
+    auto read = std::make_shared<ReadBlock>();
+    read->bytes.reserve(n);
     failed = a->reader.Feed(std::span<const std::uint8_t>(a->buffer.data(), n),
-                            [this](int code, std::span<const std::uint8_t> payload) { Post(code, payload); });
+                            [&](int code, std::span<const std::uint8_t> payload) {
+                              a->cuts.push_back({code, read->bytes.size(), payload.size()});
+                              read->bytes.insert(read->bytes.end(), payload.begin(), payload.end());
+                            });
+    // Commands cut before a malformed frame still reach scripts, ahead of its error.
+    if (!a->cuts.empty()) {
+      read->client = shared_from_this();
+      const std::uint8_t* base = read->bytes.data();
+      std::shared_ptr<const void> owner = std::move(read);
+      a->posts.reserve(a->cuts.size());
+      for (const Attempt::Cut& c : a->cuts)
+        a->posts.push_back(CodedMessage{owner, c.code, true, base + c.at, c.size, &Expand});
+      a->cuts.clear();
+      MessageCenter::PostCoded(MessageNames::Socket, a->posts);
+    }
   }
   if (failed) return Fail(a, Protocal::Exception, *failed);
   Read(a);
@@ -269,22 +298,23 @@ void SocketClient::Fail(const std::shared_ptr<Attempt>& a, int code, const std::
   Util::Log("SocketErrorCode: " + text);
 }
 
-void SocketClient::Post(int code, std::span<const std::uint8_t> payload) {
+// The array "Socket" handlers see: (client, code, payload as a byte buffer or nil).
+ObjectArray SocketClient::Expand(CodedMessage&& m) {
+  const auto* read = static_cast<const ReadBlock*>(m.owner.get());
   ObjectArray args;
   args.reserve(3);
-  args.emplace_back(shared_from_this());
-  args.emplace_back(code);
-  args.emplace_back(script::LuaByteBuffer(std::vector<std::uint8_t>(payload.begin(), payload.end())));
-  MessageCenter::Post(MessageNames::Socket, std::move(args));
+  args.emplace_back(read->client);
+  args.emplace_back(m.code);
+  if (m.hasPayload) args.emplace_back(script::LuaByteBuffer(std::vector<std::uint8_t>(m.bytes, m.bytes + m.size)));
+  else args.emplace_back();  // events carry no payload
+  return args;
 }
 
 void SocketClient::PostEvent(int code) {
-  ObjectArray args;
-  args.reserve(3);
-  args.emplace_back(shared_from_this());
-  args.emplace_back(code);
-  args.emplace_back();  // events carry no payload
-  MessageCenter::Post(MessageNames::Socket, std::move(args));
+  auto read = std::make_shared<ReadBlock>();
+  read->client = shared_from_this();
+  std::vector<CodedMessage> one{CodedMessage{std::move(read), code, false, nullptr, 0, &Expand}};
+  MessageCenter::PostCoded(MessageNames::Socket, one);
 }
 
 }  // namespace hostcore

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "net/CommandFrames.h"
+#include "script_host/MessageItem.h"
 #include "script_runtime/LuaByteBuffer.h"
 
 namespace hostcore {
@@ -71,6 +72,7 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
 
  private:
   struct Attempt;
+  struct ReadBlock;
   void SendFrame(std::vector<std::uint8_t> frame);
   // I/O thread only, from here on.
   void Begin(const std::shared_ptr<Attempt>& a);
@@ -82,9 +84,11 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   // attempt that is no longer the current one reports nothing.
   void Fail(const std::shared_ptr<Attempt>& a, int code, const std::string& text,
             std::optional<int> status = std::nullopt);
-  // Post "Socket" (client, code, payload or nil); callers hold lock_ and checked the attempt.
-  void Post(int code, std::span<const std::uint8_t> payload);
+  // Post "Socket" (client, code, nil) for an event; callers hold lock_ and checked the attempt.
+  // Commands are posted a read at a time from OnRead.
   void PostEvent(int code);
+  // The array "Socket" handlers see: (client, code, payload as a byte buffer or nil).
+  static ObjectArray Expand(CodedMessage&& m);
 
   // Guards attempt_, the writes of ConnectionStatus and every post of an attempt: a post
   // happens only while its attempt is current, so nothing arrives from a closed one.

@@ -1,6 +1,9 @@
 #include "script_host/MessageCenter.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "script_host/MessageNames.h"
 #include "script_host/NotificationToLua.h"
@@ -8,10 +11,53 @@
 
 namespace hostcore {
 
+namespace {
+
+// First in, first out over one array that doubles when full and keeps its size, so a burst of
+// posts allocates nothing once the ring has grown to it.
+class ItemRing {
+ public:
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  void push_back(MessageItem&& item) {
+    if (count_ == slots_.size()) Grow();
+    slots_[(head_ + count_) & (slots_.size() - 1)] = std::move(item);
+    ++count_;
+  }
+  MessageItem& front() { return slots_[head_]; }
+  MessageItem pop_front() {
+    MessageItem item = std::move(slots_[head_]);
+    slots_[head_] = MessageItem{};  // let go of what the moved-from slot may still hold
+    head_ = (head_ + 1) & (slots_.size() - 1);
+    --count_;
+    return item;
+  }
+  void swap(ItemRing& other) noexcept {
+    slots_.swap(other.slots_);
+    std::swap(head_, other.head_);
+    std::swap(count_, other.count_);
+  }
+
+ private:
+  void Grow() {
+    std::vector<MessageItem> bigger(std::max<std::size_t>(16, slots_.size() * 2));
+    for (std::size_t i = 0; i < count_; ++i) bigger[i] = std::move(slots_[(head_ + i) & (slots_.size() - 1)]);
+    slots_.swap(bigger);
+    head_ = 0;
+  }
+
+  std::vector<MessageItem> slots_;  // a power of two long
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
 struct MessageCenter::State {
   std::mutex critical;
   std::unordered_map<std::string, std::shared_ptr<MessageFunc>> map;  // guarded by critical
-  std::deque<MessageItem> quene;                                       // guarded by critical
+  ItemRing quene;                                                      // guarded by critical
+  std::size_t count = 0;  // messages waiting, a batch counting each of its own; guarded by critical
 
   State() { map[MessageNames::Call] = CallHandler(); }
 };
@@ -43,7 +89,18 @@ void MessageCenter::Register(const std::string& name, std::shared_ptr<MessageFun
 void MessageCenter::Post(const std::string& name, std::optional<ObjectArray> args) {
   State& s = state();
   std::lock_guard lock(s.critical);
-  s.quene.push_back(MessageItem{name, std::move(args)});
+  s.quene.push_back(MessageItem{name, std::move(args), {}, 0});
+  ++s.count;
+}
+
+void MessageCenter::PostCoded(const std::string& name, std::vector<CodedMessage>& batch) {
+  if (batch.empty()) return;
+  State& s = state();
+  MessageItem item{name, std::nullopt, std::move(batch), 0};
+  batch.clear();
+  std::lock_guard lock(s.critical);
+  s.count += item.coded.size();
+  s.quene.push_back(std::move(item));
 }
 
 void MessageCenter::Call(std::shared_ptr<MessageFunc> handler, std::optional<ObjectArray> args) {
@@ -56,15 +113,21 @@ void MessageCenter::Call(std::shared_ptr<MessageFunc> handler, std::optional<Obj
 std::size_t MessageCenter::Count() {
   State& s = state();
   std::lock_guard lock(s.critical);
-  return s.quene.size();
+  return s.count;
 }
 
-bool MessageCenter::Take(MessageItem& item, std::shared_ptr<MessageFunc>& handler) {
+bool MessageCenter::Take(MessageItem& item, CodedMessage& coded, std::shared_ptr<MessageFunc>& handler) {
   State& s = state();
   std::lock_guard lock(s.critical);
   if (s.quene.empty()) return false;
-  item = std::move(s.quene.front());
-  s.quene.pop_front();
+  --s.count;
+  if (MessageItem& front = s.quene.front(); !front.coded.empty()) {
+    item.msg = front.msg;
+    coded = std::move(front.coded[front.next++]);
+    if (front.next == front.coded.size()) s.quene.pop_front();
+  } else {
+    item = s.quene.pop_front();
+  }
   if (auto it = s.map.find(item.msg); it != s.map.end()) {
     handler = it->second;
   } else if (item.msg == MessageNames::Socket && !NotificationToLua::OnSocketMessage.IsNone()) {
@@ -78,10 +141,12 @@ bool MessageCenter::Take(MessageItem& item, std::shared_ptr<MessageFunc>& handle
 void MessageCenter::DealMessage() {
   for (;;) {
     MessageItem item;
+    CodedMessage coded;
     std::shared_ptr<MessageFunc> handler;
-    if (!Take(item, handler)) return;
+    if (!Take(item, coded, handler)) return;
     if (!handler) continue;
     try {
+      if (coded.expand) item.args = coded.expand(std::move(coded));
       handler->Call(item.args);
     } catch (...) {
       Util::LogException(std::current_exception());
@@ -91,11 +156,12 @@ void MessageCenter::DealMessage() {
 
 void MessageCenter::Reset() {
   State& s = state();
-  std::deque<MessageItem> dropped;
+  ItemRing dropped;
   std::unordered_map<std::string, std::shared_ptr<MessageFunc>> old;
   {
     std::lock_guard lock(s.critical);
     dropped.swap(s.quene);
+    s.count = 0;
     old.swap(s.map);
     s.map[MessageNames::Call] = CallHandler();
   }

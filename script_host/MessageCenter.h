@@ -3,12 +3,12 @@
 // thing in each frame and runs each message's handler on the main thread, outside the lock.
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "script_host/MessageFunc.h"
 #include "script_host/MessageItem.h"
@@ -23,6 +23,10 @@ class MessageCenter {
   static void Register(const std::string& name, std::shared_ptr<MessageFunc> handler);
   // Queues a message; never runs a handler. Safe to call from any thread.
   static void Post(const std::string& name, std::optional<ObjectArray> args = std::nullopt);
+  // Queues messages in their coded form (see CodedMessage), in order, as one entry; each handler
+  // sees the array its `expand` builds. Takes `batch`'s messages and leaves it empty. Safe to
+  // call from any thread.
+  static void PostCoded(const std::string& name, std::vector<CodedMessage>& batch);
   // Queues "Call" so that `handler` runs with `args` at the next drain. Safe to call from any thread.
   static void Call(std::shared_ptr<MessageFunc> handler, std::optional<ObjectArray> args = std::nullopt);
   // Handles queued messages until the queue is empty, including those posted meanwhile.
@@ -37,8 +41,9 @@ class MessageCenter {
  private:
   struct State;
   static State& state();
-  // The next item and its handler, taken under the lock; false when the queue is empty.
-  static bool Take(MessageItem& item, std::shared_ptr<MessageFunc>& handler);
+  // The next message and its handler, taken under the lock; false when the queue is empty. A
+  // message from a coded batch comes as its name in `item` and itself in `coded`.
+  static bool Take(MessageItem& item, CodedMessage& coded, std::shared_ptr<MessageFunc>& handler);
   static std::shared_ptr<MessageFunc> CallHandler();
 };
 

@@ -95,6 +95,30 @@ TEST_F(MessageCenterTest, ProducersOnManyThreadsLoseNothingAndKeepTheirOrder) {
   EXPECT_TRUE(ordered);
 }
 
+TEST_F(MessageCenterTest, CodedBatchesKeepTheirPlaceAndCountEachMessage) {
+  MessageCenter::Register("N", Recorder("N"));
+  // Three messages cut from one block "aabbbc"; the handler's text is the code and the payload.
+  const auto block = std::make_shared<const std::string>("aabbbc");
+  const auto* base = reinterpret_cast<const std::uint8_t*>(block->data());
+  auto expand = [](hostcore::CodedMessage&& m) {
+    std::string text = std::to_string(m.code);
+    if (m.hasPayload) text += "=" + std::string(reinterpret_cast<const char*>(m.bytes), m.size);
+    return ObjectArray{text};
+  };
+  std::vector<hostcore::CodedMessage> batch{{block, 1, true, base, 2, expand},
+                                            {block, 2, true, base + 2, 3, expand},
+                                            {block, 3, false, nullptr, 0, expand}};
+  MessageCenter::Post("N", ObjectArray{std::string("before")});
+  MessageCenter::PostCoded("N", batch);
+  MessageCenter::Post("N", ObjectArray{std::string("after")});
+  EXPECT_TRUE(batch.empty());
+  EXPECT_EQ(MessageCenter::Count(), 5u);
+  MessageCenter::DealMessage();
+  EXPECT_EQ(ran, (std::vector<std::string>{"N:before", "N:1=aa", "N:2=bbb", "N:3", "N:after"}));
+  EXPECT_EQ(MessageCenter::Count(), 0u);
+  EXPECT_EQ(block.use_count(), 1);  // nothing taken keeps the block
+}
+
 TEST_F(MessageCenterTest, SocketGoesToTheSlotReadWhenFirstNeeded) {
   CreateManager();
   Lua().DoString(R"(
