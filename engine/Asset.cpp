@@ -14,6 +14,7 @@ AssetKind Asset::KindOfPath(std::string_view p) {
   if (EndsWith(p, ".node.json")) return AssetKind::NodeTemplate;
   if (EndsWith(p, ".scene.json")) return AssetKind::Scene;
   if (EndsWith(p, ".mat.json")) return AssetKind::Material;
+  if (EndsWith(p, ".mesh.json")) return AssetKind::Mesh;
   if (EndsWith(p, ".png") || EndsWith(p, ".jpg") || EndsWith(p, ".jpeg")) return AssetKind::Texture;
   if (EndsWith(p, ".wav") || EndsWith(p, ".ogg")) return AssetKind::AudioClip;
   if (EndsWith(p, ".ttf") || EndsWith(p, ".otf")) return AssetKind::Font;

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-enum class AssetKind { Any, Text, Texture, Sprite, AudioClip, Font, Material, Video, NodeTemplate, Scene, RenderTexture };
+enum class AssetKind { Any, Text, Texture, Sprite, AudioClip, Font, Material, Video, NodeTemplate, Scene, RenderTexture, Mesh };
 
 class Asset : public Object, public std::enable_shared_from_this<Asset> {
  public:

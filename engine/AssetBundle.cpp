@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/NodeTemplate.h"
 #include "engine/RelativeName.h"
 #include "engine/SceneAsset.h"
@@ -230,6 +231,7 @@ std::shared_ptr<Asset> AssetBundle::Make(size_t entry, AssetKind kind, std::stri
     case AssetKind::Font: return Font::Decode(name, path, std::move(bytes), error);
     case AssetKind::Video: return VideoClip::Decode(name, path, std::move(bytes), error);
     case AssetKind::Material: return Material::Decode(name, path, std::string(bytes.begin(), bytes.end()), error);
+    case AssetKind::Mesh: return Mesh::Decode(name, path, std::string(bytes.begin(), bytes.end()), error);
     case AssetKind::NodeTemplate:
       return NodeTemplate::Decode(name, path, std::string(bytes.begin(), bytes.end()), resolve, error);
     case AssetKind::Scene:

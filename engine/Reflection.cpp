@@ -8,6 +8,7 @@ namespace engine {
 
 void DeclareControlFields();  // engine/ui/ControlFields.cpp
 void DeclareUiCoreFields();   // engine/ui/UiCoreFields.cpp
+void DeclareMeshFields();     // engine/MeshFilter.cpp
 namespace {
 
 struct Registry {
@@ -29,6 +30,7 @@ void EnsureBuiltins() {
   AudioSource::DeclareFields();
   DeclareUiCoreFields();
   DeclareControlFields();
+  DeclareMeshFields();
 }
 
 }  // namespace

@@ -225,6 +225,29 @@ struct FieldCodec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, 
   static Json To(const std::shared_ptr<A>& v) { return FieldCodec<A*>::To(v.get()); }
 };
 
+// A list (integer arrays, lists of references or of records): a JSON array whose every item
+// fits the item type; one that does not leaves the list as it was.
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static bool From(const Json& j, std::vector<V>& v, const AssetResolver& r) {
+    if (!j.IsArray()) return false;
+    std::vector<V> out;
+    out.reserve(j.size());
+    for (const Json& item : j.items()) {
+      V x{};
+      if (!FieldCodec<V>::From(item, x, r)) return false;
+      out.push_back(std::move(x));
+    }
+    v = std::move(out);
+    return true;
+  }
+  static Json To(const std::vector<V>& v) {
+    Json a = Json::Array();
+    for (const V& x : v) a.Push(FieldCodec<V>::To(x));
+    return a;
+  }
+};
+
 // The asset kind a field type refers to, if any.
 template <class V>
 struct FieldAssetKind {

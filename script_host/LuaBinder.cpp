@@ -89,6 +89,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("CanvasGroup", &script::RegisterEngineCanvasGroup), C("SortingLayer", &script::RegisterEngineSortingLayer),
     C("Camera", &script::RegisterEngineCamera), C("Ray", &script::RegisterEngineRay),
     C("Renderer", &script::RegisterEngineRenderer), C("TextAnchor", &script::RegisterEngineTextAnchor),
+    C("Mesh", &script::RegisterEngineMesh), C("MeshFilter", &script::RegisterEngineMeshFilter),
+    C("SkinnedRenderer", &script::RegisterEngineSkinnedRenderer),
     // The text layer's enums.
     C("FontStyle", &script::RegisterEngineFontStyle),
     C("HorizontalWrapMode", &script::RegisterEngineHorizontalWrapMode),

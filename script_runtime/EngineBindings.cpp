@@ -10,7 +10,8 @@ void BindEngineUiCore(Binder& b) {
                     &RegisterEngineSprite, &RegisterEngineMaterial, &RegisterEngineFont, &RegisterEngineRectTransform,
                     &RegisterEngineRectOffset, &RegisterEngineCanvas, &RegisterEngineRenderMode,
                     &RegisterEngineCanvasGroup, &RegisterEngineSortingLayer, &RegisterEngineCamera, &RegisterEngineRay,
-                    &RegisterEngineRenderer, &RegisterEngineTextAnchor, &RegisterEngineFontStyle,
+                    &RegisterEngineRenderer, &RegisterEngineMesh, &RegisterEngineMeshFilter,
+                    &RegisterEngineSkinnedRenderer, &RegisterEngineTextAnchor, &RegisterEngineFontStyle,
                     &RegisterEngineHorizontalWrapMode, &RegisterEngineVerticalWrapMode})
     reg(b);
   b.BeginModule("RectTransform");

@@ -42,6 +42,9 @@ void RegisterEngineSortingLayer(Binder& b);
 void RegisterEngineCamera(Binder& b);
 void RegisterEngineRay(Binder& b);
 void RegisterEngineRenderer(Binder& b);
+void RegisterEngineMesh(Binder& b);  // meshes (EngineMeshWrap.cpp)
+void RegisterEngineMeshFilter(Binder& b);
+void RegisterEngineSkinnedRenderer(Binder& b);
 void RegisterEngineTextAnchor(Binder& b);
 void RegisterEngineRectTransformAxis(Binder& b);  // in Engine.RectTransform
 void RegisterEngineRectTransformEdge(Binder& b);
