@@ -44,6 +44,7 @@ struct State {
   std::array<bool, Input::kMouseButtons> mouseDown{};
   std::array<bool, Input::kMouseButtons> mouseUp{};
   Vector3 acceleration{0, 0, -1};
+  DeviceOrientation deviceOrientation = DeviceOrientation::Unknown;
 };
 
 bool ValidButton(int b) { return b >= 0 && b < Input::kMouseButtons; }
@@ -203,6 +204,9 @@ void Input::MouseButton(int b, bool down) {
   if (ValidButton(b)) state().mouseEvents.push_back({down ? MouseEvent::Kind::Down : MouseEvent::Kind::Up, b, {}});
 }
 void Input::MouseWheel(Vector2 d) { state().mouseEvents.push_back({MouseEvent::Kind::Wheel, 0, d}); }
+
+DeviceOrientation Input::deviceOrientation() { return state().deviceOrientation; }
+void Input::SetDeviceOrientation(DeviceOrientation o) { state().deviceOrientation = o; }
 
 void Input::Reset() { state() = State{}; }
 

@@ -38,6 +38,9 @@ struct Touch {
   int tapCount = 1;
 };
 
+// How the device is held, as its sensors tell.
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
 class Input {
  public:
   Input() = delete;
@@ -69,6 +72,9 @@ class Input {
 
   // The accelerometer, in g: (0, 0, -1) lying face up; x to the right and y up the screen.
   static Vector3 acceleration();
+  // Unknown until the stand-in is told (tests, the player); takes effect at once.
+  static DeviceOrientation deviceOrientation();
+  static void SetDeviceOrientation(DeviceOrientation o);
 
   // ---- feeding (tests, the player); taken in at the next input phase, in order ----
   static void Press(KeyCode key);

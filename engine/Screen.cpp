@@ -12,6 +12,7 @@ struct State {
   bool fullScreen = true;
   ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
   int sleepTimeout = SleepTimeout::SystemSetting;
+  bool rotatePortrait = true, rotatePortraitUpsideDown = true, rotateLandscapeLeft = true, rotateLandscapeRight = true;
   std::vector<Color32> pixels = std::vector<Color32>(1280u * 720u, Color32{0, 0, 0, 255});
 };
 
@@ -43,6 +44,14 @@ bool Screen::fullScreen() { return state().fullScreen; }
 void Screen::SetFullScreen(bool on) { state().fullScreen = on; }
 ScreenOrientation Screen::orientation() { return state().orientation; }
 void Screen::SetOrientation(ScreenOrientation o) { state().orientation = o; }
+bool Screen::autorotateToPortrait() { return state().rotatePortrait; }
+void Screen::SetAutorotateToPortrait(bool on) { state().rotatePortrait = on; }
+bool Screen::autorotateToPortraitUpsideDown() { return state().rotatePortraitUpsideDown; }
+void Screen::SetAutorotateToPortraitUpsideDown(bool on) { state().rotatePortraitUpsideDown = on; }
+bool Screen::autorotateToLandscapeLeft() { return state().rotateLandscapeLeft; }
+void Screen::SetAutorotateToLandscapeLeft(bool on) { state().rotateLandscapeLeft = on; }
+bool Screen::autorotateToLandscapeRight() { return state().rotateLandscapeRight; }
+void Screen::SetAutorotateToLandscapeRight(bool on) { state().rotateLandscapeRight = on; }
 int Screen::sleepTimeout() { return state().sleepTimeout; }
 void Screen::SetSleepTimeout(int value) { state().sleepTimeout = value; }
 float Screen::dpi() { return 96; }

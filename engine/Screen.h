@@ -28,6 +28,15 @@ class Screen {
   static void SetFullScreen(bool on);
   static ScreenOrientation orientation();  // default LandscapeLeft
   static void SetOrientation(ScreenOrientation o);
+  // Which orientations auto-rotation may turn to (all allowed by default).
+  static bool autorotateToPortrait();
+  static void SetAutorotateToPortrait(bool on);
+  static bool autorotateToPortraitUpsideDown();
+  static void SetAutorotateToPortraitUpsideDown(bool on);
+  static bool autorotateToLandscapeLeft();
+  static void SetAutorotateToLandscapeLeft(bool on);
+  static bool autorotateToLandscapeRight();
+  static void SetAutorotateToLandscapeRight(bool on);
   static int sleepTimeout();  // default SleepTimeout::SystemSetting
   static void SetSleepTimeout(int value);
   static float dpi();  // 96

@@ -32,7 +32,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor"),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
     C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
-    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient"), C("NumberRoller"),
+    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient"), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
     C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
     C("RichText"), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),

@@ -58,6 +58,7 @@ HALL_WRAP(Tebrix_IO_Tebrix_WebSocketDelegateWrap)
 HALL_WRAP(Tebrix_Http_WebSocketWrap)
 HALL_WRAP(Tebrix_UIDepthWrap)
 HALL_WRAP(Tebrix_SortLayerResetWrap)
+HALL_WRAP(Tebrix_NumberRollerWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

@@ -1,4 +1,4 @@
-// Engine.Screen: the screen's size and orientation.
+// Engine.Screen: the screen's size, orientation and auto-rotation permissions.
 
 #include "engine/Screen.h"
 #include "script_runtime/Bindings.h"
@@ -14,7 +14,14 @@ void RegisterEngineScreen(Binder& b) {
       .StaticGetter("dpi", &Screen::dpi)
       .StaticProperty("fullScreen", &Screen::fullScreen, &Screen::SetFullScreen)
       .StaticProperty("orientation", &Screen::orientation, &Screen::SetOrientation)
-      .StaticProperty("sleepTimeout", &Screen::sleepTimeout, &Screen::SetSleepTimeout);
+      .StaticProperty("sleepTimeout", &Screen::sleepTimeout, &Screen::SetSleepTimeout)
+      .StaticProperty("autorotateToPortrait", &Screen::autorotateToPortrait, &Screen::SetAutorotateToPortrait)
+      .StaticProperty("autorotateToPortraitUpsideDown", &Screen::autorotateToPortraitUpsideDown,
+                      &Screen::SetAutorotateToPortraitUpsideDown)
+      .StaticProperty("autorotateToLandscapeLeft", &Screen::autorotateToLandscapeLeft,
+                      &Screen::SetAutorotateToLandscapeLeft)
+      .StaticProperty("autorotateToLandscapeRight", &Screen::autorotateToLandscapeRight,
+                      &Screen::SetAutorotateToLandscapeRight);
 }
 
 }  // namespace script
