@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/NativeMessages.h"
 #include "engine/Prefs.h"
+#include "engine/physics/Physics.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -36,6 +37,8 @@ void ResetFacades() {
   NativeMessages::Reset();
   RenderTexture::ResetPool();
   BlitLog::Clear();
+  Physics::Reset();
+  Physics2D::Reset();
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 // Engine: owns the scene and the frame loop. One Engine is live at a time (a test fixture
 // or the player owns it); static facades (Time, Input, Screen, ...) are reset when it is
 // made. Step(dt) runs one frame in this order:
-//   input → fixed steps (FixedUpdate, then WaitFixed routines, per step) → Start/Update →
+//   input → fixed steps (FixedUpdate, the collision step, then WaitFixed routines, per step) → Start/Update →
 //   routines (NextFrame, WaitSeconds, WaitRealtime, AsyncOperation) → timed invokes →
 //   LateUpdate → rebuild hooks (canvas, layout) → render phase (cameras' images and their
 //   post-effects, engine/ui/RenderPhase.h) → EndOfFrame routines → deferred destroys.
@@ -49,6 +49,7 @@ class Engine {
     kAfterUpdate,      // after every Update, before the routines resumed after it
     kAfterLateUpdate,  // after every LateUpdate, before the rebuild phase
     kRebuild,          // the rebuild phase (canvas, layout)
+    kFixedPhysics,     // in each fixed step after FixedUpdate, before its WaitFixed routines
   };
   // Functions run at their phase, in the order added; removable from inside a hook.
   HookId AddPhaseHook(Phase phase, std::function<void()> fn);

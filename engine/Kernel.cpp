@@ -25,6 +25,7 @@ constexpr auto kAfterFixedStep = static_cast<std::uint8_t>(Engine::Phase::kAfter
 constexpr auto kAfterUpdate = static_cast<std::uint8_t>(Engine::Phase::kAfterUpdate);
 constexpr auto kAfterLateUpdate = static_cast<std::uint8_t>(Engine::Phase::kAfterLateUpdate);
 constexpr auto kRebuild = static_cast<std::uint8_t>(Engine::Phase::kRebuild);
+constexpr auto kFixedPhysics = static_cast<std::uint8_t>(Engine::Phase::kFixedPhysics);
 Kernel* g_current = nullptr;
 
 constexpr std::size_t kPrefetch = 8;
@@ -293,6 +294,7 @@ void Kernel::RunFixedSteps() {
     Time::BeginFixedStep();
     RunStarts();
     DispatchPass<0>();
+    RunHooks(kFixedPhysics);
     routines_.ResumeFixed();
     RunHooks(kAfterFixedStep);
     Time::EndFixedStep();

@@ -9,6 +9,7 @@ namespace engine {
 void DeclareControlFields();  // engine/ui/ControlFields.cpp
 void DeclareUiCoreFields();   // engine/ui/UiCoreFields.cpp
 void DeclareMeshFields();     // engine/MeshFilter.cpp
+void DeclarePhysicsFields();  // engine/physics/PhysicsFields.cpp
 namespace {
 
 struct Registry {
@@ -31,6 +32,7 @@ void EnsureBuiltins() {
   DeclareUiCoreFields();
   DeclareControlFields();
   DeclareMeshFields();
+  DeclarePhysicsFields();
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ RectTransform* ScrollView::viewRect() {
 }
 
 void ScrollView::UpdateBounds() {
+  TakeBounds();
+  FitContentToView();
+}
+
+void ScrollView::TakeBounds() {
   RectTransform* view = viewRect();
   RectTransform* c = content.Get(*this);
   viewBounds_ = view ? view->rect() : Rect{};
@@ -63,8 +68,14 @@ void ScrollView::UpdateBounds() {
     lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
     hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
   }
-  Vector2 size{hi[0] - lo[0], hi[1] - lo[1]};
-  Vector2 center{(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2};
+  contentBounds_ = Rect::MinMax(lo[0], lo[1], hi[0], hi[1]);
+}
+
+void ScrollView::FitContentToView() {
+  RectTransform* c = content.Get(*this);
+  if (!c || !viewRect()) return;
+  Vector2 size = contentBounds_.size();
+  Vector2 center = contentBounds_.center();
   // A content smaller than the view counts as the view's size, kept at its pivot's side.
   const Vector2 pivot = c->pivot();
   for (int a = 0; a < 2; ++a) {

@@ -61,6 +61,10 @@ class ScrollView : public UiComponent, public EventHandler {
   virtual void OnScroll(PointerData& p);
   // Takes the view and content rects afresh (list views add and remove cells here).
   virtual void UpdateBounds();
+  // The two halves of the base UpdateBounds: the raw rects in the view's space, then a
+  // content smaller than the view widened to the view, kept at its pivot's side.
+  void TakeBounds();
+  void FitContentToView();
 
   void LateUpdate() override;
   void OnEnable() override;
@@ -70,11 +74,12 @@ class ScrollView : public UiComponent, public EventHandler {
   // The offset that brings the content, moved by `delta`, back inside the view.
   Vector2 CalculateOffset(Vector2 delta) const;
   void SetContentAnchoredPosition(Vector2 position);
-  void UpdateScrollbars(Vector2 offset);
+  virtual void UpdateScrollbars(Vector2 offset);
+  // Normalised position on one axis (0 x, 1 y); list views estimate it from their rows.
+  virtual void SetNormalized(int axis, float value);
+  virtual float NormalizedOn(int axis);
 
  private:
-  void SetNormalized(int axis, float value);
-  float NormalizedOn(int axis);
   bool ScreenToView(const PointerData& p, Vector2& local);
 
   Rect viewBounds_;
