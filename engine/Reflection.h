@@ -112,6 +112,20 @@ class Reflection {
   static Type& Register(std::string name, std::type_index id);
 };
 
+// A data member of a base class as a property of the derived type a builder declares:
+//   Declare<Sphere>("Sphere").Property("isTrigger", BaseMember<Sphere>(&Shape::isTrigger),
+//                                      BaseMember<Sphere>(&Shape::isTrigger));
+template <class T, class V, class B>
+struct BaseMemberAccess {
+  V B::*member;
+  V operator()(const T& t) const { return t.*member; }
+  void operator()(T& t, V v) const { t.*member = std::move(v); }
+};
+template <class T, class V, class B>
+BaseMemberAccess<T, V, B> BaseMember(V B::*member) {
+  return {member};
+}
+
 // ---- value codecs ----
 
 template <>

@@ -88,6 +88,22 @@ void ScrollView::FitContentToView() {
   contentBounds_ = Rect(center.x - size.x / 2, center.y - size.y / 2, size.x, size.y);
 }
 
+void ScrollView::ShiftContent(Vector2 delta) {
+  RectTransform* c = content.Get(*this);
+  if (!c) return;
+  c->SetAnchoredPosition(c->anchoredPosition() + delta);
+  prevPosition_ += delta;
+  contentStart_ += delta;
+}
+
+void ScrollView::RecordPrevious() {
+  RectTransform* c = content.Get(*this);
+  prevViewBounds_ = viewBounds_;
+  prevContentBounds_ = contentBounds_;
+  prevPosition_ = c ? c->anchoredPosition() : Vector2{};
+  hasPrevious_ = true;
+}
+
 Vector2 ScrollView::CalculateOffset(Vector2 delta) const {
   Vector2 offset;
   if (movementType == MovementType::Unrestricted) return offset;

@@ -65,6 +65,11 @@ class ScrollView : public UiComponent, public EventHandler {
   // content smaller than the view widened to the view, kept at its pivot's side.
   void TakeBounds();
   void FitContentToView();
+  // Moves the content, its previous position and its drag-start position together, so cells
+  // added or removed at an edge leave what is on screen in place.
+  void ShiftContent(Vector2 delta);
+  // The present view, content and position become the "previous" ones (no change to report).
+  void RecordPrevious();
 
   void LateUpdate() override;
   void OnEnable() override;
