@@ -1,6 +1,6 @@
 # hall_host: the system's own code, one folder per subsystem.
 set(HALL_HOST_DIRS
-  startup script_host net script_delegates ui ui/input ui/lists effects effects/jpeg effects/mesh_simplifier platform platform/android platform/ios platform/sdk pools
+  startup script_host net script_delegates ui ui/input ui/lists ui/rich_text effects effects/jpeg effects/mesh_simplifier platform platform/android platform/ios platform/sdk pools
   games/fishing games/slots_tables games/monsters)
 hall_library(hall_host SHARED_IN_SANITIZED_BUILDS DIRS ${HALL_HOST_DIRS})
 target_link_libraries(hall_host PUBLIC

@@ -9,6 +9,7 @@
 #include "engine/Enumerator.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Raycaster.h"
 #include "script_runtime/Binder.h"
 #include "script_runtime/ClassRegistry.h"
@@ -34,7 +35,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
     C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient"), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
     C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
-    C("RichText"), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
+    C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),
     C("GuideLayer"), C("FacebookUtil"), C("AppsFlyerUtil"), C("PayManagement"), C("BuglyUtil"),
     C("GooglePlayUtil"), C("AppleUtil", &Tebrix_AppleUtilWrap::Register), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil", &Tebrix_NativeShareUtilWrap::Register),
@@ -245,6 +246,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::Raycaster), "Raycaster");
   classes.Declare(typeid(engine::CertificateHandler), "CertificateHandler");
   classes.Declare(typeid(engine::Enumerator), "Enumerator");
+  classes.Declare(typeid(engine::MaskedGraphic), "MaskedGraphic");
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
   hostui::DeclareWidgetFields();

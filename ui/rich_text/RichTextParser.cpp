@@ -1,0 +1,244 @@
+#include "ui/rich_text/RichTextParser.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/Utf8.h"
+
+namespace hostui {
+namespace {
+
+using P = RichTextPattern;
+constexpr int kPatternCount = 15;
+
+// One match: its length and its last group ([groupBegin, groupBegin + groupLen)), or the whole
+// match when the pattern has no group (groupLen < 0).
+struct Match {
+  std::size_t len = 0;
+  std::size_t groupBegin = 0;
+  long groupLen = -1;
+};
+
+bool Starts(std::u32string_view s, std::size_t p, std::u32string_view lit) {
+  return s.size() - p >= lit.size() && s.compare(p, lit.size(), lit) == 0;
+}
+
+bool IsHex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// "<name=(.+?)>": at least one character, none a line break, up to the first ">" after it.
+bool Lazy(std::u32string_view s, std::size_t p, std::u32string_view prefix, Match& m) {
+  if (!Starts(s, p, prefix)) return false;
+  const std::size_t g = p + prefix.size();
+  if (g >= s.size() || s[g] == '\n') return false;
+  for (std::size_t j = g + 1; j < s.size(); ++j) {
+    if (s[j] == '\n') return false;
+    if (s[j] == '>') {
+      m = {j + 1 - p, g, long(j - g)};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Fixed(std::u32string_view s, std::size_t p, std::u32string_view tag, Match& m) {
+  if (!Starts(s, p, tag)) return false;
+  m = {tag.size(), p, -1};
+  return true;
+}
+
+// "<color=([0-9a-fA-F]{8}|[0-9a-fA-F]{16})>": a run of exactly 8 or 16 digits, then ">".
+bool ColorTag(std::u32string_view s, std::size_t p, Match& m) {
+  constexpr std::u32string_view prefix = U"<color=";
+  if (!Starts(s, p, prefix)) return false;
+  const std::size_t g = p + prefix.size();
+  std::size_t h = 0;
+  while (h <= 16 && g + h < s.size() && IsHex(s[g + h])) ++h;
+  if ((h != 8 && h != 16) || g + h >= s.size() || s[g + h] != '>') return false;
+  m = {prefix.size() + h + 1, g, long(h)};
+  return true;
+}
+
+// "<size=(\d+)>" with ASCII digits only.
+bool SizeTag(std::u32string_view s, std::size_t p, Match& m) {
+  constexpr std::u32string_view prefix = U"<size=";
+  if (!Starts(s, p, prefix)) return false;
+  const std::size_t g = p + prefix.size();
+  std::size_t d = 0;
+  while (g + d < s.size() && IsAsciiDigit(s[g + d])) ++d;
+  if (d == 0 || g + d >= s.size() || s[g + d] != '>') return false;
+  m = {prefix.size() + d + 1, g, long(d)};
+  return true;
+}
+
+bool MatchAt(std::u32string_view s, std::size_t p, P k, Match& m) {
+  switch (k) {
+    case P::Res: return Lazy(s, p, U"<res=", m);
+    case P::Color: return ColorTag(s, p, m);
+    case P::Url: return Lazy(s, p, U"<url=", m);
+    case P::UnderLine: return Fixed(s, p, U"<u>", m);
+    case P::UrlEnd: return Fixed(s, p, U"</url>", m);
+    case P::ColorEnd: return Fixed(s, p, U"</color>", m);
+    case P::UnderLineEnd: return Fixed(s, p, U"</u>", m);
+    case P::Bold: return Fixed(s, p, U"<b>", m);
+    case P::BoldEnd: return Fixed(s, p, U"</b>", m);
+    case P::Italic: return Fixed(s, p, U"<i>", m);
+    case P::ItalicEnd: return Fixed(s, p, U"</i>", m);
+    case P::Size: return SizeTag(s, p, m);
+    case P::SizeEnd: return Fixed(s, p, U"</size>", m);
+    case P::DeleteLine: return Fixed(s, p, U"<d>", m);
+    case P::DeleteLineEnd: return Fixed(s, p, U"</d>", m);
+  }
+  return false;
+}
+
+// Records one match unless it is too long for the mask's coding.
+void Record(std::u32string_view s, std::size_t p, const Match& m, int ibase, RichTextMask& mask,
+            RichTextParams& param, PreloadMap& preload) {
+  if (m.len >= std::size_t(RichTextParser::kMaxTagLength)) return;
+  mask[p] = ibase + int(m.len);
+  std::string value = m.groupLen < 0 ? RichTextParser::Encode(s.substr(p, m.len))
+                                     : RichTextParser::Encode(s.substr(m.groupBegin, std::size_t(m.groupLen)));
+  if (ibase == RichTextParser::RICHTEXT_RES_PATH_BASE && !preload.Contains(value))
+    preload.Add(value, RichTextParser::RICHTEXT_RES_PATH_BASE);
+  param.insert_or_assign(param.end(), int(p), std::move(value));
+}
+
+// The patterns that can start at "<" followed by `c` (and `c2` after "</").
+int Candidates(char32_t c, char32_t c2, std::array<P, 2>& out) {
+  switch (c) {
+    case 'r': out[0] = P::Res; return 1;
+    case 'c': out[0] = P::Color; return 1;
+    case 'u': out = {P::Url, P::UnderLine}; return 2;
+    case 'b': out[0] = P::Bold; return 1;
+    case 'i': out[0] = P::Italic; return 1;
+    case 's': out[0] = P::Size; return 1;
+    case 'd': out[0] = P::DeleteLine; return 1;
+    case '/':
+      switch (c2) {
+        case 'u': out = {P::UrlEnd, P::UnderLineEnd}; return 2;
+        case 'c': out[0] = P::ColorEnd; return 1;
+        case 'b': out[0] = P::BoldEnd; return 1;
+        case 'i': out[0] = P::ItalicEnd; return 1;
+        case 's': out[0] = P::SizeEnd; return 1;
+        case 'd': out[0] = P::DeleteLineEnd; return 1;
+        default: return 0;
+      }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool PreloadMap::Contains(std::string_view key) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
+}
+
+bool PreloadMap::Add(std::string key, int value) {
+  if (Contains(key)) return false;
+  entries_.emplace_back(std::move(key), value);
+  return true;
+}
+
+int RichTextParser::CodeOf(RichTextPattern rex) {
+  static constexpr std::array<int, kPatternCount> kCodes = {
+      RICHTEXT_RES_PATH_BASE, RICHTEXT_COLOR_BASE,     RICHTEXT_LINK_BASE,        RICHTEXT_UNDER_LINE_BASE,
+      RICHTEXT_LINK_END,      RICHTEXT_COLOR_END,      RICHTEXT_UNDER_LINE_END,   RICHTEXT_BOLD_BASE,
+      RICHTEXT_BOLD_END,      RICHTEXT_ITALIC_BASE,    RICHTEXT_ITALIC_END,       RICHTEXT_SIZE_BASE,
+      RICHTEXT_SIZE_END,      RICHTEXT_DELETE_LINE_BASE, RICHTEXT_DELETE_LINE_END};
+  return kCodes[std::size_t(rex)];
+}
+
+void RichTextParser::ParseSingle(std::u32string_view str, RichTextPattern rex, int ibase, RichTextMask& mask,
+                                 RichTextParams& param, PreloadMap& preLoadAsset) {
+  if (mask.size() < str.size()) mask.resize(str.size(), 0);
+  Match m;
+  for (std::size_t p = 0; p < str.size();) {
+    if (str[p] == '<' && MatchAt(str, p, rex, m)) {
+      Record(str, p, m, ibase, mask, param, preLoadAsset);
+      p += m.len;
+    } else {
+      ++p;
+    }
+  }
+}
+
+std::u32string RichTextParser::Parse(std::u32string_view str, RichTextMask& mask, RichTextParams& param,
+                                     PreloadMap& preLoadAsset, bool enableRichText) {
+  RichTextMask outMask;
+  RichTextParams outParam;
+  PreloadMap outPreload;
+  std::u32string text;
+  text.reserve(str.size() + 1);
+  if (!enableRichText) {
+    text.assign(str);
+  } else {
+    for (std::size_t i = 0; i < str.size(); ++i) {
+      if (str[i] == '<' && i + 2 < str.size() && str[i + 1] == 'r' && str[i + 2] == '>') {
+        text += U'\n';
+        i += 2;
+      } else {
+        text += str[i];
+      }
+    }
+  }
+  text += U'\n';
+  outMask.assign(text.size(), 0);
+  if (enableRichText) {
+    // One walk over the "<"s stands for the fifteen passes: no two patterns match at one
+    // position, and each pattern resumes after its own last match, as its own pass would.
+    std::array<std::size_t, kPatternCount> nextFree{};
+    std::array<P, 2> cand{};
+    Match m;
+    const std::u32string_view s = text;
+    for (std::size_t p = s.find(U'<'); p != std::u32string_view::npos; p = s.find(U'<', p + 1)) {
+      if (p + 2 >= s.size()) break;
+      const int n = Candidates(s[p + 1], s[p + 2], cand);
+      for (int c = 0; c < n; ++c) {
+        const std::size_t k = std::size_t(cand[std::size_t(c)]);
+        if (p < nextFree[k] || !MatchAt(s, p, cand[std::size_t(c)], m)) continue;
+        Record(s, p, m, CodeOf(cand[std::size_t(c)]), outMask, outParam, outPreload);
+        nextFree[k] = p + m.len;
+        break;
+      }
+    }
+  }
+  mask = std::move(outMask);
+  param = std::move(outParam);
+  preLoadAsset = std::move(outPreload);
+  return text;
+}
+
+std::string RichTextParser::Parse(std::string_view str, RichTextMask& mask, RichTextParams& param,
+                                  PreloadMap& preLoadAsset, bool enableRichText) {
+  return Encode(Parse(std::u32string_view(Decode(str)), mask, param, preLoadAsset, enableRichText));
+}
+
+int RichTextParser::GetEmoteType(int idx) {
+  if (idx >= EMOTE_IDX_BEGIN && idx <= EMOTE_IDX_END) return RICHTEXT_EMOTE_BASE;
+  if (idx >= ANIM_EMOTE_IDX_BEGIN && idx <= ANIM_EMOTE_IDX_END) return RICHTEXT_ANIM_EMOTE_BASE;
+  return RICHTEXT_UNKNOWN;
+}
+
+bool RichTextParser::IsPunctuation(char32_t ch) {
+  static constexpr std::u32string_view kMarks = U"[【】]~!！@#,，.。？?";
+  return kMarks.find(ch) != std::u32string_view::npos;
+}
+
+std::string RichTextParser::GetLog() { return "为了避免不必要的性能消耗，富文本的log被屏蔽了=、="; }
+
+std::u32string RichTextParser::Decode(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (std::size_t pos = 0; pos < utf8.size();) out += engine::NextUtf8(utf8, pos);
+  return out;
+}
+
+std::string RichTextParser::Encode(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) engine::AppendUtf8(out, c);
+  return out;
+}
+
+}  // namespace hostui
