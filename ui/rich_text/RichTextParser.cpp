@@ -47,27 +47,33 @@ bool Fixed(std::u32string_view s, std::size_t p, std::u32string_view tag, Match&
   return true;
 }
 
+// "<prefix" followed by a run of characters of one class (at most `cap` counted) and ">": the
+// run's length, or -1 when the prefix or the closing ">" is not there.
+template <class Class>
+long RunThenClose(std::u32string_view s, std::size_t p, std::u32string_view prefix, Class in, std::size_t cap) {
+  if (!Starts(s, p, prefix)) return -1;
+  const std::size_t g = p + prefix.size();
+  std::size_t n = 0;
+  while (n <= cap && g + n < s.size() && in(s[g + n])) ++n;
+  if (g + n >= s.size() || s[g + n] != '>') return -1;
+  return long(n);
+}
+
 // "<color=([0-9a-fA-F]{8}|[0-9a-fA-F]{16})>": a run of exactly 8 or 16 digits, then ">".
 bool ColorTag(std::u32string_view s, std::size_t p, Match& m) {
   constexpr std::u32string_view prefix = U"<color=";
-  if (!Starts(s, p, prefix)) return false;
-  const std::size_t g = p + prefix.size();
-  std::size_t h = 0;
-  while (h <= 16 && g + h < s.size() && IsHex(s[g + h])) ++h;
-  if ((h != 8 && h != 16) || g + h >= s.size() || s[g + h] != '>') return false;
-  m = {prefix.size() + h + 1, g, long(h)};
+  const long h = RunThenClose(s, p, prefix, IsHex, 16);
+  if (h != 8 && h != 16) return false;
+  m = {prefix.size() + std::size_t(h) + 1, p + prefix.size(), h};
   return true;
 }
 
 // "<size=(\d+)>" with ASCII digits only.
 bool SizeTag(std::u32string_view s, std::size_t p, Match& m) {
   constexpr std::u32string_view prefix = U"<size=";
-  if (!Starts(s, p, prefix)) return false;
-  const std::size_t g = p + prefix.size();
-  std::size_t d = 0;
-  while (g + d < s.size() && IsAsciiDigit(s[g + d])) ++d;
-  if (d == 0 || g + d >= s.size() || s[g + d] != '>') return false;
-  m = {prefix.size() + d + 1, g, long(d)};
+  const long d = RunThenClose(s, p, prefix, IsAsciiDigit, s.size());
+  if (d < 1) return false;
+  m = {prefix.size() + std::size_t(d) + 1, p + prefix.size(), d};
   return true;
 }
 
