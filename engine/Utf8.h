@@ -61,4 +61,11 @@ inline char32_t NextUtf8(std::string_view s, std::size_t& pos) {
   return c;
 }
 
+// Code points in `s`, each ill-formed byte counting as one (as NextUtf8 reads it).
+inline std::size_t CountUtf8(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < s.size(); ++n) NextUtf8(s, pos);
+  return n;
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/MeshEffect.h"
 #include "engine/ui/Raycaster.h"
 #include "script_runtime/Binder.h"
 #include "script_runtime/ClassRegistry.h"
@@ -33,7 +34,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor"),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
     C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
-    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient"), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
+    C("DragEx"), C("IgnoreRaycast"), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
     C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
     C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),
@@ -247,6 +248,8 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::CertificateHandler), "CertificateHandler");
   classes.Declare(typeid(engine::Enumerator), "Enumerator");
   classes.Declare(typeid(engine::MaskedGraphic), "MaskedGraphic");
+  // The text mesh effect Gradient derives from the UI module's mesh effect.
+  classes.Declare(typeid(engine::MeshEffect), "MeshEffect");
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
   hostui::DeclareWidgetFields();

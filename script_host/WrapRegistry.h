@@ -60,6 +60,7 @@ HALL_WRAP(Tebrix_UIDepthWrap)
 HALL_WRAP(Tebrix_SortLayerResetWrap)
 HALL_WRAP(Tebrix_NumberRollerWrap)
 HALL_WRAP(Tebrix_RichTextWrap)
+HALL_WRAP(Tebrix_GradientWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

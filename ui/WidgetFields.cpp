@@ -2,8 +2,12 @@
 
 #include "engine/Reflection.h"
 #include "engine/ui/Text.h"
+#include "ui/Gradient.h"
+#include "ui/NonBreakingSpaceTextComponent.h"
 #include "ui/NumberRoller.h"
 #include "ui/SortLayerReset.h"
+#include "ui/TextExtend.h"
+#include "ui/TextGradient.h"
 #include "ui/UIDepth.h"
 
 namespace engine {
@@ -50,6 +54,24 @@ void DeclareWidgetFields() {
       .Field("_useSplit", &NumberRoller::_useSplit)
       .Field("_useUnit", &NumberRoller::_useUnit)
       .Field("_useUnitConfig", &NumberRoller::_useUnitConfig);
+  engine::Reflection::Declare<TextExtend>("TextExtend")
+      .Field("_useColSpacing", &TextExtend::_useColSpacing)
+      .Field("_colSpacing", &TextExtend::_colSpacing)
+      .Field("_useWarp", &TextExtend::_useWarp)
+      .Field("_warp", &TextExtend::_warp)
+      .Field("_warpLength", &TextExtend::_warpLength);
+  engine::Reflection::Declare<TextGradient>("TextGradient")
+      .Field("gradientColor", &TextGradient::gradientColor)
+      .Field("isVertical", &TextGradient::isVertical)
+      .Field("isMultiplyTextColor", &TextGradient::isMultiplyTextColor);
+  engine::Reflection::Declare<Gradient>("Gradient")
+      .Property(
+          "topColor", [](const Gradient& g) { return engine::Color(g.topColor); },
+          [](Gradient& g, engine::Color c) { g.SetTopColor(c); })
+      .Property(
+          "bottomColor", [](const Gradient& g) { return g.bottomColor; },
+          [](Gradient& g, engine::Color c) { g.SetBottomColor(c); });
+  engine::Reflection::Declare<NonBreakingSpaceTextComponent>("NonBreakingSpaceTextComponent");
   engine::Reflection::Declare<SortLayerReset>("SortLayerReset").Field("InitOrder", &SortLayerReset::InitOrder);
 }
 
