@@ -61,6 +61,8 @@ HALL_WRAP(Tebrix_SortLayerResetWrap)
 HALL_WRAP(Tebrix_NumberRollerWrap)
 HALL_WRAP(Tebrix_RichTextWrap)
 HALL_WRAP(Tebrix_GradientWrap)
+HALL_WRAP(Tebrix_GuideLayerWrap)
+HALL_WRAP(Tebrix_IgnoreRaycastWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

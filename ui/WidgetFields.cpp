@@ -2,7 +2,10 @@
 
 #include "engine/Reflection.h"
 #include "engine/ui/Text.h"
+#include "ui/Empty4Raycast.h"
 #include "ui/Gradient.h"
+#include "ui/GuideLayer.h"
+#include "ui/ImageColor.h"
 #include "ui/NonBreakingSpaceTextComponent.h"
 #include "ui/NumberRoller.h"
 #include "ui/SortLayerReset.h"
@@ -71,6 +74,12 @@ void DeclareWidgetFields() {
       .Property(
           "bottomColor", [](const Gradient& g) { return g.bottomColor; },
           [](Gradient& g, engine::Color c) { g.SetBottomColor(c); });
+  engine::Reflection::Declare<GuideLayer>("GuideLayer");
+  engine::Reflection::Declare<IgnoreRaycast>("IgnoreRaycast");
+  engine::Reflection::Declare<Empty4Raycast>("Empty4Raycast")
+      .Property("color", &Empty4Raycast::color, &Empty4Raycast::SetColor)
+      .Property("raycastTarget", &Empty4Raycast::raycastTarget, &Empty4Raycast::SetRaycastTarget);
+  engine::Reflection::Declare<ImageColor>("ImageColor");
   engine::Reflection::Declare<NonBreakingSpaceTextComponent>("NonBreakingSpaceTextComponent");
   engine::Reflection::Declare<SortLayerReset>("SortLayerReset").Field("InitOrder", &SortLayerReset::InitOrder);
 }
