@@ -2,11 +2,13 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
 
+#include "script_delegates/DelegateShard.h"
 #include "script_runtime/Binder.h"
 
 namespace script {
@@ -26,55 +28,13 @@ constexpr bool RowsAscend() {
 }
 static_assert(RowsAscend(), "delegate rows must ascend from 1 to 134 without repeats");
 
-// What the registry holds per type.
-struct Creator {
-  std::string displayName;
-  AnyDelegate (*create)(const LuaFunction& func, const LuaTable& self, bool withSelf);
-  AnyDelegate (*fromScript)(lua_State* L, int idx);
-};
-
-std::unordered_map<std::type_index, Creator>& Dict() {
-  static std::unordered_map<std::type_index, Creator> dict;
-  return dict;
-}
-
-template <class D>
-AnyDelegate CreateAny(const LuaFunction& func, const LuaTable& self, bool withSelf) {
-  return AnyDelegate(DelegateFactory::Make<D>(func, self, withSelf));
-}
-template <class D>
-AnyDelegate FromScriptAny(lua_State* L, int idx) {
-  return AnyDelegate(DelegateObject<D>::FromScript(L, idx));
-}
-
-template <class D>
-void AddCreator() {
-  const bool added = Dict().emplace(typeid(D), Creator{DelegateFactory::DisplayName<D>(), &CreateAny<D>, &FromScriptAny<D>}).second;
-  if (!added) throw std::logic_error("Delegate " + DelegateFactory::DisplayName<D>() + " registered twice");
-}
-template <class D>
-void FillCreateHook() {
-  DelegateHooks<D>::create = &DelegateFactory::Make<D>;
-}
-template <class D>
-void FillCheckHook() {
-  DelegateHooks<D>::check = &DelegateObject<D>::Check;
-}
-template <class D>
-void FillPushHook() {
-  DelegateHooks<D>::push = &DelegateObject<D>::Push;
-}
-
-struct ConstructorRow {
-  const char* module;
-  const char* name;
-  lua_CFunction construct;
-};
-
 const std::vector<ConstructorRow>& Constructors() {
-#define HALL_DELEGATE_CTOR(N, Module, Name, CppName, ...) {Module, Name, &DelegateObject<CppName>::Construct},
-  static const std::vector<ConstructorRow> rows{HALL_DELEGATE_ROWS(HALL_DELEGATE_CTOR)};
-#undef HALL_DELEGATE_CTOR
+  static const std::vector<ConstructorRow> rows = [] {
+    std::vector<ConstructorRow> out;
+    RegisterDelegateShards(&out);
+    std::sort(out.begin(), out.end(), [](const ConstructorRow& a, const ConstructorRow& b) { return a.row < b.row; });
+    return out;
+  }();
   return rows;
 }
 
@@ -107,6 +67,11 @@ std::vector<std::string> ModuleSegments(const std::string& module) {
 
 }  // namespace
 
+std::unordered_map<std::type_index, Creator>& Dict() {
+  static std::unordered_map<std::type_index, Creator> dict;
+  return dict;
+}
+
 void DelegateFactory::Init(LuaState& state) {
   Register();
   InstallFunctionOperators(state.L());
@@ -114,20 +79,7 @@ void DelegateFactory::Init(LuaState& state) {
 
 void DelegateFactory::Register() {
   Dict().clear();
-#define HALL_DELEGATE_PASS(N, Module, Name, CppName, ...) PASS<CppName>();
-#define PASS AddCreator
-  HALL_DELEGATE_ROWS(HALL_DELEGATE_PASS)
-#undef PASS
-#define PASS FillCreateHook
-  HALL_DELEGATE_ROWS(HALL_DELEGATE_PASS)
-#undef PASS
-#define PASS FillCheckHook
-  HALL_DELEGATE_ROWS(HALL_DELEGATE_PASS)
-#undef PASS
-#define PASS FillPushHook
-  HALL_DELEGATE_ROWS(HALL_DELEGATE_PASS)
-#undef PASS
-#undef HALL_DELEGATE_PASS
+  RegisterDelegateShards(nullptr);
   FillRowCallbackHooks();
 }
 
