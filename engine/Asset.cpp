@@ -15,6 +15,7 @@ AssetKind Asset::KindOfPath(std::string_view p) {
   if (EndsWith(p, ".scene.json")) return AssetKind::Scene;
   if (EndsWith(p, ".mat.json")) return AssetKind::Material;
   if (EndsWith(p, ".mesh.json")) return AssetKind::Mesh;
+  if (EndsWith(p, ".controller.json")) return AssetKind::AnimatorController;
   if (EndsWith(p, ".png") || EndsWith(p, ".jpg") || EndsWith(p, ".jpeg")) return AssetKind::Texture;
   if (EndsWith(p, ".wav") || EndsWith(p, ".ogg")) return AssetKind::AudioClip;
   if (EndsWith(p, ".ttf") || EndsWith(p, ".otf")) return AssetKind::Font;

@@ -14,7 +14,9 @@
 
 namespace engine {
 
-enum class AssetKind { Any, Text, Texture, Sprite, AudioClip, Font, Material, Video, NodeTemplate, Scene, RenderTexture, Mesh };
+enum class AssetKind {
+  Any, Text, Texture, Sprite, AudioClip, Font, Material, Video, NodeTemplate, Scene, RenderTexture, Mesh, AnimatorController
+};
 
 class Asset : public Object, public std::enable_shared_from_this<Asset> {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AnimatorController.h"
 #include "engine/Ascii.h"
 #include "engine/AudioClip.h"
 #include "engine/Font.h"
@@ -232,6 +233,8 @@ std::shared_ptr<Asset> AssetBundle::Make(size_t entry, AssetKind kind, std::stri
     case AssetKind::Video: return VideoClip::Decode(name, path, std::move(bytes), error);
     case AssetKind::Material: return Material::Decode(name, path, std::string(bytes.begin(), bytes.end()), error);
     case AssetKind::Mesh: return Mesh::Decode(name, path, std::string(bytes.begin(), bytes.end()), error);
+    case AssetKind::AnimatorController:
+      return AnimatorController::Decode(name, path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     case AssetKind::NodeTemplate:
       return NodeTemplate::Decode(name, path, std::string(bytes.begin(), bytes.end()), resolve, error);
     case AssetKind::Scene:

@@ -6,12 +6,14 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/NativeMessages.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -319,6 +321,10 @@ void Kernel::Step(float dt) {
   RunHooks(kAfterUpdate);
   routines_.ResumeAfterUpdate();
   RunInvokes();
+  // The animation phase: animators (time, events, state behaviours, transitions), then
+  // particle systems.
+  Animator::UpdateAll();
+  ParticleSystem::UpdateAll();
   DispatchPass<2>();
   RunHooks(kAfterLateUpdate);
   RunHooks(kRebuild);

@@ -1,0 +1,354 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <any>
+#include <exception>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/PhaseList.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+
+// A frame that passes more loops than this sends the events of the first ones only.
+constexpr int kMaxEventLoopsPerFrame = 64;
+
+PhaseList<Animator>& live() {
+  static PhaseList<Animator> l;
+  return l;
+}
+
+const std::vector<std::shared_ptr<AnimationClip>>& NoClips() {
+  static const std::vector<std::shared_ptr<AnimationClip>> none;
+  return none;
+}
+
+std::any EventArg(const AnimationEventArg& a) {
+  if (auto* s = std::get_if<std::string>(&a)) return *s;
+  if (auto* f = std::get_if<float>(&a)) return *f;
+  if (auto* i = std::get_if<int>(&a)) return *i;
+  return {};
+}
+
+}  // namespace
+
+Animator::~Animator() = default;
+
+void Animator::OnEnable() {
+  live().Add(this, slot_);
+  StartDefaultStates();
+}
+
+void Animator::OnDisable() { live().Remove(this, slot_); }
+
+void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+  ++generation_;
+  controller_ = std::move(controller);
+  layers_.clear();
+  params_.clear();
+  owned_.clear();
+  ordered_.clear();
+  ranges_.clear();
+  stateBase_.clear();
+  if (controller_ && !controller_->finished()) {
+    std::string error;
+    if (!controller_->Finish(error)) {
+      Log::Error("Animator on '" + node()->name() + "': controller '" + controller_->name() + "' is unusable: " + error);
+      controller_.reset();
+    }
+  }
+  if (!controller_) return;
+  for (const AnimatorParameter& p : controller_->parameters()) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const AnimatorLayer& layer : controller_->layers()) {
+    stateBase_.push_back(static_cast<std::uint32_t>(ranges_.size()));
+    for (const AnimatorState& s : layer.states) {
+      Range r{static_cast<std::uint32_t>(ordered_.size()), 0};
+      for (const StateBehaviourSpec& spec : s.behaviours) {
+        std::string error, warning;
+        auto b = StateBehaviours::Make(spec.type, spec.fields, error, warning);
+        if (!b) {
+          Warn("state behaviour", spec.type + " (" + error + ")");
+          continue;
+        }
+        if (!warning.empty()) Log::Warning("State behaviour '" + spec.type + "' of state '" + s.name + "': fields not set: " + warning);
+        ordered_.push_back(b.get());
+        owned_.push_back(std::move(b));
+      }
+      r.end = static_cast<std::uint32_t>(ordered_.size());
+      ranges_.push_back(r);
+    }
+  }
+  layers_.resize(controller_->layers().size());
+  if (isActiveAndEnabled()) StartDefaultStates();
+}
+
+void Animator::StartDefaultStates() {
+  if (!controller_) return;
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    const AnimatorLayer& l = controller_->layers()[i];
+    Layer& s = layers_[i];
+    s.state = l.states.empty() ? -1 : l.defaultState;
+    s.normalized = 0;
+    s.entered = false;
+    s.eventsFromStart = true;
+    s.exitState = -1;
+    ++s.serial;
+  }
+}
+
+// ---- parameters ----
+
+void Animator::Warn(std::string_view what, std::string_view name) const {
+  std::string key = std::string(what) + '\n' + std::string(name);
+  if (!warned_.insert(key).second) return;
+  Log::Warning("Animator on '" + (node() ? node()->name() : std::string()) + "': " + std::string(what) + " '" +
+               std::string(name) + "' does not exist");
+}
+
+const Animator::Param* Animator::Find(std::string_view name, AnimatorParameterType type, bool orTrigger) const {
+  const int i = controller_ ? controller_->FindParameter(name) : -1;
+  if (i < 0) {
+    Warn("parameter", name);
+    return nullptr;
+  }
+  const AnimatorParameterType t = controller_->parameters()[static_cast<std::size_t>(i)].type;
+  if (t != type && !(orTrigger && t == AnimatorParameterType::Trigger)) {
+    Warn("parameter of that type", name);
+    return nullptr;
+  }
+  return &params_[static_cast<std::size_t>(i)];
+}
+
+Animator::Param* Animator::Find(std::string_view name, AnimatorParameterType type, bool orTrigger) {
+  return const_cast<Param*>(std::as_const(*this).Find(name, type, orTrigger));
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const Param* p = Find(name, AnimatorParameterType::Float);
+  return p ? p->f : 0.0f;
+}
+void Animator::SetFloat(std::string_view name, float v) {
+  if (Param* p = Find(name, AnimatorParameterType::Float)) p->f = std::isfinite(v) ? v : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+  const Param* p = Find(name, AnimatorParameterType::Int);
+  return p ? p->i : 0;
+}
+void Animator::SetInteger(std::string_view name, int v) {
+  if (Param* p = Find(name, AnimatorParameterType::Int)) p->i = v;
+}
+bool Animator::GetBool(std::string_view name) const {
+  const Param* p = Find(name, AnimatorParameterType::Bool, true);
+  return p && p->b;
+}
+void Animator::SetBool(std::string_view name, bool v) {
+  if (Param* p = Find(name, AnimatorParameterType::Bool)) p->b = v;
+}
+void Animator::SetTrigger(std::string_view name) {
+  if (Param* p = Find(name, AnimatorParameterType::Trigger)) p->b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  if (Param* p = Find(name, AnimatorParameterType::Trigger)) p->b = false;
+}
+bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+
+// ---- states ----
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  if (!std::isfinite(normalizedTime) || normalizedTime < 0) normalizedTime = 0;
+  bool found = false;
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    if (layer >= 0 && static_cast<std::size_t>(layer) != i) continue;
+    const int index = controller_->layers()[i].FindState(state);
+    if (index < 0) continue;
+    found = true;
+    Layer& l = layers_[i];
+    if (l.entered) {
+      l.exitState = l.state;
+      l.exitTime = l.normalized;
+    }
+    l.state = index;
+    l.normalized = normalizedTime;
+    l.entered = false;
+    l.eventsFromStart = true;
+    ++l.serial;
+  }
+  if (!found) Warn("state", state);
+}
+
+float Animator::StateLength(const AnimatorState& s) const {
+  if (s.clip < 0) return 1;
+  const float len = controller_->clips()[static_cast<std::size_t>(s.clip)]->length();
+  return len > 0 ? len : 1;
+}
+
+AnimatorStateInfo Animator::Info(std::size_t li, int state, float normalized) const {
+  const AnimatorState& s = controller_->layers()[li].states[static_cast<std::size_t>(state)];
+  AnimatorStateInfo info;
+  info.name = s.name;
+  info.layer = static_cast<int>(li);
+  info.normalizedTime = normalized;
+  info.length = StateLength(s);
+  info.speed = s.speed * (s.speedParameter >= 0 ? params_[static_cast<std::size_t>(s.speedParameter)].f : 1.0f);
+  info.loop = s.clip >= 0 && controller_->clips()[static_cast<std::size_t>(s.clip)]->isLooping();
+  return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
+  if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size() || layers_[static_cast<std::size_t>(layer)].state < 0) return {};
+  const Layer& l = layers_[static_cast<std::size_t>(layer)];
+  return Info(static_cast<std::size_t>(layer), l.state, l.normalized);
+}
+
+void Animator::ForceNormalizedTime(float t) {
+  if (!std::isfinite(t) || t < 0) t = 0;
+  for (Layer& l : layers_) l.normalized = t;
+}
+
+const std::vector<std::shared_ptr<AnimationClip>>& Animator::clips() const {
+  return controller_ ? controller_->clips() : NoClips();
+}
+
+// ---- the animation phase ----
+
+bool Animator::Alive(std::uint64_t generation, std::size_t li, std::uint32_t serial) const {
+  return !isDestroyed() && isActiveAndEnabled() && generation == generation_ && layers_[li].serial == serial;
+}
+
+bool Animator::CallBehaviours(std::size_t li, int state, float normalized, Call call) {
+  const Range r = ranges_[stateBase_[li] + static_cast<std::uint32_t>(state)];
+  if (r.begin == r.end) return true;
+  const std::uint64_t generation = generation_;
+  const std::uint32_t serial = layers_[li].serial;
+  const AnimatorStateInfo info = Info(li, state, normalized);
+  for (std::uint32_t i = r.begin; i < r.end; ++i) {
+    StateBehaviour* b = ordered_[i];
+    try {
+      switch (call) {
+        case Call::Enter: b->OnStateEnter(*this, info); break;
+        case Call::Update: b->OnStateUpdate(*this, info); break;
+        case Call::Exit: b->OnStateExit(*this, info); break;
+      }
+    } catch (const std::exception& e) {
+      Log::Error("State behaviour '" + b->typeName() + "' of '" + node()->name() + "' failed: " + e.what());
+    }
+    if (!Alive(generation, li, serial)) return false;
+  }
+  return true;
+}
+
+// Sends the events whose times fall in (from, to] of the state's clip time (from included at
+// the state's start), every loop of a looping clip, the first play only of a held one.
+bool Animator::SendEvents(std::size_t li, const AnimationClip& clip, float len, float from, float to, bool inclusive) {
+  const auto& events = clip.events();
+  const std::uint64_t generation = generation_;
+  const std::uint32_t serial = layers_[li].serial;
+  const int firstLoop = static_cast<int>(std::floor(from / len));
+  const int lastLoop = clip.isLooping() ? static_cast<int>(std::floor(to / len)) : 0;
+  for (int k = std::max(firstLoop, 0), n = 0; k <= lastLoop && n < kMaxEventLoopsPerFrame; ++k, ++n) {
+    for (const AnimationEvent& e : events) {
+      const float at = static_cast<float>(k) * len + e.time;
+      if (at > to) break;
+      if (at < from || (at == from && !inclusive)) continue;
+      // Each receiver's failure is logged by the delivery.
+      node()->SendByName(e.function, EventArg(e.arg), true);
+      if (!Alive(generation, li, serial)) return false;
+    }
+  }
+  return true;
+}
+
+bool Animator::ConditionHolds(const AnimatorCondition& c) const {
+  const Param& p = params_[static_cast<std::size_t>(c.parameter)];
+  const bool isInt = controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Int;
+  const float v = isInt ? static_cast<float>(p.i) : p.f;
+  switch (c.mode) {
+    case AnimatorConditionMode::If: return p.b;
+    case AnimatorConditionMode::IfNot: return !p.b;
+    case AnimatorConditionMode::Greater: return v > c.threshold;
+    case AnimatorConditionMode::Less: return v < c.threshold;
+    case AnimatorConditionMode::Equals: return v == c.threshold;
+    case AnimatorConditionMode::NotEqual: return v != c.threshold;
+  }
+  return false;
+}
+
+bool Animator::Fire(std::size_t li, int transition) {
+  const AnimatorTransition& t = controller_->layers()[li].transitions[static_cast<std::size_t>(transition)];
+  for (const AnimatorCondition& c : t.conditions)
+    if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+      params_[static_cast<std::size_t>(c.parameter)].b = false;
+  Layer& l = layers_[li];
+  if (!CallBehaviours(li, l.state, l.normalized, Call::Exit)) return false;
+  l.state = t.to;
+  l.normalized = 0;
+  l.entered = true;
+  l.eventsFromStart = true;
+  ++l.serial;
+  return CallBehaviours(li, l.state, 0, Call::Enter);
+}
+
+bool Animator::StepLayer(std::size_t li, float dt) {
+  Layer& l = layers_[li];
+  if (l.state < 0) return true;
+  if (l.exitState >= 0) {
+    const int s = l.exitState;
+    l.exitState = -1;
+    // The state being left is told with its own serial, so a Play from its exit is seen.
+    if (!CallBehaviours(li, s, l.exitTime, Call::Exit)) return false;
+  }
+  if (!l.entered) {
+    l.entered = true;
+    if (!CallBehaviours(li, l.state, l.normalized, Call::Enter)) return false;
+  }
+  const AnimatorLayer& layer = controller_->layers()[li];
+  const AnimatorState& state = layer.states[static_cast<std::size_t>(l.state)];
+  if (!playback_) {
+    const float len = StateLength(state);
+    const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
+    const float from = l.normalized;
+    const float to = std::max(0.0f, from + dt * state.speed * mult / len);
+    l.normalized = to;
+    if (to > from && state.clip >= 0) {
+      const AnimationClip& clip = *controller_->clips()[static_cast<std::size_t>(state.clip)];
+      const bool inclusive = l.eventsFromStart;
+      l.eventsFromStart = false;
+      if (!clip.events().empty() && !SendEvents(li, clip, len, from * len, to * len, inclusive)) return false;
+    }
+  }
+  if (!CallBehaviours(li, l.state, l.normalized, Call::Update)) return false;
+  if (playback_) return true;
+  for (int t : layer.anyState) {
+    bool holds = true;
+    for (const AnimatorCondition& c : layer.transitions[static_cast<std::size_t>(t)].conditions) holds = holds && ConditionHolds(c);
+    if (holds) return Fire(li, t);
+  }
+  for (int t : layer.fromState[static_cast<std::size_t>(l.state)]) {
+    const AnimatorTransition& tr = layer.transitions[static_cast<std::size_t>(t)];
+    bool holds = !tr.exitTime || l.normalized >= *tr.exitTime;
+    for (const AnimatorCondition& c : tr.conditions) holds = holds && ConditionHolds(c);
+    if (holds) return Fire(li, t);
+  }
+  return true;
+}
+
+void Animator::Step(float dt) {
+  if (!controller_) return;
+  dt *= speed_;
+  for (std::size_t i = 0; i < layers_.size(); ++i)
+    if (!StepLayer(i, dt) && (isDestroyed() || !isActiveAndEnabled())) return;
+}
+
+void Animator::UpdateAll() {
+  const float scaled = Time::deltaTime();
+  const float unscaled = Time::unscaledDeltaTime();
+  live().Pass([&](Animator* a) { a->Step(a->updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); },
+              [](Animator* a) -> std::uint32_t& { return a->slot_; });
+}
+
+}  // namespace engine

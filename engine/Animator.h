@@ -1,0 +1,140 @@
+#pragma once
+// Animator: runs an AnimatorController on its node. Each layer has a current state whose
+// normalised time advances with scaled (or unscaled) time times the animator's speed, the
+// state's speed and its multiplier parameter: 1 at the end of the first play, 2 after the
+// second loop, still rising past 1 on a held (non-looping) clip; a negative speed runs it back,
+// held at 0. At the animation phase (after the timed invokes, before LateUpdate), per layer:
+// a state left by Play gets its exit callbacks and the new one its enter callbacks, time
+// advances, the clip events passed are sent by name to the node's components (on every loop
+// of a looping clip), the state behaviours get their update, then at most one transition fires
+// (any-state ones first), switching at once: exit, enter, time 0, its triggers consumed.
+// Enabling starts each layer's default state at 0. In playback mode time stands still and no
+// transition fires; ForceNormalizedTime sets the time. A throwing state behaviour or event
+// receiver is logged and the animator goes on. Main thread only.
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/AnimatorController.h"
+#include "engine/Behaviour.h"
+#include "engine/StateBehaviour.h"
+
+namespace engine {
+
+enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 2 };
+
+class Animator final : public Behaviour {
+ public:
+  ~Animator() override;
+
+  const std::shared_ptr<AnimatorController>& controller() const { return controller_; }
+  // Parameters go back to their defaults and the state behaviours are made anew. A controller
+  // that was not finished (or failed to) leaves the animator inert.
+  void SetController(std::shared_ptr<AnimatorController> controller);
+
+  float speed() const { return speed_; }
+  void SetSpeed(float s) { speed_ = std::isfinite(s) ? s : 0.0f; }
+  AnimatorUpdateMode updateMode() const { return updateMode_; }
+  void SetUpdateMode(AnimatorUpdateMode m) { updateMode_ = m; }
+
+  // Parameters by name. An unknown name, or one of another type, is warned about once per
+  // name and reads 0 / false.
+  float GetFloat(std::string_view name) const;
+  void SetFloat(std::string_view name, float v);
+  int GetInteger(std::string_view name) const;
+  void SetInteger(std::string_view name, int v);
+  bool GetBool(std::string_view name) const;
+  void SetBool(std::string_view name, bool v);
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool HasParameter(std::string_view name) const;
+
+  // Makes `state` current at `normalizedTime` on `layer`, or on every layer that has it (-1).
+  // Read at once through GetCurrentStateInfo; the callbacks follow at the animation phase.
+  // A state no layer has is warned about.
+  void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
+  int layerCount() const { return static_cast<int>(layers_.size()); }
+  // An empty info (no name) for a layer that does not exist.
+  AnimatorStateInfo GetCurrentStateInfo(int layer) const;
+
+  bool playbackMode() const { return playback_; }
+  void SetPlaybackMode(bool on) { playback_ = on; }
+  // The current state's normalised time on every layer (below 0 taken as 0).
+  void ForceNormalizedTime(float t);
+
+  // The controller's clips (none without one).
+  const std::vector<std::shared_ptr<AnimationClip>>& clips() const;
+  // Every state behaviour, layer by layer, state by state, in the controller's order.
+  const std::vector<StateBehaviour*>& behaviours() const { return ordered_; }
+  template <class T>
+  std::vector<T*> GetBehaviours() const {
+    std::vector<T*> out;
+    for (StateBehaviour* b : ordered_)
+      if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+    return out;
+  }
+
+  // ---- driven by the animation phase ----
+  static void UpdateAll();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Layer {
+    int state = -1;
+    float normalized = 0;
+    bool entered = false;
+    bool eventsFromStart = true;  // events at the state's start time still to come
+    int exitState = -1;  // left by Play, exit callbacks still due
+    float exitTime = 0;
+    std::uint32_t serial = 0;  // bumped by every change of state
+  };
+  struct Param {
+    float f = 0;
+    int i = 0;
+    bool b = false;
+  };
+  struct Range {
+    std::uint32_t begin = 0, end = 0;
+  };
+  enum class Call { Enter, Update, Exit };
+
+  void StartDefaultStates();
+  void Step(float dt);
+  // False when the animator must stop this frame (destroyed, disabled, controller swapped,
+  // or the layer's state changed from inside a callback).
+  bool StepLayer(std::size_t li, float dt);
+  bool CallBehaviours(std::size_t li, int state, float normalized, Call call);
+  bool SendEvents(std::size_t li, const AnimationClip& clip, float len, float from, float to, bool inclusive);
+  bool Fire(std::size_t li, int transition);
+  bool ConditionHolds(const AnimatorCondition& c) const;
+  AnimatorStateInfo Info(std::size_t li, int state, float normalized) const;
+  float StateLength(const AnimatorState& s) const;
+  bool Alive(std::uint64_t generation, std::size_t li, std::uint32_t serial) const;
+  const Param* Find(std::string_view name, AnimatorParameterType type, bool orTrigger = false) const;
+  Param* Find(std::string_view name, AnimatorParameterType type, bool orTrigger = false);
+  void Warn(std::string_view what, std::string_view name) const;
+
+  std::shared_ptr<AnimatorController> controller_;
+  float speed_ = 1;
+  AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+  bool playback_ = false;
+  std::vector<Layer> layers_;
+  std::vector<Param> params_;
+  std::vector<std::unique_ptr<StateBehaviour>> owned_;
+  std::vector<StateBehaviour*> ordered_;
+  std::vector<Range> ranges_;          // per state, layer after layer
+  std::vector<std::uint32_t> stateBase_;  // first range of each layer
+  std::uint64_t generation_ = 0;       // bumped by SetController
+  mutable std::unordered_set<std::string> warned_;
+  std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the animation phase's list
+};
+
+}  // namespace engine

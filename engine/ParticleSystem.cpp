@@ -1,0 +1,184 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Node.h"
+#include "engine/PhaseList.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+
+PhaseList<ParticleSystem>& live() {
+  static PhaseList<ParticleSystem> l;
+  return l;
+}
+
+constexpr double kSlack = Time::kSlack;
+// Below this a cycle would make the burst catch-up of one frame unbounded.
+constexpr double kMinDuration = 0.05;
+constexpr int kMaxCyclesPerFrame = 1000;
+
+double Finite(float v, double fallback) { return std::isfinite(v) ? static_cast<double>(v) : fallback; }
+
+}  // namespace
+
+template <class F>
+void ParticleSystem::ForEach(bool withChildren, F f) {
+  f(*this);
+  if (!withChildren) return;
+  for (ParticleSystem* ps : node()->GetComponentsInChildren<ParticleSystem>(true))
+    if (ps != this) f(*ps);
+}
+
+void ParticleSystem::Restart() {
+  state_ = State::Playing;
+  emissionDone_ = false;
+  clock_ = 0;
+  emitted_ = 0;
+  cycle_ = 0;
+  burstsDone_ = 0;
+  // Ages of living particles carry on from the new clock.
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    if (ps.state_ == State::Paused) {
+      ps.state_ = State::Playing;
+      return;
+    }
+    if (ps.state_ == State::Playing) return;
+    // Living particles keep their remaining lives on the restarted clock.
+    const double shift = ps.clock_;
+    for (double& d : ps.deaths_) d -= shift;
+    ps.Restart();
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior how) {
+  ForEach(withChildren, [how](ParticleSystem& ps) {
+    ps.state_ = State::Stopped;
+    if (how == ParticleStopBehavior::StopEmittingAndClear) ps.deaths_.clear();
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    if (ps.state_ == State::Playing) ps.state_ = State::Paused;
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.deaths_.clear(); });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+  auto alive = [](const ParticleSystem& ps) {
+    return !ps.deaths_.empty() || (ps.state_ != State::Stopped && !ps.emissionDone_);
+  };
+  if (alive(*this)) return true;
+  if (!withChildren) return false;
+  for (ParticleSystem* ps : node()->GetComponentsInChildren<ParticleSystem>(true))
+    if (ps != this && alive(*ps)) return true;
+  return false;
+}
+
+float ParticleSystem::time() const {
+  const double e = clock_ - std::max(0.0, Finite(main.startDelay, 0));
+  if (e <= 0) return 0;
+  const double d = std::max(kMinDuration, Finite(main.duration, kMinDuration));
+  return static_cast<float>(main.loop ? std::fmod(e, d) : std::min(e, d));
+}
+
+void ParticleSystem::OnEnable() {
+  live().Add(this, slot_);
+  if (!main.playOnAwake) return;
+  deaths_.clear();
+  Restart();
+}
+
+void ParticleSystem::OnDisable() { live().Remove(this, slot_); }
+
+void ParticleSystem::Emit(int n) {
+  const double life = std::max(0.0, Finite(main.startLifetime, 0));
+  const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
+  for (int i = 0; i < n && deaths_.size() < cap; ++i) {
+    const double death = clock_ + life;
+    if (deaths_.empty() || deaths_.back() <= death)
+      deaths_.push_back(death);
+    else
+      deaths_.insert(std::upper_bound(deaths_.begin(), deaths_.end(), death), death);
+  }
+}
+
+void ParticleSystem::Age() {
+  while (!deaths_.empty() && deaths_.front() <= clock_ + kSlack) deaths_.pop_front();
+}
+
+void ParticleSystem::Simulate(float dt) {
+  const double step = std::max(0.0, static_cast<double>(dt) * Finite(main.simulationSpeed, 0));
+  if (state_ != State::Playing) {
+    // Stopped: what was emitted still ages and dies.
+    clock_ += step;
+    Age();
+    return;
+  }
+  const double delay = std::max(0.0, Finite(main.startDelay, 0));
+  const double d = std::max(kMinDuration, Finite(main.duration, kMinDuration));
+  const double e0 = clock_ - delay;
+  const double target = clock_ + step;
+  const double e1 = target - delay;
+  // Particles are born at their moment in the step, so each dies `startLifetime` later.
+  const auto emitAt = [&](double emissionTime, int n) {
+    const double saved = clock_;
+    clock_ = emissionTime + delay;
+    Emit(n);
+    clock_ = saved;
+  };
+  if (e1 >= -kSlack && !emissionDone_ && emission.enabled) {
+    // Rate: the running total's whole particles, each at its own moment.
+    const double rate = std::max(0.0, Finite(emission.rateOverTime, 0));
+    const double from = std::max(e0, 0.0);
+    const double to = main.loop ? e1 : std::min(e1, d);
+    if (rate > 0 && to > from) {
+      const double before = emitted_;
+      emitted_ += (to - from) * rate;
+      const auto whole = static_cast<long long>(std::floor(emitted_ + 1e-9));
+      for (long long j = 1; j <= whole; ++j) emitAt(from + (static_cast<double>(j) - before) / rate, 1);
+      emitted_ -= static_cast<double>(whole);
+    }
+    // Bursts, each once per cycle, in time order.
+    std::vector<ParticleBurst> bursts = emission.bursts;
+    std::stable_sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    for (int guard = 0; guard < kMaxCyclesPerFrame; ++guard) {
+      const double start = static_cast<double>(cycle_) * d;
+      while (burstsDone_ < bursts.size() && bursts[burstsDone_].time <= d + kSlack &&
+             start + bursts[burstsDone_].time <= e1 + kSlack) {
+        emitAt(start + bursts[burstsDone_].time, bursts[burstsDone_].count);
+        ++burstsDone_;
+      }
+      if (!main.loop || e1 + kSlack < start + d) break;
+      ++cycle_;
+      burstsDone_ = 0;
+    }
+  }
+  clock_ = target;
+  if (!main.loop && e1 + kSlack >= d) emissionDone_ = true;
+  Age();
+  if (emissionDone_ && deaths_.empty()) state_ = State::Stopped;
+}
+
+void ParticleSystem::UpdateAll() {
+  const float scaled = Time::deltaTime();
+  const float unscaled = Time::unscaledDeltaTime();
+  live().Pass(
+      [&](ParticleSystem* ps) {
+        if (ps->state_ == State::Paused || (ps->state_ == State::Stopped && ps->deaths_.empty())) return;
+        ps->Simulate(ps->main.useUnscaledTime ? unscaled : scaled);
+      },
+      [](ParticleSystem* ps) -> std::uint32_t& { return ps->slot_; });
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// ParticleSystem: emits particles over its duration (looping or once), after a start delay,
+// at a rate per second plus bursts at set times of each cycle, up to a maximum; each particle
+// lives `startLifetime` seconds of the system's time. Particles are counted with their birth
+// times only: nothing here has a position. A non-looping system stops emitting at its
+// duration and is stopped once its last particle has died. Play-on-enable restarts it (time 0,
+// no particles) on every activation. Stepped at the animation phase, after the animators.
+// ParticleRenderer is the renderer that draws them. Main thread only.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ui/Renderer.h"
+
+namespace engine {
+
+struct ParticleBurst {
+  float time = 0;  // seconds into each cycle
+  int count = 0;
+};
+
+enum class ParticleStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
+
+class ParticleSystem final : public Behaviour {
+ public:
+  // The main settings.
+  struct MainModule {
+    float duration = 5;
+    bool loop = true;
+    float startDelay = 0;
+    float startLifetime = 5;
+    float simulationSpeed = 1;
+    bool playOnAwake = true;  // "play on enable": on every activation
+    bool useUnscaledTime = false;
+    int maxParticles = 1000;
+  };
+  struct EmissionModule {
+    bool enabled = true;
+    float rateOverTime = 10;
+    std::vector<ParticleBurst> bursts;
+  };
+  MainModule main;
+  EmissionModule emission;
+
+  // `withChildren`: the particle systems on the nodes below too (inactive ones included).
+  // Play restarts a stopped system at time 0 (living particles stay) and resumes a paused one.
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true, ParticleStopBehavior how = ParticleStopBehavior::StopEmitting);
+  void Pause(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  // Playing (or paused) with particles or emission to come, here or below.
+  bool IsAlive(bool withChildren = true) const;
+
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPaused() const { return state_ == State::Paused; }
+  bool isStopped() const { return state_ == State::Stopped; }
+  bool isEmitting() const { return state_ == State::Playing && !emissionDone_; }
+  int particleCount() const { return static_cast<int>(deaths_.size()); }
+  // Seconds into the present cycle (0 during the start delay).
+  float time() const;
+
+  // ---- driven by the animation phase ----
+  static void UpdateAll();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  enum class State : std::uint8_t { Stopped, Playing, Paused };
+  template <class F>
+  void ForEach(bool withChildren, F f);
+  void Restart();
+  void Simulate(float dt);
+  void Emit(int n);
+  void Age();
+
+  State state_ = State::Stopped;
+  bool emissionDone_ = false;
+  double clock_ = 0;    // the system's own time since Play
+  double emitted_ = 0;  // rate emission's running total (fractions carry over)
+  double rateFrom_ = 0;  // emission time where the rate last counted from
+  std::int64_t cycle_ = 0;  // cycles whose bursts are done
+  std::size_t burstsDone_ = 0;  // bursts of the present cycle done
+  std::deque<double> deaths_;  // each living particle's death time, ascending
+  std::uint32_t slot_ = 0xFFFFFFFFu;
+};
+
+class ParticleRenderer final : public Renderer {};
+
+}  // namespace engine

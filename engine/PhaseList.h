@@ -1,0 +1,53 @@
+#pragma once
+// PhaseList: the enabled objects one frame phase steps (animators, particle systems), as
+// raw pointers in enabling order, so a pass walks a dense array. Each object keeps its slot;
+// leaving nulls the slot, joining appends (one that joins during a pass waits for the next),
+// and holes are closed after a pass once they make up half the list. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+class PhaseList {
+ public:
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+  void Add(T* t, std::uint32_t& slot) {
+    slot = static_cast<std::uint32_t>(list_.size());
+    list_.push_back(t);
+  }
+  void Remove(const T* t, std::uint32_t& slot) {
+    if (slot != kNoSlot && slot < list_.size() && list_[slot] == t) {
+      list_[slot] = nullptr;
+      ++holes_;
+    }
+    slot = kNoSlot;
+  }
+  // Calls step(T*) for each object present when the pass began; `slotOf` names an object's slot
+  // field for the compaction afterwards.
+  template <class Step, class SlotOf>
+  void Pass(Step step, SlotOf slotOf) {
+    const std::size_t n = list_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (T* t = list_[i]) step(t);
+    if (holes_ == 0 || holes_ * 2 < list_.size()) return;
+    std::size_t out = 0;
+    for (T* t : list_) {
+      if (!t) continue;
+      slotOf(t) = static_cast<std::uint32_t>(out);
+      list_[out++] = t;
+    }
+    list_.resize(out);
+    holes_ = 0;
+  }
+  std::size_t size() const { return list_.size() - holes_; }
+
+ private:
+  std::vector<T*> list_;
+  std::size_t holes_ = 0;
+};
+
+}  // namespace engine
