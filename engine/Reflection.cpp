@@ -10,6 +10,7 @@ void DeclareControlFields();  // engine/ui/ControlFields.cpp
 void DeclareUiCoreFields();   // engine/ui/UiCoreFields.cpp
 void DeclareMeshFields();     // engine/MeshFilter.cpp
 void DeclarePhysicsFields();  // engine/physics/PhysicsFields.cpp
+void DeclareEffectFields();   // engine/EffectFields.cpp
 namespace {
 
 struct Registry {
@@ -33,6 +34,7 @@ void EnsureBuiltins() {
   DeclareControlFields();
   DeclareMeshFields();
   DeclarePhysicsFields();
+  DeclareEffectFields();
 }
 
 }  // namespace

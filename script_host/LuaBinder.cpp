@@ -102,9 +102,16 @@ const std::vector<LuaBinder::Row> kRows = {
     C("GradientColorKey", &script::RegisterEngineGradientColorKey),
     C("GradientAlphaKey", &script::RegisterEngineGradientAlphaKey),
     C("GradientMode", &script::RegisterEngineGradientMode), C("Gradient", &script::RegisterEngineGradient),
+    C("Animator", &script::RegisterEngineAnimator), C("AnimatorController", &script::RegisterEngineAnimatorController),
+    C("AnimationClip", &script::RegisterEngineAnimationClip),
+    C("AnimatorStateInfo", &script::RegisterEngineAnimatorStateInfo),
+    C("ParticleSystem", &script::RegisterEngineParticleSystem),
+    C("ParticleRenderer", &script::RegisterEngineParticleRenderer),
+    C("LineRenderer", &script::RegisterEngineLineRenderer),
     M("Engine.RectTransform"), C("Axis", &script::RegisterEngineRectTransformAxis),
     C("Edge", &script::RegisterEngineRectTransformEdge), Ctors(),
-    M("Engine.ParticleSystem"),
+    M("Engine.ParticleSystem"), C("MainModule", &script::RegisterEngineParticleSystemMainModule),
+    C("EmissionModule", &script::RegisterEngineParticleSystemEmissionModule),
     // The UI module, in its order: the core's graphics, the text layer's Text, the controls and
     // the own list views, the core's layout and scaler, the event layer's raycaster.
     M("Engine.UI"), C("UiComponent", &script::RegisterEngineUiComponent),

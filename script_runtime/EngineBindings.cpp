@@ -58,6 +58,14 @@ void BindEngine(LuaState& state) {
   RegisterEngineGradientAlphaKey(b);
   RegisterEngineGradientMode(b);
   RegisterEngineGradient(b);
+  for (auto* reg : {&RegisterEngineAnimator, &RegisterEngineAnimatorController, &RegisterEngineAnimationClip,
+                    &RegisterEngineAnimatorStateInfo, &RegisterEngineParticleSystem, &RegisterEngineParticleRenderer,
+                    &RegisterEngineLineRenderer})
+    reg(b);
+  b.BeginModule("ParticleSystem");
+  RegisterEngineParticleSystemMainModule(b);
+  RegisterEngineParticleSystemEmissionModule(b);
+  b.EndModule();
   b.EndModule();
   b.EndModule();
   b.Finish();

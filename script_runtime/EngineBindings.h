@@ -74,6 +74,16 @@ void RegisterEngineGradientColorKey(Binder& b);
 void RegisterEngineGradientAlphaKey(Binder& b);
 void RegisterEngineGradientMode(Binder& b);
 void RegisterEngineGradient(Binder& b);
+// The effects layer: animators, particle systems (with their two modules), line renderers.
+void RegisterEngineAnimator(Binder& b);
+void RegisterEngineAnimatorController(Binder& b);
+void RegisterEngineAnimationClip(Binder& b);
+void RegisterEngineAnimatorStateInfo(Binder& b);
+void RegisterEngineParticleSystem(Binder& b);
+void RegisterEngineParticleRenderer(Binder& b);
+void RegisterEngineLineRenderer(Binder& b);
+void RegisterEngineParticleSystemMainModule(Binder& b);
+void RegisterEngineParticleSystemEmissionModule(Binder& b);
 // The text layer: fonts and the text enums (the anchor is the layout's).
 void RegisterEngineFont(Binder& b);
 void RegisterEngineFontStyle(Binder& b);

@@ -1,0 +1,130 @@
+// Particle systems: emission, stopping, alive with and without children, reactivation.
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Time.h"
+
+namespace {
+
+using namespace engine;
+
+class ParticlesTest : public ::testing::Test {
+ protected:
+  // A system that emits 4 per second for 1 s, each particle living 0.5 s.
+  ParticleSystem* Make(const char* name, Node* parent = nullptr, bool loop = false) {
+    ParticleSystem* ps = Node::New(name, parent)->AddComponent<ParticleSystem>();
+    ps->main.duration = 1;
+    ps->main.loop = loop;
+    ps->main.startLifetime = 0.5f;
+    ps->emission.rateOverTime = 4;
+    ps->Play(false);
+    return ps;
+  }
+  void Frames(int n, float dt = 0.25f) {
+    for (int i = 0; i < n; ++i) eng.Step(dt);
+  }
+  Engine eng;
+};
+
+TEST_F(ParticlesTest, NonLoopingSystemStopsEmittingAtItsDurationAndStopsWhenTheLastParticleDies) {
+  ParticleSystem* ps = Make("Sparks");
+  ps->emission.bursts = {{0.0f, 3}};
+  EXPECT_TRUE(ps->isPlaying());
+  Frames(1);  // burst of 3 at 0, one from the rate at 0.25
+  EXPECT_EQ(ps->particleCount(), 4);
+  Frames(1);  // 0.5: the burst dies, one more born
+  EXPECT_EQ(ps->particleCount(), 2);
+  EXPECT_FLOAT_EQ(ps->time(), 0.5f);
+  Frames(2);  // 1.0: emission ends with the last one born at 1.0
+  EXPECT_FALSE(ps->isEmitting());
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_TRUE(ps->IsAlive());
+  Frames(1);
+  EXPECT_EQ(ps->particleCount(), 1);
+  Frames(1);  // 1.5: the last one dies
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_TRUE(ps->isStopped());
+  EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticlesTest, AliveWithAndWithoutChildrenAndStopWithChildren) {
+  ParticleSystem* parent = Make("Parent");
+  ParticleSystem* child = Make("Child", parent->node(), true);
+  parent->Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+  EXPECT_FALSE(parent->IsAlive(false));
+  EXPECT_TRUE(parent->IsAlive(true));  // the looping child goes on
+  Frames(2);
+  EXPECT_TRUE(child->isEmitting());
+  parent->Stop(true);  // emitting only: the child's particles live on
+  EXPECT_TRUE(child->isStopped());
+  EXPECT_EQ(child->particleCount(), 2);
+  EXPECT_TRUE(parent->IsAlive(true));
+  Frames(2);
+  EXPECT_FALSE(parent->IsAlive(true));
+  // Pause stands still; Clear empties.
+  parent->Play(true);
+  Frames(1);
+  parent->Pause(true);
+  const int count = child->particleCount();
+  Frames(4);
+  EXPECT_EQ(child->particleCount(), count);
+  EXPECT_TRUE(child->isPaused());
+  parent->Clear(true);
+  EXPECT_EQ(child->particleCount(), 0);
+  parent->Play(true);
+  EXPECT_TRUE(child->isPlaying());
+}
+
+TEST_F(ParticlesTest, PlayOnEnableRestartsOnEveryReactivation) {
+  ParticleSystem* ps = Make("Burst");
+  ps->main.playOnAwake = true;
+  Frames(6);
+  EXPECT_TRUE(ps->isStopped());
+  ps->node()->SetActive(false);
+  ps->node()->SetActive(true);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_EQ(ps->time(), 0.0f);
+  ps->main.playOnAwake = false;
+  Frames(1);
+  ps->node()->SetActive(false);
+  ps->node()->SetActive(true);
+  EXPECT_FLOAT_EQ(ps->time(), 0.25f);  // left as it was
+}
+
+TEST_F(ParticlesTest, TimeScaleZeroHoldsScaledSystemsButNotUnscaledOnes) {
+  ParticleSystem* scaled = Make("Scaled");
+  ParticleSystem* unscaled = Make("Unscaled");
+  unscaled->main.useUnscaledTime = true;
+  scaled->main.startDelay = 0.25f;
+  Time::SetTimeScale(0);
+  Frames(8);
+  EXPECT_TRUE(scaled->isPlaying());
+  EXPECT_EQ(scaled->particleCount(), 0);
+  EXPECT_TRUE(unscaled->isStopped());
+  Time::SetTimeScale(1);
+  Frames(1);
+  EXPECT_EQ(scaled->time(), 0.0f);  // the start delay
+  EXPECT_EQ(scaled->particleCount(), 0);
+  Frames(1);
+  EXPECT_EQ(scaled->particleCount(), 1);
+}
+
+TEST_F(ParticlesTest, LoopingBurstsRepeatEachCycleUpToTheMaximum) {
+  ParticleSystem* ps = Make("Loop", nullptr, true);
+  ps->emission.rateOverTime = 0;
+  ps->emission.bursts = {{0.5f, 2}};
+  ps->main.startLifetime = 10;
+  ps->main.maxParticles = 5;
+  Frames(4);
+  EXPECT_EQ(ps->particleCount(), 2);
+  Frames(4);
+  EXPECT_EQ(ps->particleCount(), 4);
+  Frames(4);
+  EXPECT_EQ(ps->particleCount(), 5);  // capped
+  EXPECT_FLOAT_EQ(ps->time(), 0.0f);  // three whole cycles
+}
+
+}  // namespace
