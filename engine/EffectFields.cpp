@@ -12,56 +12,22 @@
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Reflection.h"
+#include "engine/RendererFields.h"
 
 namespace engine {
 
 template <>
-struct FieldCodec<std::vector<ParticleBurst>> {
-  static bool From(const Json& j, std::vector<ParticleBurst>& v, const AssetResolver&) {
-    if (!j.IsArray() || j.size() > 64) return false;
-    std::vector<ParticleBurst> out;
-    for (const Json& b : j.items()) {
-      float f[2] = {0, 0};
-      if (!ReadNumbers(b, 2, 2, f) || !std::isfinite(f[0]) || f[1] < 0 || f[1] > 100000) return false;
-      out.push_back({f[0], static_cast<int>(f[1])});
-    }
-    v = std::move(out);
+struct FieldCodec<ParticleBurst> {
+  static bool From(const Json& j, ParticleBurst& v, const AssetResolver&) {
+    float f[2] = {0, 0};
+    if (!ReadNumbers(j, 2, 2, f) || !std::isfinite(f[0]) || !(f[1] >= 0 && f[1] <= 100000)) return false;
+    v = {f[0], static_cast<int>(f[1])};
     return true;
   }
-  static Json To(const std::vector<ParticleBurst>& v) {
-    Json a = Json::Array();
-    for (const ParticleBurst& b : v) a.Push(WriteNumbers({b.time, static_cast<float>(b.count)}));
-    return a;
-  }
-};
-
-template <>
-struct FieldCodec<std::vector<Vector3>> {
-  static bool From(const Json& j, std::vector<Vector3>& v, const AssetResolver& r) {
-    if (!j.IsArray() || j.size() > 65536) return false;
-    std::vector<Vector3> out(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i)
-      if (!FieldCodec<Vector3>::From(j[i], out[i], r)) return false;
-    v = std::move(out);
-    return true;
-  }
-  static Json To(const std::vector<Vector3>& v) {
-    Json a = Json::Array();
-    for (Vector3 p : v) a.Push(FieldCodec<Vector3>::To(p));
-    return a;
-  }
+  static Json To(const ParticleBurst& b) { return WriteNumbers({b.time, static_cast<float>(b.count)}); }
 };
 
 namespace {
-
-// A renderer's sorting and its (shared) material.
-template <class T>
-void RendererFields(Reflection::Builder<T>& b) {
-  b.Property("sortingOrder", &T::sortingOrder, &T::SetSortingOrder)
-      .Property("sortingLayerName", &T::sortingLayerName, [](T& r, const std::string& n) { r.SetSortingLayerName(n); })
-      .Property("material", [](const T& r) { return r.sharedMaterial(); },
-                [](T& r, Material* m) { r.SetSharedMaterial(Asset::SharedFrom(m)); });
-}
 
 template <class T, class M, class V>
 auto Member(M T::*module, V M::*field) {

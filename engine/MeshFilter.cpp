@@ -2,6 +2,7 @@
 
 #include "engine/Material.h"
 #include "engine/Reflection.h"
+#include "engine/RendererFields.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -15,16 +16,6 @@ Bounds WorldBounds(const Bounds& local, const Matrix4x4& m) {
   for (int i = 1; i < 8; ++i)
     out.Encapsulate(m.MultiplyPoint({i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z}));
   return out;
-}
-
-template <class T>
-void RendererFields(Reflection::Builder<T>& b) {
-  b.Property("enabled", &Renderer::enabled, &Renderer::SetEnabled)
-      .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID)
-      .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)
-      .Property(
-          "sharedMaterial", [](const T& r) { return r.sharedMaterial(); },
-          [](T& r, Material* m) { r.SetSharedMaterial(Asset::SharedFrom(m)); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "effects/EffectFields.h"
 #include "effects/UITween.h"
 #include "engine/Behaviour.h"
 #include "engine/DownloadHandler.h"
@@ -33,9 +34,9 @@ const std::vector<LuaBinder::Row> kRows = {
     M(""),
     C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor"),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
-    C("HallCoinEffect"), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
+    C("HallCoinEffect", &Tebrix_HallCoinEffectWrap::Register), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
     C("DragEx"), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
-    C("GaussBlur"), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
+    C("GaussBlur", &Tebrix_GaussBlurWrap::Register), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
     C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),
     C("GuideLayer", &Tebrix_GuideLayerWrap::Register), C("FacebookUtil"), C("AppsFlyerUtil"), C("PayManagement"), C("BuglyUtil"),
@@ -45,7 +46,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("BestHttpWWWForm", &Tebrix_BestHttpWWWFormWrap::Register), C("Tebrix_DropdownUI"),
     C("Tebrix_DoTween", &Tebrix_Tebrix_DoTweenWrap::Register),
     C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register),
-    C("Tebrix_ActionManager", &Tebrix_Tebrix_ActionManagerWrap::Register), C("Tebrix_AnimatorManager"),
+    C("Tebrix_ActionManager", &Tebrix_Tebrix_ActionManagerWrap::Register), C("Tebrix_AnimatorManager", &Tebrix_Tebrix_AnimatorManagerWrap::Register),
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
     C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
     C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
@@ -260,6 +261,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
   hostui::DeclareWidgetFields();
+  DeclareEffectFields();
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;
