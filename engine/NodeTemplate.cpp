@@ -67,8 +67,15 @@ void Build(Node& node, const Json& tree, const AssetResolver& resolve) {
 
 void CopyComponents(Node& to, const Node& from) {
   for (Component* c : from.components()) {
-    if (dynamic_cast<Transform*>(c)) continue;
     const Reflection::Type* type = Reflection::TypeOf(*c);
+    if (dynamic_cast<Transform*>(c)) {
+      // A plain transform's values are copied with the node; a rect transform takes its kind's
+      // place in the copy and brings its own fields (anchors, pivot, size).
+      if (!type) continue;
+      Component* own = Reflection::TypeOf(*to.transform()) == type ? to.transform() : type->add(to);
+      if (own) for (const auto& f : type->fields) f.copy(*own, *c);
+      continue;
+    }
     if (!type) {
       Warn("component of " + from.name() + " has no reflected type; not copied");
       continue;

@@ -61,6 +61,36 @@ inline char32_t NextUtf8(std::string_view s, std::size_t& pos) {
   return c;
 }
 
+// UTF-16 units of UTF-8 text (ill-formed bytes as U+FFFD), and back (a lone surrogate as
+// U+FFFD): what input fields and their filters count in.
+inline std::u16string Utf8ToUtf16(std::string_view s) {
+  std::u16string out;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const char32_t c = NextUtf8(s, pos);
+    if (c < 0x10000) {
+      out += static_cast<char16_t>(c);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
+
+inline std::string Utf16ToUtf8(const std::u16string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
 // Code points in `s`, each ill-formed byte counting as one (as NextUtf8 reads it).
 inline std::size_t CountUtf8(std::string_view s) {
   std::size_t n = 0;

@@ -10,6 +10,7 @@
 #include "engine/Enumerator.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/Raycaster.h"
@@ -32,18 +33,18 @@ constexpr LuaBinder::Row Ctors() { return {K::Constructors, nullptr, nullptr}; }
 // The registration order. A class gets its binding by naming its Register here.
 const std::vector<LuaBinder::Row> kRows = {
     M(""),
-    C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor"),
+    C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor", &Tebrix_ScreenScaleFactorWrap::Register),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
     C("HallCoinEffect", &Tebrix_HallCoinEffectWrap::Register), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
     C("DragEx"), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
     C("GaussBlur", &Tebrix_GaussBlurWrap::Register), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil"),
     C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
-    C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown"), C("MeshSimplifyMgr"),
+    C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown", &Tebrix_CustomDropdownWrap::Register), C("MeshSimplifyMgr"),
     C("GuideLayer", &Tebrix_GuideLayerWrap::Register), C("FacebookUtil"), C("AppsFlyerUtil"), C("PayManagement"), C("BuglyUtil"),
     C("GooglePlayUtil"), C("AppleUtil", &Tebrix_AppleUtilWrap::Register), C("FirebaseUtil"), C("GooglePlayReviewUtil"), C("NativeShareUtil", &Tebrix_NativeShareUtilWrap::Register),
     C("OppoUtil"), C("AIHelpUtil"), C("WebViewObject"),
     C("BestHttpWWW", &Tebrix_BestHttpWWWWrap::Register),
-    C("BestHttpWWWForm", &Tebrix_BestHttpWWWFormWrap::Register), C("Tebrix_DropdownUI"),
+    C("BestHttpWWWForm", &Tebrix_BestHttpWWWFormWrap::Register), C("Tebrix_DropdownUI", &Tebrix_Tebrix_DropdownUIWrap::Register),
     C("Tebrix_DoTween", &Tebrix_Tebrix_DoTweenWrap::Register),
     C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register),
     C("Tebrix_ActionManager", &Tebrix_Tebrix_ActionManagerWrap::Register), C("Tebrix_AnimatorManager", &Tebrix_Tebrix_AnimatorManagerWrap::Register),
@@ -258,6 +259,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   classes.Declare(typeid(engine::MaskedGraphic), "MaskedGraphic");
   // The text mesh effect Gradient derives from the UI module's mesh effect.
   classes.Declare(typeid(engine::MeshEffect), "MeshEffect");
+  classes.Declare(typeid(engine::Dropdown), "Dropdown");
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
   hostui::DeclareWidgetFields();

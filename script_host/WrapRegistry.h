@@ -66,6 +66,9 @@ HALL_WRAP(Tebrix_RichTextWrap)
 HALL_WRAP(Tebrix_GradientWrap)
 HALL_WRAP(Tebrix_GuideLayerWrap)
 HALL_WRAP(Tebrix_IgnoreRaycastWrap)
+HALL_WRAP(Tebrix_ScreenScaleFactorWrap)
+HALL_WRAP(Tebrix_CustomDropdownWrap)
+HALL_WRAP(Tebrix_Tebrix_DropdownUIWrap)
 #undef HALL_WRAP
 
 // Registers, in the open module, the constructor of every row of the delegate type table

@@ -1,16 +1,25 @@
 #include "ui/WidgetFields.h"
 
+#include "engine/Material.h"
 #include "engine/Reflection.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/CameraRawImage.h"
+#include "ui/CustomDropdown.h"
 #include "ui/Empty4Raycast.h"
+#include "ui/EmojiText.h"
 #include "ui/Gradient.h"
 #include "ui/GuideLayer.h"
 #include "ui/ImageColor.h"
+#include "ui/InputEmojiFilter.h"
 #include "ui/NonBreakingSpaceTextComponent.h"
 #include "ui/NumberRoller.h"
+#include "ui/ScreenFitting.h"
 #include "ui/SortLayerReset.h"
+#include "ui/SupportScreenRotate.h"
 #include "ui/TextExtend.h"
 #include "ui/TextGradient.h"
+#include "ui/ToggleChange.h"
 #include "ui/UIDepth.h"
 
 namespace engine {
@@ -81,6 +90,73 @@ void DeclareWidgetFields() {
       .Property("raycastTarget", &Empty4Raycast::raycastTarget, &Empty4Raycast::SetRaycastTarget);
   engine::Reflection::Declare<ImageColor>("ImageColor");
   engine::Reflection::Declare<NonBreakingSpaceTextComponent>("NonBreakingSpaceTextComponent");
+  engine::Reflection::Declare<ScreenScaleFactor>("ScreenScaleFactor")
+      .Field("DesignResolution_Width", &ScreenScaleFactor::DesignResolution_Width)
+      .Field("DesignResolution_Height", &ScreenScaleFactor::DesignResolution_Height)
+      .Field("BgResolution_Width", &ScreenScaleFactor::BgResolution_Width)
+      .Field("BgResolution_Height", &ScreenScaleFactor::BgResolution_Height);
+  engine::Reflection::Declare<ScaleNode2Canva>("ScaleNode2Canva")
+      .Field("DesignResolution_Width", &ScaleNode2Canva::DesignResolution_Width)
+      .Field("DesignResolution_Height", &ScaleNode2Canva::DesignResolution_Height);
+  engine::Reflection::Declare<CanvasScalerManager>("CanvasScalerManager")
+      .Field("width", &CanvasScalerManager::width)
+      .Field("height", &CanvasScalerManager::height);
+  engine::Reflection::Declare<CameraRawImage>("CameraRawImage")
+      .Field("camera", &CameraRawImage::camera)
+      .Field("rawImage", &CameraRawImage::rawImage);
+  {
+    using S = SupportScreenRotate;
+    const auto orientation = [](const S& s) { return static_cast<int>(s.Orientation); };
+    const auto setOrientation = [](S& s, int v) {
+      if (v >= 0 && v <= 4) s.Orientation = static_cast<SupportScreenRotate_Orientations>(v);
+    };
+    engine::Reflection::Declare<S>("SupportScreenRotate")
+        .Property("Orientation", orientation, setOrientation)
+        .Field("Portrait", &S::Portrait)
+        .Field("PortraitUpsideDown", &S::PortraitUpsideDown)
+        .Field("LandscapeRight", &S::LandscapeRight)
+        .Field("LandscapeLeft", &S::LandscapeLeft);
+  }
+  engine::Reflection::Declare<CustomDropdown>("CustomDropdown")
+      .Property(
+          "templateNode", [](const CustomDropdown& d) { return d.templateNode; },
+          [](CustomDropdown& d, const engine::NodeRef& v) { d.templateNode = v; })
+      .Property(
+          "captionText", [](const CustomDropdown& d) { return d.captionText; },
+          [](CustomDropdown& d, const engine::ComponentRef<engine::Text>& v) { d.captionText = v; })
+      .Property(
+          "captionImage", [](const CustomDropdown& d) { return d.captionImage; },
+          [](CustomDropdown& d, const engine::ComponentRef<engine::Image>& v) { d.captionImage = v; });
+  engine::Reflection::Declare<ToggleChange>("ToggleChange")
+      .Field("_text", &ToggleChange::_text)
+      .Field("_dstTxtColor", &ToggleChange::_dstTxtColor)
+      .Field("_dstShadowColor", &ToggleChange::_dstShadowColor);
+  {
+    const auto replace = [](const InputEmojiFilter& f) { return static_cast<int>(f.replaceChar); };
+    const auto setReplace = [](InputEmojiFilter& f, int v) {
+      if (v >= 0 && v <= 0xFFFF) f.replaceChar = static_cast<char16_t>(v);
+    };
+    engine::Reflection::Declare<InputEmojiFilter>("InputEmojiFilter")
+        .Field("input", &InputEmojiFilter::input)
+        .Field("tex", &InputEmojiFilter::tex)
+        .Field("tex1", &InputEmojiFilter::tex1)
+        .Property("replaceChar", replace, setReplace)
+        .Field("lastStr", &InputEmojiFilter::lastStr);
+    engine::Reflection::Declare<EmojiFilter>("EmojiFilter").Field("input", &EmojiFilter::input);
+  }
+  {
+    const auto asset = [](const EmojiText& t) { return t.Emoji(); };
+    const auto setAsset = [](EmojiText& t, engine::TextAsset* a) { t.SetEmoji(engine::Asset::SharedFrom(a)); };
+    engine::Reflection::Declare<EmojiText>("EmojiText")
+        .Property("text", &EmojiText::text, [](EmojiText& t, const std::string& s) { t.SetText(s); })
+        .Property("fontSize", &EmojiText::fontSize, &EmojiText::SetFontSize)
+        .Property("supportRichText", &EmojiText::supportRichText, &EmojiText::SetSupportRichText)
+        .Property("color", &EmojiText::color, &EmojiText::SetColor)
+        .Property("material", &EmojiText::sharedMaterial, &EmojiText::SetMaterial)
+        .Property("Emoji", asset, setAsset)
+        .Field("m_EmojiOffsetX", &EmojiText::m_EmojiOffsetX)
+        .Field("m_EmojiOffsetY", &EmojiText::m_EmojiOffsetY);
+  }
   engine::Reflection::Declare<SortLayerReset>("SortLayerReset").Field("InitOrder", &SortLayerReset::InitOrder);
 }
 

@@ -8,48 +8,14 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
-namespace {
-
-// The validator and the limit count UTF-16 units, as the text's users do.
-std::u16string ToUtf16(std::string_view s) {
-  std::u16string out;
-  for (std::size_t pos = 0; pos < s.size();) {
-    const char32_t c = NextUtf8(s, pos);
-    if (c < 0x10000) {
-      out += static_cast<char16_t>(c);
-    } else {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-  }
-  return out;
-}
-
-// A lone surrogate (a validator may answer one) becomes U+FFFD.
-std::string ToUtf8(const std::u16string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
-}  // namespace
-
 void InputField::Set(std::string text, bool notify) {
   if (limit_ > 0) {
-    std::u16string units = ToUtf16(text);
+    std::u16string units = Utf8ToUtf16(text);
     if (static_cast<int>(units.size()) > limit_) {
       units.resize(static_cast<std::size_t>(limit_));
       // A cut between the halves of a pair would leave half a character.
       if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
-      text = ToUtf8(units);
+      text = Utf16ToUtf8(units);
     }
   }
   if (text == text_) {
@@ -84,10 +50,10 @@ void InputField::DeactivateInputField() {
 void InputField::Type(std::string_view utf8) {
   ActivateInputField();
   if (!focused_) return;
-  std::u16string units = ToUtf16(text_);
+  std::u16string units = Utf8ToUtf16(text_);
   bool changed = false;
   bool ended = false;
-  const std::u16string typed = ToUtf16(utf8);
+  const std::u16string typed = Utf8ToUtf16(utf8);
   for (std::size_t i = 0; i < typed.size(); ++i) {
     char16_t unit = typed[i];
     if (unit == u'\n' || unit == u'\r') {
@@ -100,13 +66,13 @@ void InputField::Type(std::string_view utf8) {
     const bool lead = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < typed.size();
     if (limit_ > 0 && static_cast<int>(units.size()) + (lead ? 2 : 1) > limit_) break;
     if (onValidateInput) {
-      unit = onValidateInput(ToUtf8(units), static_cast<int>(units.size()), unit);
+      unit = onValidateInput(Utf16ToUtf8(units), static_cast<int>(units.size()), unit);
       if (unit == 0) continue;
     }
     units.push_back(unit);
     changed = true;
   }
-  if (changed) Set(ToUtf8(units), true);
+  if (changed) Set(Utf16ToUtf8(units), true);
   if (ended) DeactivateInputField();
 }
 

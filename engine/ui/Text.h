@@ -61,6 +61,8 @@ class Text : public MaskedGraphic {
   void OnEnable() override;
   void OnDisable() override;
   void Changed();
+  // While set, a font atlas rebuild does not mark this text (its own glyph request caused it).
+  void SetPopulating(bool on) { populating_ = on; }
 
  private:
   std::string text_;

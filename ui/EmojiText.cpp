@@ -1,0 +1,273 @@
+#include "ui/EmojiText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Utf8.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/TextPattern.h"
+
+namespace hostui {
+
+std::unique_ptr<EmojiText::Table> EmojiText::EmojiIndex;
+
+namespace {
+
+const TextPattern& HrefRegex() {
+  static const TextPattern p("<a href=([^>\\n\\s]+)>(.*?)(</a>)", true);
+  return p;
+}
+const TextPattern& EmojiRegex() {
+  static const TextPattern p("\\[[a-z0-9A-Z]+\\]", true);
+  return p;
+}
+const std::vector<const TextPattern*>& RichTagPatterns() {
+  static const TextPattern color("<color=(.+?)>", false), size("<size=(.+?)>", false), href("<a href=(.+?)>", false);
+  static const std::vector<const TextPattern*> list = {&color, &size, &href};
+  return list;
+}
+
+// The display text is built in one builder shared by every emoji text.
+std::string& TextBuilder() {
+  static std::string s;
+  return s;
+}
+
+int CodePoints(std::string_view s) { return static_cast<int>(engine::CountUtf8(s)); }
+
+bool ParseFloat(std::string_view s, float& out) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool PropertyUtility::SetColor(engine::Color& current, engine::Color value) {
+  if (current.r == value.r && current.g == value.g && current.b == value.b && current.a == value.a) return false;
+  current = value;
+  return true;
+}
+
+void EmojiText::SetEmoji(std::shared_ptr<engine::TextAsset> asset) {
+  if (!PropertyUtility::SetClass(m_Emoji, asset)) return;
+  SetLayoutDirty();
+  SetVerticesDirty();
+  SetMaterialDirty();
+}
+
+bool EmojiText::LoadTable(std::string_view text, Table& table, std::string& error) {
+  std::size_t from = 0;
+  for (int line = 0; from <= text.size(); ++line) {
+    std::size_t cut = text.find('\n', from);
+    if (cut == std::string_view::npos) cut = text.size();
+    const std::string_view row = text.substr(from, cut - from);
+    from = cut + 1;
+    if (line == 0 || row.empty()) continue;
+    std::vector<std::string_view> fields;
+    for (std::size_t f = 0;;) {
+      const std::size_t tab = row.find('\t', f);
+      fields.push_back(row.substr(f, tab == std::string_view::npos ? std::string_view::npos : tab - f));
+      if (tab == std::string_view::npos) break;
+      f = tab + 1;
+    }
+    EmojiInfo info;
+    if (fields.size() < 6) {
+      error = "emoji table line " + std::to_string(line) + ": fewer than six fields";
+      return false;
+    }
+    if (!ParseFloat(fields[3], info.x) || !ParseFloat(fields[4], info.y) || !ParseFloat(fields[5], info.size)) {
+      error = "emoji table line " + std::to_string(line) + ": not a number";
+      return false;
+    }
+    if (!table.emplace(std::string(fields[1]), info).second) {
+      error = "emoji table line " + std::to_string(line) + ": key " + std::string(fields[1]) + " twice";
+      return false;
+    }
+  }
+  return true;
+}
+
+void EmojiText::EnsureTable() {
+  // Only a text with a table asset latches the table: one without leaves it for a later one.
+  if (EmojiIndex || !m_Emoji) return;
+  EmojiIndex = std::make_unique<Table>();
+  std::string error;
+  if (!LoadTable(m_Emoji->text(), *EmojiIndex, error)) engine::Log::Error("EmojiText: " + error);
+}
+
+std::string EmojiText::ReplaceRichText(std::string_view text) {
+  std::string s = TextPattern::Sanitized(text);
+  const auto& tags = RichTagPatterns();
+  const auto drop = [&s](std::string_view what) {
+    for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
+  };
+  s = tags[0]->RemoveAll(s);
+  drop("</color>");
+  s = tags[1]->RemoveAll(s);
+  drop("</size>");
+  s = tags[2]->RemoveAll(s);
+  for (const char* t : {"</a>", "<b>", "</b>", "<i>", "</i>", "\n", "\t", "\r", " "}) drop(t);
+  return s;
+}
+
+int EmojiText::VertexSpan(std::string_view text) const {
+  const std::string visible = ReplaceRichText(text);
+  int vertices = 4 * CodePoints(visible);
+  if (supportRichText() && EmojiIndex) {
+    EmojiRegex().ForEach(visible, [&](const TextPattern::Match& m) {
+      if (EmojiIndex->count(std::string(m.groups[0]))) vertices -= 4 * (CodePoints(m.groups[0]) - 1);
+      return true;
+    });
+  }
+  return vertices;
+}
+
+std::string EmojiText::GetOutputText(const std::string& raw) {
+  std::string& out = TextBuilder();
+  out.clear();
+  m_HrefInfos.clear();
+  if (raw.empty()) return out;
+  EnsureTable();
+  const std::string text = TextPattern::Sanitized(raw);
+  std::size_t start = 0;
+  int run = 0;
+  HrefRegex().ForEach(text, [&](const TextPattern::Match& m) {
+    const std::string_view segment = std::string_view(text).substr(start, m.begin - start);
+    const std::string_view linkText = m.groups[2];
+    out.append(segment).append("<color=blue>").append(linkText).append("</color>");
+    HrefInfo info;
+    info.name = std::string(m.groups[1]);
+    info.newStartIndex = run + VertexSpan(segment);
+    info.newEndIndex = info.newStartIndex + VertexSpan(linkText);
+    run = info.newEndIndex;
+    m_HrefInfos.push_back(std::move(info));
+    start = m.end;
+    return true;
+  });
+  out.append(std::string_view(text).substr(start));
+  return out;
+}
+
+void EmojiText::SetVerticesDirty() {
+  engine::Text::SetVerticesDirty();
+  m_OutputText = GetOutputText(text());
+}
+
+std::map<int, EmojiInfo> EmojiText::EmojiQuads() const {
+  std::map<int, EmojiInfo> quads;
+  if (!supportRichText() || !EmojiIndex) return quads;
+  const std::string visible = ReplaceRichText(m_OutputText);
+  EmojiRegex().ForEach(visible, [&](const TextPattern::Match& m) {
+    auto it = EmojiIndex->find(std::string(m.groups[0]));
+    if (it == EmojiIndex->end()) return true;
+    EmojiInfo info = it->second;
+    info.len = CodePoints(m.groups[0]);
+    quads.emplace(CodePoints(std::string_view(visible).substr(0, m.begin)), info);
+    return true;
+  });
+  return quads;
+}
+
+void EmojiText::PopulateMesh(engine::MeshBuilder& mb) {
+  mb.Clear();
+  if (!font()) return;
+  EnsureTable();
+  const std::map<int, EmojiInfo> emoji = EmojiQuads();
+  const engine::RectTransform* rt = rectTransform();
+  SetPopulating(true);  // this text reads the atlas's new places anyway
+  generator_.Populate(m_OutputText, GetGenerationSettings(rt ? rt->rect().size() : engine::Vector2{}));
+  SetPopulating(false);
+  const float scale = 1.f / pixelsPerUnit();
+  const std::vector<engine::UiVertex>& verts = generator_.verts();
+  const std::size_t whole = verts.size() - verts.size() % 4;
+  for (std::size_t i = 0; i < whole;) {
+    const auto e = emoji.find(static_cast<int>(i / 4));
+    if (e != emoji.end()) {
+      const EmojiInfo& info = e->second;
+      // Bottom-left, bottom-right, top-right, top-left of the first character's quad.
+      m_TempVerts[0] = verts[i + 3];
+      m_TempVerts[1] = verts[i + 2];
+      m_TempVerts[2] = verts[i + 1];
+      m_TempVerts[3] = verts[i];
+      const float side = m_TempVerts[2].position.y - m_TempVerts[1].position.y;
+      m_TempVerts[1].position.x = m_TempVerts[0].position.x + side;
+      m_TempVerts[2].position.x = m_TempVerts[3].position.x + side;
+      const float inset = info.size / 64;
+      const engine::Vector4 uv[4] = {{info.x + inset, info.y + inset, 0, 0},
+                                     {info.x + info.size - inset, info.y + inset, 0, 0},
+                                     {info.x + info.size - inset, info.y + info.size - inset, 0, 0},
+                                     {info.x + inset, info.y + info.size - inset, 0, 0}};
+      for (int k = 0; k < 4; ++k) {
+        engine::UiVertex& v = m_TempVerts[k];
+        v.position.x += m_EmojiOffsetX;
+        v.position.y += m_EmojiOffsetY;
+        v.position = v.position * scale;
+        v.uv1 = uv[k];
+      }
+      mb.AddQuad(m_TempVerts);
+      i += 4 * static_cast<std::size_t>(info.len > 0 ? info.len : 1);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) {
+      m_TempVerts[k] = verts[i + static_cast<std::size_t>(k)];
+      m_TempVerts[k].position = m_TempVerts[k].position * scale;
+    }
+    mb.AddQuad(m_TempVerts);
+    i += 4;
+  }
+  BuildBoxes(mb);
+}
+
+void EmojiText::BuildBoxes(const engine::MeshBuilder& mb) {
+  const int count = mb.vertexCount();
+  for (HrefInfo& h : m_HrefInfos) {
+    h.boxes.clear();
+    if (h.newStartIndex < 0 || h.newStartIndex >= count) continue;
+    const engine::Vector3 first = mb.GetVertex(h.newStartIndex).position;
+    float xMin = first.x, yMin = first.y, xMax = first.x, yMax = first.y;
+    const int end = std::min(h.newEndIndex, count);
+    for (int i = h.newStartIndex + 1; i < end; ++i) {
+      const engine::Vector3 p = mb.GetVertex(i).position;
+      if (p.x < xMin) {  // a new line
+        h.boxes.push_back(engine::Rect::MinMax(xMin, yMin, xMax, yMax));
+        xMin = xMax = p.x;
+        yMin = yMax = p.y;
+        continue;
+      }
+      xMin = std::min(xMin, p.x);
+      xMax = std::max(xMax, p.x);
+      yMin = std::min(yMin, p.y);
+      yMax = std::max(yMax, p.y);
+    }
+    h.boxes.push_back(engine::Rect::MinMax(xMin, yMin, xMax, yMax));
+  }
+}
+
+engine::EventMask EmojiText::HandledEvents() const { return engine::EventBit(engine::EventKind::PointerClick); }
+
+const HrefInfo* EmojiText::HrefAt(engine::Vector2 local) const {
+  for (const HrefInfo& h : m_HrefInfos)
+    for (const engine::Rect& box : h.boxes)
+      if (box.Contains(local)) return &h;
+  return nullptr;
+}
+
+void EmojiText::OnEvent(engine::EventKind kind, engine::EventData& data) {
+  if (kind != engine::EventKind::PointerClick) return;
+  const auto* pointer = dynamic_cast<engine::PointerData*>(&data);
+  const engine::RectTransform* rt = rectTransform();
+  if (!pointer || !rt) return;
+  engine::Vector2 local;
+  if (!engine::RectTransform::ScreenPointToLocalPoint(*rt, pointer->position, pointer->pressCamera.get(), local))
+    return;
+  const HrefInfo* hit = HrefAt(local);
+  if (!hit) return;
+  const std::string name = hit->name;  // the callback may rebuild the links
+  if (onHrefClick) onHrefClick(name);
+  engine::Log::Info("点击了:" + name);
+}
+
+}  // namespace hostui
