@@ -1,6 +1,6 @@
 // Rich text: a 1,000-character tagged chat text (colour and gradient runs, bold, italic, sizes,
-// underlines, strike-throughs, links). The parse beside the same fifteen patterns run by
-// PCRE2-JIT (goal: at most 1x); parse + layout + mesh of a RichText beside the engine's text
+// underlines, strike-throughs, links). The parse (UTF-8 in, the parsed text out with its mask
+// and maps) beside the same job with the fifteen patterns run by PCRE2-JIT (goal: at most 1x); parse + layout + mesh of a RichText beside the engine's text
 // generator laying out the text's visible characters on the same font and size, wrapped at the
 // same width (goal: at most 2x, well under 1 ms).
 #include <benchmark/benchmark.h>
@@ -65,14 +65,24 @@ void BM_RichTextParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RichTextParse);
 
-// The patterns only, on the text already made the parsed text ("<r>" replaced, "\n" added).
+// The same job with the patterns run by PCRE2: "<r>" replaced and "\n" added, then the marks.
 void BM_Pcre2JitPatterns(benchmark::State& state) {
+  const std::string& text = ChatText().tagged;
   hostui::RichTextMask mask;
   hostui::RichTextParams param;
   hostui::PreloadMap preload;
-  const std::string parsed = hostui::RichTextParser::Parse(ChatText().tagged, mask, param, preload, true);
   richtest::Pcre2Markup reference;
   for (auto _ : state) {
+    std::string parsed;
+    parsed.reserve(text.size() + 1);
+    std::size_t from = 0;
+    for (std::size_t at = text.find("<r>"); at != std::string::npos; at = text.find("<r>", from)) {
+      parsed.append(text, from, at - from);
+      parsed += '\n';
+      from = at + 3;
+    }
+    parsed.append(text, from);
+    parsed += '\n';
     reference.Mark(parsed, mask, param, preload);
     benchmark::DoNotOptimize(mask.data());
   }

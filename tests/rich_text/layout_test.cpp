@@ -248,4 +248,29 @@ TEST_F(RichTextLayout, TheFirstFrameTakesTheBuiltInFontAndAFontRebuildRelaysOutN
   EXPECT_EQ(Glyphs(*rich)[0]->vertices[0].uv0.x, after.uvTopLeft.x);
 }
 
+TEST_F(RichTextLayout, ARebuildCausedByItsOwnGlyphsIsSettledAtOnce) {
+  rich->rectTransform()->SetSizeDelta({100000, 100000});
+  Frame();
+  const int rebuilds = font->rebuildCount();
+  // Big glyphs of their own grow the atlas while the layout runs, moving the UVs it recorded.
+  rich->SetText("<size=150>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz</size>");
+  ASSERT_GT(font->rebuildCount(), rebuilds);
+  const auto glyphs = Glyphs(*rich);
+  ASSERT_EQ(glyphs.size(), 52u);
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    const char32_t ch = k < 26 ? char32_t('A' + k) : char32_t('a' + k - 26);
+    engine::GlyphInfo info;
+    ASSERT_TRUE(font->GetCharacterInfo(ch, info, 150));
+    EXPECT_EQ(glyphs[k]->vertices[0].uv0.x, info.uvTopLeft.x) << k;
+    EXPECT_EQ(glyphs[k]->vertices[2].uv0.y, info.uvBottomRight.y) << k;
+  }
+  Frame();  // the mesh
+  int relayouts = 0;
+  const auto id = rich->AddDirtyVerticesCallback([&] { ++relayouts; });
+  Frame();
+  Frame();
+  rich->RemoveDirtyCallback(id);
+  EXPECT_EQ(relayouts, 0);
+}
+
 }  // namespace

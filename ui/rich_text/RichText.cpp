@@ -26,6 +26,11 @@ namespace {
 
 constexpr const char* kBarGlyphs = "\u2587_";
 
+// Lines kept for the next layout, at most.
+constexpr std::size_t kSpareLines = 64;
+
+bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 std::vector<std::string_view> Split(std::string_view s, char sep) {
   std::vector<std::string_view> out;
   for (std::size_t start = 0;;) {
@@ -203,7 +208,33 @@ const std::string* RichText::ParamAt(int i) const {
 
 // ---- layout ----
 
+std::unique_ptr<LineData> RichText::NewLine() {
+  if (spareLines_.empty()) return std::make_unique<LineData>(this, m_LineHeght);
+  // A line of an earlier layout, emptied: its lists keep their storage.
+  std::unique_ptr<LineData> line = std::move(spareLines_.back());
+  spareLines_.pop_back();
+  line->Reset(m_LineHeght);
+  return line;
+}
+
 void RichText::UpdateLines() {
+  engine::Font* font = m_Font.get();
+  const int rebuilds = font ? font->rebuildCount() : 0;
+  // Notices caused by this layout's own requests are answered here, not next frame: one more
+  // pass finds every glyph in place (unless the atlas cannot hold them all), and a text whose
+  // glyphs never fit cannot make every frame repack.
+  layingOut_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{layingOut_};
+  Layout();
+  if (font && font->rebuildCount() != rebuilds) Layout();
+}
+
+void RichText::Layout() {
+  for (auto& line : m_Lines)
+    if (spareLines_.size() < kSpareLines) spareLines_.push_back(std::move(line));
   m_Lines.clear();
   m_PreferredWidth = m_PreferredHeight = 0;
   engine::Font* font = m_Font.get();
@@ -218,8 +249,11 @@ void RichText::UpdateLines() {
   const std::u32string& text = m_ParsedText;
   const int len = int(std::min<std::size_t>(text.size(), std::size_t(std::numeric_limits<int>::max())));
   if (len > 0) {
-    pendingLine_ = std::make_unique<LineData>(this, m_LineHeght);
+    pendingLine_ = NewLine();
     cd.linedata = pendingLine_.get();
+    // The run colours as vertex colours, converted again only when a tag changes them.
+    Color shownTop = cd.sclr, shownBottom = cd.eclr;
+    Color32 top32(shownTop), bottom32(shownBottom);
     for (cd.i = 0; cd.i < len; ++cd.i) {
       const int m = std::size_t(cd.i) < m_StrMask.size() ? m_StrMask[std::size_t(cd.i)] : 0;
       cd.blockType = (m / P::RICHTEXT_MULL_BASE) * P::RICHTEXT_MULL_BASE;
@@ -231,10 +265,12 @@ void RichText::UpdateLines() {
         continue;
       }
       const char32_t ch = text[std::size_t(cd.i)];
-      const engine::GlyphRequest request{ch, cd.fontSize, cd.fontStyle};
-      font->RequestCharacters(std::span<const engine::GlyphRequest>(&request, 1));
       GlyphInfo info;
-      font->GetCharacterInfo(ch, info, cd.fontSize, cd.fontStyle);
+      if (!font->GetCharacterInfo(ch, info, cd.fontSize, cd.fontStyle)) {
+        const engine::GlyphRequest request{ch, cd.fontSize, cd.fontStyle};
+        font->RequestCharacters(std::span<const engine::GlyphRequest>(&request, 1));
+        font->GetCharacterInfo(ch, info, cd.fontSize, cd.fontStyle);
+      }
       if (cd.blockType == P::RICHTEXT_RES_PATH_BASE) CalcPic(cd, info);
       else CalcNormalChar(cd, info, ch);
       cd.advanceX = cd.charW + m_OffCharX;
@@ -246,13 +282,19 @@ void RichText::UpdateLines() {
         cd.assetData.reset();
         cd.i += skip;
       } else if (!cd.isSpaceOrTabChar) {
-        cd.linedata->AddCharData(ch, info, cd.charX + float(info.minX), cd.charX + float(info.maxX), Color32(cd.sclr),
-                                 Color32(cd.eclr));
+        if (!SameColor(cd.sclr, shownTop) || !SameColor(cd.eclr, shownBottom)) {
+          shownTop = cd.sclr;
+          shownBottom = cd.eclr;
+          top32 = Color32(shownTop);
+          bottom32 = Color32(shownBottom);
+        }
+        cd.linedata->AddCharData(ch, info, cd.charX + float(info.minX), cd.charX + float(info.maxX), top32, bottom32);
       }
       cd.charX += cd.charW + cd.offcharX;
     }
   }
   // A line that did not fit (or none at all) is dropped.
+  if (pendingLine_ && spareLines_.size() < kSpareLines) spareLines_.push_back(std::move(pendingLine_));
   pendingLine_.reset();
   m_PreferredHeight = std::max(totalHeight - m_LineSpacing, 0.f);
   CalcAlign();
@@ -488,7 +530,7 @@ bool RichText::CalcNewLine(CalcCharData& cd, int strLen, float& totalWidth, floa
   }
   m_Lines.push_back(std::move(pendingLine_));
   if (cd.i == strLen - 1) return false;  // the line just kept stays current
-  pendingLine_ = std::make_unique<LineData>(this, m_LineHeght);
+  pendingLine_ = NewLine();
   cd.linedata = pendingLine_.get();
   return false;
 }
@@ -516,6 +558,10 @@ void RichText::CalcAlign() {
 
 void RichText::PopulateMesh(engine::MeshBuilder& mb) {
   mb.Clear();
+  int quads = 0;
+  for (const auto& line : m_Lines)
+    for (const CharData& c : line->charDatas) quads += m_IsNeedOutLine && c.cType == CharType::Normal ? 5 : 1;
+  mb.Reserve(4 * quads, 6 * quads);
   int j = 0;
   for (const auto& line : m_Lines) line->OnPopulateCharMesh(mb, j);
   m_IsPopulateMeshDone = true;
@@ -661,7 +707,7 @@ void RichText::Subscribe() {
   engine::Handle<RichText> self(this);
   rebuiltListener_ = engine::Font::AddTextureRebuilt([self](engine::Font* f) {
     RichText* t = self.get();
-    if (t && f == t->font()) t->m_IsFontTextureDirty = true;
+    if (t && f == t->font() && !t->layingOut_) t->m_IsFontTextureDirty = true;
   });
 }
 
@@ -696,6 +742,7 @@ void RichText::OnDestroy() {
   Unsubscribe();
   ClearAssetGo();
   m_Lines.clear();
+  spareLines_.clear();
   m_AssetDataDict.clear();
   onLinkClick = nullptr;
   MaskedGraphic::OnDestroy();

@@ -185,6 +185,8 @@ class RichText : public engine::MaskedGraphic, public engine::LayoutInput, publi
   void CalcAlign();
   const std::string* ParamAt(int i) const;
 
+  void Layout();
+  std::unique_ptr<LineData> NewLine();
   void Subscribe();
   void Unsubscribe();
 
@@ -224,7 +226,9 @@ class RichText : public engine::MaskedGraphic, public engine::LayoutInput, publi
   std::unordered_map<std::int64_t, std::weak_ptr<engine::Sprite>> sprites_;
   // The current line of a running layout until CalcNewLine keeps it.
   std::unique_ptr<LineData> pendingLine_;
+  std::vector<std::unique_ptr<LineData>> spareLines_;
   int rebuiltListener_ = 0;
+  bool layingOut_ = false;
 };
 
 }  // namespace hostui

@@ -11,6 +11,15 @@ using engine::Color32;
 using engine::UiVertex;
 using engine::Vector2;
 
+void LineData::Reset(float lineHeight) {
+  x = y = z = width = 0;
+  height = lineHeight;
+  charMaxHeight = charMinY = charMaxY = 0;
+  charDatas.clear();
+  assetDatas.clear();
+  linkDatas.clear();
+}
+
 void LineData::Extend(const engine::GlyphInfo& info) {
   charMinY = std::min(charMinY, float(info.minY));
   charMaxY = std::max(charMaxY, float(info.maxY));

@@ -79,6 +79,8 @@ class LineData {
   void OnFinish();
   // Adds this line's quads; `j` counts the quads emitted so far across lines.
   void OnPopulateCharMesh(engine::MeshBuilder& mb, int& j) const;
+  // As made, for a new line (the lists keep their storage).
+  void Reset(float lineHeight);
 
  private:
   void Extend(const engine::GlyphInfo& info);

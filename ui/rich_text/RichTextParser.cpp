@@ -169,24 +169,29 @@ void RichTextParser::ParseSingle(std::u32string_view str, RichTextPattern rex, i
   }
 }
 
-std::u32string RichTextParser::Parse(std::u32string_view str, RichTextMask& mask, RichTextParams& param,
-                                     PreloadMap& preLoadAsset, bool enableRichText) {
-  RichTextMask outMask;
-  RichTextParams outParam;
-  PreloadMap outPreload;
-  std::u32string text;
-  text.reserve(str.size() + 1);
-  if (!enableRichText) {
-    text.assign(str);
-  } else {
-    for (std::size_t i = 0; i < str.size(); ++i) {
-      if (str[i] == '<' && i + 2 < str.size() && str[i + 1] == 'r' && str[i + 2] == '>') {
-        text += U'\n';
-        i += 2;
+namespace {
+
+// Parses `text` (the source) into the parsed text in place.
+void ParseInPlace(std::u32string& text, RichTextMask& mask, RichTextParams& param, PreloadMap& preLoadAsset,
+                  bool enableRichText) {
+  // The caller's containers are refilled from empty (their storage reused across parses).
+  RichTextMask& outMask = mask;
+  RichTextParams& outParam = param;
+  PreloadMap& outPreload = preLoadAsset;
+  outParam.clear();
+  outPreload.clear();
+  if (enableRichText) {
+    // "<r>" becomes a line break, moving the text down over the two characters it frees.
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < text.size();) {
+      if (text[r] == U'<' && r + 2 < text.size() && text[r + 1] == U'r' && text[r + 2] == U'>') {
+        text[w++] = U'\n';
+        r += 3;
       } else {
-        text += str[i];
+        text[w++] = text[r++];
       }
     }
+    text.resize(w);
   }
   text += U'\n';
   outMask.assign(text.size(), 0);
@@ -203,21 +208,30 @@ std::u32string RichTextParser::Parse(std::u32string_view str, RichTextMask& mask
       for (int c = 0; c < n; ++c) {
         const std::size_t k = std::size_t(cand[std::size_t(c)]);
         if (p < nextFree[k] || !MatchAt(s, p, cand[std::size_t(c)], m)) continue;
-        Record(s, p, m, CodeOf(cand[std::size_t(c)]), outMask, outParam, outPreload);
+        Record(s, p, m, RichTextParser::CodeOf(cand[std::size_t(c)]), outMask, outParam, outPreload);
         nextFree[k] = p + m.len;
         break;
       }
     }
   }
-  mask = std::move(outMask);
-  param = std::move(outParam);
-  preLoadAsset = std::move(outPreload);
+}
+
+}  // namespace
+
+std::u32string RichTextParser::Parse(std::u32string_view str, RichTextMask& mask, RichTextParams& param,
+                                     PreloadMap& preLoadAsset, bool enableRichText) {
+  std::u32string text;
+  text.reserve(str.size() + 1);
+  text.assign(str);
+  ParseInPlace(text, mask, param, preLoadAsset, enableRichText);
   return text;
 }
 
 std::string RichTextParser::Parse(std::string_view str, RichTextMask& mask, RichTextParams& param,
                                   PreloadMap& preLoadAsset, bool enableRichText) {
-  return Encode(Parse(std::u32string_view(Decode(str)), mask, param, preLoadAsset, enableRichText));
+  std::u32string text = Decode(str);
+  ParseInPlace(text, mask, param, preLoadAsset, enableRichText);
+  return Encode(text);
 }
 
 int RichTextParser::GetEmoteType(int idx) {
@@ -234,16 +248,44 @@ bool RichTextParser::IsPunctuation(char32_t ch) {
 std::string RichTextParser::GetLog() { return "为了避免不必要的性能消耗，富文本的log被屏蔽了=、="; }
 
 std::u32string RichTextParser::Decode(std::string_view utf8) {
-  std::u32string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) out += engine::NextUtf8(utf8, pos);
+  std::u32string out(utf8.size(), U'\0');
+  char32_t* w = out.data();
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      *w++ = b;
+      ++pos;
+    } else {
+      *w++ = engine::NextUtf8(utf8, pos);
+    }
+  }
+  out.resize(std::size_t(w - out.data()));
   return out;
 }
 
 std::string RichTextParser::Encode(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) engine::AppendUtf8(out, c);
+  std::size_t bytes = 0;
+  for (char32_t c : text) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  std::string out(bytes, '\0');
+  char* w = out.data();
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      *w++ = char(c);
+    } else if (c < 0x800) {
+      *w++ = char(0xC0 | (c >> 6));
+      *w++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *w++ = char(0xE0 | (c >> 12));
+      *w++ = char(0x80 | ((c >> 6) & 0x3F));
+      *w++ = char(0x80 | (c & 0x3F));
+    } else {
+      *w++ = char(0xF0 | ((c >> 18) & 0x07));
+      *w++ = char(0x80 | ((c >> 12) & 0x3F));
+      *w++ = char(0x80 | ((c >> 6) & 0x3F));
+      *w++ = char(0x80 | (c & 0x3F));
+    }
+  }
+  out.resize(std::size_t(w - out.data()));
   return out;
 }
 
