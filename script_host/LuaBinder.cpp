@@ -21,6 +21,7 @@
 #include "script_runtime/TweenBindings.h"
 #include "script_host/WrapRegistry.h"
 #include "ui/WidgetFields.h"
+#include "ui/rich_text/RichTextFields.h"
 
 namespace hostcore {
 namespace {
@@ -264,6 +265,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   Ombrel::DeclareUITweenFields();
   hostui::DeclareWidgetFields();
   DeclareEffectFields();
+  hostui::DeclareRichTextFields();
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "engine/Json.h"
+#include "engine/NodeTemplate.h"
 #include "engine/Texture2D.h"
+#include "ui/rich_text/RichTextFields.h"
 #include "tests/rich_text/RichTextFixture.h"
 
 namespace {
@@ -271,6 +274,30 @@ TEST_F(RichTextLayout, ARebuildCausedByItsOwnGlyphsIsSettledAtOnce) {
   Frame();
   rich->RemoveDirtyCallback(id);
   EXPECT_EQ(relayouts, 0);
+}
+
+TEST_F(RichTextLayout, TemplatesSetTheFieldsThroughTheSetters) {
+  hostui::DeclareRichTextFields();
+  engine::Json tree;
+  std::string error;
+  ASSERT_TRUE(engine::Json::Parse(R"({"name": "Notice", "components": [
+      {"type": "RichText", "fields": {"text": "<b>hi</b>", "fontSize": -3, "maxChars": -1, "lineHeght": 30,
+       "alignment": 42, "horizontalOverflow": 1, "color": [1, 0, 0, 1], "outLineColor": [0, 1, 0, 1],
+       "isNeedOutLine": true, "enableRichText": false}}]})", tree, error)) << error;
+  engine::Node* n = engine::NodeTemplate::Spawn(tree, canvasNode, nullptr);
+  ASSERT_NE(n, nullptr);
+  auto* t = n->GetComponent<hostui::RichText>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->text(), "<b>hi</b>");
+  EXPECT_EQ(t->fontSize(), 1);
+  EXPECT_EQ(t->maxChars(), 0);
+  EXPECT_EQ(t->lineHeght(), 30);
+  EXPECT_EQ(t->alignment(), TextAnchor::LowerRight);
+  EXPECT_EQ(t->horizontalOverflow(), HorizontalWrapMode::Overflow);
+  EXPECT_EQ(t->tColor().r, 1);
+  EXPECT_EQ(t->outLineColor(), (Color32{0, 255, 0, 255}));
+  EXPECT_TRUE(t->isNeedOutLine());
+  EXPECT_FALSE(t->enableRichText());
 }
 
 }  // namespace
