@@ -1,0 +1,95 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace engine::render {
+
+namespace {
+
+bool SameState(const DrawState& a, const DrawState& b) {
+  const TextureView &ta = a.texture, &tb = b.texture;
+  return ta.data == tb.data && ta.width == tb.width && ta.height == tb.height && ta.bytesPerPixel == tb.bytesPerPixel &&
+         ta.bilinear == tb.bilinear && ta.repeat == tb.repeat && a.tint == b.tint && a.clip.x0 == b.clip.x0 &&
+         a.clip.y0 == b.clip.y0 && a.clip.x1 == b.clip.x1 && a.clip.y1 == b.clip.y1 && a.perspective == b.perspective &&
+         a.depthTest == b.depthTest && a.depthWrite == b.depthWrite && a.stencilRef == b.stencilRef &&
+         a.stencilWrite == b.stencilWrite && a.colorWrite == b.colorWrite;
+}
+
+}  // namespace
+
+void DrawList::Reset() {
+  commands_.clear();
+  states_.clear();
+  vertices_.clear();
+}
+
+void DrawList::Clear(PixelRect rect, Color32 color, bool colour, bool depthAndStencil) {
+  Command c;
+  c.kind = Kind::kClear;
+  c.rect = rect;
+  c.color = color;
+  c.colour = colour;
+  c.depthAndStencil = depthAndStencil;
+  commands_.push_back(c);
+}
+
+void DrawList::Triangles(const DrawState& state, const RasterVertex* vertices, std::size_t count) {
+  count -= count % 3;
+  if (count == 0) return;
+  // Consecutive draws in one state share it (text runs, the quads of one atlas).
+  const bool same = !commands_.empty() && commands_.back().kind == Kind::kTriangles && !states_.empty() &&
+                    SameState(states_.back(), state);
+  if (same && commands_.back().first + commands_.back().count == vertices_.size()) {
+    commands_.back().count += count;
+  } else {
+    if (!same) states_.push_back(state);
+    Command c;
+    c.kind = Kind::kTriangles;
+    c.state = std::uint32_t(states_.size() - 1);
+    c.first = vertices_.size();
+    c.count = count;
+    commands_.push_back(c);
+  }
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
+
+void DrawList::PopStencil(PixelRect rect, std::uint8_t level) {
+  Command c;
+  c.kind = Kind::kPopStencil;
+  c.rect = rect;
+  c.level = level;
+  commands_.push_back(c);
+}
+
+void DrawList::ExecuteRows(const Surface& surface, int rowBegin, int rowEnd) const {
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Kind::kClear: render::Clear(surface, c.rect, c.color, c.colour, c.depthAndStencil, rowBegin, rowEnd); break;
+      case Kind::kPopStencil: render::PopStencil(surface, c.rect, c.level, rowBegin, rowEnd); break;
+      case Kind::kTriangles: {
+        const DrawState& st = states_[c.state];
+        for (std::size_t i = c.first; i < c.first + c.count; i += 3)
+          DrawTriangle(surface, st, vertices_[i], vertices_[i + 1], vertices_[i + 2], rowBegin, rowEnd);
+        break;
+      }
+    }
+  }
+}
+
+void DrawList::Execute(const Surface& surface, int bands) const {
+  if (surface.height <= 0 || commands_.empty()) return;
+  bands = std::clamp(bands, 1, surface.height);
+  for (int b = 0; b < bands; ++b) {
+    const int y0 = int(std::int64_t(surface.height) * b / bands);
+    const int y1 = int(std::int64_t(surface.height) * (b + 1) / bands);
+    ExecuteRows(surface, y0, y1);
+  }
+}
+
+int DefaultBands(int height) {
+  static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(std::min(cores * 2, height / 16), 1, 64);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,342 @@
+#include "engine/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Screen.h"
+#include "engine/Texture2D.h"
+#include "engine/Transform.h"
+#include "engine/render/CanvasDraws.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/SortingLayer.h"
+
+namespace engine::render {
+
+namespace {
+
+struct State {
+  int bands = 0;
+  std::unordered_set<std::int64_t> warned;  // objects already reported as empty
+  std::vector<std::uint8_t> stencil;
+  std::vector<std::uint32_t> depth;
+  DrawList list;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// One vertex in world space before projection.
+struct WorldVertex {
+  Vector3 p;
+  float u = 0, v = 0;
+  Color32 c;
+};
+
+// Maps world points to surface pixels: the identity for overlay canvases (world units are
+// pixels), a camera's view otherwise.
+struct Projector {
+  const Camera* camera = nullptr;
+  Vector3 position;
+  Quaternion inverse;
+  bool ortho = true;
+  double near = 0.3, far = 1000;
+  double cx = 0, cy = 0;  // viewport centre, pixels
+  double kx = 1, ky = 1;  // pixels per camera unit (orthographic) or per unit at distance 1
+
+  static Projector For(const Camera& cam) {
+    Projector p;
+    p.camera = &cam;
+    p.position = cam.transform()->position();
+    p.inverse = Quaternion::Inverse(cam.transform()->rotation());
+    p.ortho = cam.orthographic();
+    p.near = std::max(double(cam.nearClipPlane()), 1e-4);
+    p.far = std::max(double(cam.farClipPlane()), p.near * 1.0001);
+    const Rect r = cam.pixelRect();
+    p.cx = double(r.x) + double(r.width) / 2;
+    p.cy = double(r.y) + double(r.height) / 2;
+    const double aspect = cam.aspect();
+    const double half = p.ortho ? double(cam.orthographicSize()) : std::tan(double(cam.fieldOfView()) * 0.5 * kDeg2Rad);
+    if (half > 0 && aspect > 0) {
+      p.kx = double(r.width) / (2 * half * aspect);
+      p.ky = double(r.height) / (2 * half);
+    } else {
+      p.kx = p.ky = 0;
+    }
+    return p;
+  }
+
+  Vector3 ToCamera(Vector3 world) const { return camera ? inverse * (world - position) : world; }
+
+  RasterVertex Project(Vector3 c, float u, float v, Color32 col) const {
+    RasterVertex r;
+    r.u = u;
+    r.v = v;
+    r.color = col;
+    if (!camera) {
+      r.x = c.x;
+      r.y = c.y;
+      return r;
+    }
+    if (ortho) {
+      r.x = float(cx + double(c.x) * kx);
+      r.y = float(cy + double(c.y) * ky);
+      r.z = float((double(c.z) - near) / (far - near));
+      r.w = 1;
+    } else {
+      const double z = double(c.z);
+      r.x = float(cx + double(c.x) / z * kx);
+      r.y = float(cy + double(c.y) / z * ky);
+      r.z = float((1 / near - 1 / z) / (1 / near - 1 / far));
+      r.w = float(z);
+    }
+    return r;
+  }
+};
+
+WorldVertex Lerp(const WorldVertex& a, const WorldVertex& b, float t) {
+  auto mix = [t](std::uint8_t x, std::uint8_t y) { return std::uint8_t(std::lround(x + (float(y) - float(x)) * t)); };
+  return {a.p + (b.p - a.p) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
+          Color32{mix(a.c.r, b.c.r), mix(a.c.g, b.c.g), mix(a.c.b, b.c.b), mix(a.c.a, b.c.a)}};
+}
+
+// Appends triangles given in camera space (or pixels), clipped to the near plane for a
+// perspective view, to the list.
+void EmitTriangles(DrawList& list, const DrawState& state, const Projector& proj, const std::vector<WorldVertex>& tris,
+                   PixelRect* bbox) {
+  std::vector<RasterVertex> out;
+  out.reserve(tris.size());
+  const bool clipNear = proj.camera && !proj.ortho;
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+    WorldVertex poly[4];
+    int n = 0;
+    if (clipNear) {
+      const float nz = float(proj.near);
+      for (int k = 0; k < 3; ++k) {
+        const WorldVertex& a = tris[i + std::size_t(k)];
+        const WorldVertex& b = tris[i + std::size_t((k + 1) % 3)];
+        const bool ina = a.p.z >= nz, inb = b.p.z >= nz;
+        if (ina) poly[n++] = a;
+        if (ina != inb) poly[n++] = Lerp(a, b, (nz - a.p.z) / (b.p.z - a.p.z));
+      }
+      if (n < 3) continue;
+    } else {
+      for (int k = 0; k < 3; ++k) poly[n++] = tris[i + std::size_t(k)];
+    }
+    for (int k = 1; k + 1 < n; ++k) {
+      for (const WorldVertex* w : {&poly[0], &poly[k], &poly[k + 1]}) {
+        const RasterVertex r = proj.Project(w->p, w->u, w->v, w->c);
+        out.push_back(r);
+        if (bbox && std::isfinite(r.x) && std::isfinite(r.y)) {
+          bbox->x0 = std::min(bbox->x0, int(std::floor(r.x)) - 1);
+          bbox->y0 = std::min(bbox->y0, int(std::floor(r.y)) - 1);
+          bbox->x1 = std::max(bbox->x1, int(std::ceil(r.x)) + 1);
+          bbox->y1 = std::max(bbox->y1, int(std::ceil(r.y)) + 1);
+        }
+      }
+    }
+  }
+  list.Triangles(state, out.data(), out.size());
+}
+
+std::int64_t SnapSub(double v) {
+  const double c = std::clamp(v, -1e7, 1e7);
+  return std::llrint(c * 256.0);
+}
+
+std::int64_t FloorDiv256(std::int64_t a) { return a >= 0 ? a / 256 : -((-a + 255) / 256); }
+std::int64_t CeilDiv256(std::int64_t a) { return -FloorDiv256(-a); }
+
+// The pixels whose centres lie in a rect, by the fill rule: left and top edges in.
+PixelRect PixelsOf(double x0, double y0, double x1, double y1) {
+  const std::int64_t X0 = SnapSub(x0), X1 = SnapSub(x1), Y0 = SnapSub(y0), Y1 = SnapSub(y1);
+  auto clampInt = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, -(1 << 24), 1 << 24)); };
+  return {clampInt(CeilDiv256(X0 - 128)), clampInt(FloorDiv256(Y0 - 128) + 1), clampInt(CeilDiv256(X1 - 128)),
+          clampInt(FloorDiv256(Y1 - 128) + 1)};
+}
+
+// A graphic's clip rect (root-canvas space) in surface pixels.
+PixelRect ClipPixels(const GraphicDrawRecord& rec, const Projector& proj) {
+  Canvas* root = rec.canvas ? rec.canvas->rootCanvas() : nullptr;
+  if (!root || !root->transform()) return {};
+  const Matrix4x4 m = root->transform()->localToWorldMatrix();
+  const Rect& r = rec.clipRect;
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  for (const Vector2 corner : {Vector2{r.xMin(), r.yMin()}, Vector2{r.xMin(), r.yMax()}, Vector2{r.xMax(), r.yMax()},
+                               Vector2{r.xMax(), r.yMin()}}) {
+    const RasterVertex p = proj.Project(proj.ToCamera(m.MultiplyPoint(Vector3(corner))), 0, 0, {});
+    x0 = std::min(x0, double(p.x));
+    y0 = std::min(y0, double(p.y));
+    x1 = std::max(x1, double(p.x));
+    y1 = std::max(y1, double(p.y));
+  }
+  if (!(x0 <= x1) || !(y0 <= y1)) return {};
+  return PixelsOf(x0, y0, x1, y1);
+}
+
+void WarnOnce(const Object& o, const std::string& what) {
+  if (!S().warned.insert(o.instanceId()).second) return;
+  Log::Warning(what + " '" + o.name() + "' has zero size; not drawn");
+}
+
+// The draws of one canvas sequence through a projector.
+void RecordCanvasDraws(DrawList& list, PixelRect surface, const std::vector<CanvasDraw>& draws, const Projector& proj,
+                       bool perspective) {
+  std::vector<PixelRect> written(draws.size());
+  std::vector<WorldVertex> tris;
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    const CanvasDraw& d = draws[i];
+    if (d.kind == CanvasDraw::Kind::kPopStencil) {
+      list.PopStencil(written[d.writer], d.stencilRef);
+      continue;
+    }
+    Graphic* g = d.graphic;
+    const GraphicDrawRecord rec = g->drawRecord();
+    if (!rec.mesh || rec.mesh->indexCount() < 3) continue;
+    DrawState st;
+    if (!FrameRenderer::View(rec.texture, st.texture)) continue;
+    const Color t = rec.tint;
+    st.tint = Color32(Color{t.r, t.g, t.b, t.a * rec.inheritedAlpha});
+    // Fully transparent and writing no mask: nothing would change.
+    if (st.tint.a == 0 && d.stencilWrite < 0) continue;
+    st.clip = surface;
+    if (rec.clipped) st.clip = PixelRect::Intersect(st.clip, ClipPixels(rec, proj));
+    if (st.clip.empty()) continue;
+    st.perspective = perspective;
+    st.stencilRef = d.stencilRef;
+    st.stencilWrite = d.stencilWrite;
+    st.colorWrite = d.colorWrite;
+    const Matrix4x4 m = g->transform()->localToWorldMatrix();
+    const auto& verts = rec.mesh->vertices();
+    const auto& idx = rec.mesh->indices();
+    tris.clear();
+    tris.reserve(idx.size());
+    for (int k : idx) {
+      const UiVertex& uv = verts[std::size_t(k)];
+      tris.push_back({proj.ToCamera(m.MultiplyPoint(uv.position)), uv.uv0.x, uv.uv0.y, uv.color});
+    }
+    PixelRect box{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+    EmitTriangles(list, st, proj, tris, d.stencilWrite >= 0 ? &box : nullptr);
+    if (d.stencilWrite >= 0) written[i] = box;
+  }
+}
+
+PixelRect ViewportPixels(const Camera& cam) {
+  const Rect r = cam.pixelRect();
+  return PixelsOf(r.xMin(), r.yMin(), r.xMax(), r.yMax());
+}
+
+bool CameraSees(const Camera& cam, const Node& node) {
+  const int layer = node.layer();
+  return layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) != 0;
+}
+
+// One camera's drawing: its clear, then its canvases back to front by sorting.
+void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
+  const PixelRect view = PixelRect::Intersect(surface, ViewportPixels(cam));
+  if (view.empty()) return;
+  switch (cam.clearFlags()) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      Color bg = cam.backgroundColor();
+      bg.a = 1;  // the screen is opaque
+      list.Clear(view, Color32(bg), true, true);
+      break;
+    }
+    case CameraClearFlags::Depth: list.Clear(view, {}, false, true); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  const Projector proj = Projector::For(cam);
+  struct Item {
+    int layer, order;
+    float distance;
+    Canvas* canvas;
+  };
+  std::vector<Item> items;
+  for (Canvas* c : Canvas::enabledCanvases()) {
+    if (!c->isRootCanvas() || !c->node() || !CameraSees(cam, *c->node())) continue;
+    const bool mine = (c->renderMode() == RenderMode::ScreenSpaceCamera && c->worldCamera() == &cam) ||
+                      c->renderMode() == RenderMode::WorldSpace;
+    if (!mine) continue;
+    const float distance = proj.ToCamera(c->transform()->position()).z;
+    items.push_back({c->sortingLayerValue(), c->effectiveSortingOrder(), distance, c});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.distance > b.distance;
+  });
+  for (const Item& it : items) {
+    const bool perspective = !proj.ortho && it.canvas->renderMode() == RenderMode::WorldSpace;
+    RecordCanvasDraws(list, view, CollectCanvasDraws({it.canvas}), proj, perspective);
+  }
+}
+
+}  // namespace
+
+void FrameRenderer::SetBands(int bands) { S().bands = std::max(0, bands); }
+
+bool FrameRenderer::View(Texture* texture, TextureView& out) {
+  out = TextureView{};
+  if (!texture || texture == Graphic::whiteTexture()) return true;
+  if (texture->width() <= 0 || texture->height() <= 0) {
+    WarnOnce(*texture, "Texture");
+    return false;
+  }
+  out.bilinear = texture->filterMode() != FilterMode::Point;
+  out.repeat = texture->wrapMode() == TextureWrapMode::Repeat;
+  if (auto* t2 = dynamic_cast<Texture2D*>(texture)) {
+    const auto& raw = t2->rawData();
+    const std::size_t need = std::size_t(t2->width()) * std::size_t(t2->height()) * std::size_t(t2->bytesPerPixel());
+    if (raw.size() < need) {
+      WarnOnce(*texture, "Texture");
+      return false;
+    }
+    out.data = raw.data();
+    out.width = t2->width();
+    out.height = t2->height();
+    out.bytesPerPixel = t2->bytesPerPixel();
+    return true;
+  }
+  return true;  // a kind without pixels here draws white
+}
+
+void FrameRenderer::RecordOverlay(DrawList& list, PixelRect screen, const std::vector<CanvasDraw>& draws) {
+  RecordCanvasDraws(list, screen, draws, Projector{}, false);
+}
+
+void FrameRenderer::DrawFrame() {
+  State& s = S();
+  const int w = Screen::width(), h = Screen::height();
+  const std::size_t n = std::size_t(w) * std::size_t(h);
+  s.stencil.resize(n);
+  s.depth.resize(n);
+  Surface screen{w, h, Screen::drawBuffer(), s.depth.data(), s.stencil.data()};
+  DrawList& list = s.list;
+  list.Reset();
+  Color bg = Color::black();
+  if (Camera* main = Camera::main()) bg = main->backgroundColor();
+  bg.a = 1;
+  list.Clear(screen.bounds(), Color32(bg), true, true);
+  for (Camera* cam : Camera::allCameras())
+    if (!cam->targetTexture()) RecordCamera(list, *cam, screen.bounds());
+  std::vector<Canvas*> overlay;
+  for (Canvas* c : Canvas::enabledCanvases()) {
+    if (!c->isRootCanvas()) continue;
+    if (c->renderMode() == RenderMode::ScreenSpaceOverlay ||
+        (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera()))
+      overlay.push_back(c);
+  }
+  list.Clear(screen.bounds(), {}, false, true);
+  RecordOverlay(list, screen.bounds(), CollectCanvasDraws(overlay));
+  list.Execute(screen, s.bands > 0 ? s.bands : DefaultBands(h));
+}
+
+}  // namespace engine::render

@@ -1,0 +1,343 @@
+#include "engine/render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace engine::render {
+
+namespace {
+
+constexpr int kSubBits = 8;  // vertex precision: 1/256 pixel
+constexpr std::int64_t kSub = std::int64_t{1} << kSubBits;
+constexpr std::int64_t kHalf = kSub / 2;
+// Beyond a million pixels a coordinate is a fault, not geometry: the triangle is dropped
+// rather than risking overflow in the edge functions (products stay below 2^60).
+constexpr double kMaxCoord = 1 << 20;
+constexpr int kUvBits = 24;      // texel coordinates, fixed point
+constexpr int kColourBits = 16;  // interpolated vertex colours
+constexpr int kDepthBits = 24;   // interpolated depth
+constexpr std::uint32_t kFarDepth = 0xFFFFFFu;
+
+bool Snap(float f, std::int64_t& out) {
+  if (!std::isfinite(f) || std::fabs(double(f)) > kMaxCoord) return false;
+  out = std::llrint(double(f) * double(kSub));
+  return true;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  const std::int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  const std::int64_t q = a / b;
+  return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+// A value linear over the triangle in pixel space, as fixed point: at pixel (x, y) it is
+// base + (x − bx)·dx + (y − by)·dy.
+struct Plane {
+  std::int64_t base = 0, dx = 0, dy = 0;
+  std::int64_t At(int x, int y, int bx, int by) const { return base + (x - bx) * dx + (y - by) * dy; }
+};
+
+struct Setup {
+  std::int64_t X[3], Y[3];
+  double area2;
+  int bx, by;  // base pixel
+  Plane Make(const double f[3], int bits) const {
+    const double scale = double(std::int64_t{1} << bits);
+    const double d10 = f[1] - f[0], d20 = f[2] - f[0];
+    const double ex = (d10 * double(Y[2] - Y[0]) - d20 * double(Y[1] - Y[0])) / area2;
+    const double ey = (d20 * double(X[1] - X[0]) - d10 * double(X[2] - X[0])) / area2;
+    const double cx = double(std::int64_t{bx} * kSub + kHalf - X[0]);
+    const double cy = double(std::int64_t{by} * kSub + kHalf - Y[0]);
+    Plane p;
+    p.base = std::llrint((f[0] + ex * cx + ey * cy) * scale);
+    p.dx = std::llrint(ex * double(kSub) * scale);
+    p.dy = std::llrint(ey * double(kSub) * scale);
+    return p;
+  }
+};
+
+inline int Wrap(int i, int n, bool repeat) {
+  if (repeat) {
+    i %= n;
+    return i < 0 ? i + n : i;
+  }
+  return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+inline Color32 Texel(const TextureView& t, int x, int y) {
+  const std::uint8_t* p = t.data + (std::size_t(y) * std::size_t(t.width) + std::size_t(x)) * std::size_t(t.bytesPerPixel);
+  return {p[0], p[1], p[2], t.bytesPerPixel == 4 ? p[3] : std::uint8_t{255}};
+}
+
+// u, v: texel coordinates in kUvBits fixed point.
+inline Color32 Sample(const TextureView& t, std::int64_t u, std::int64_t v) {
+  if (!t.data) return {255, 255, 255, 255};
+  if (!t.bilinear) {
+    return Texel(t, Wrap(int(u >> kUvBits), t.width, t.repeat), Wrap(int(v >> kUvBits), t.height, t.repeat));
+  }
+  const std::int64_t uh = u - (std::int64_t{1} << (kUvBits - 1)), vh = v - (std::int64_t{1} << (kUvBits - 1));
+  const int ix = int(uh >> kUvBits), iy = int(vh >> kUvBits);
+  const unsigned fx = unsigned(uh >> (kUvBits - 8)) & 255u, fy = unsigned(vh >> (kUvBits - 8)) & 255u;
+  const int x0 = Wrap(ix, t.width, t.repeat), x1 = Wrap(ix + 1, t.width, t.repeat);
+  const int y0 = Wrap(iy, t.height, t.repeat), y1 = Wrap(iy + 1, t.height, t.repeat);
+  const Color32 c00 = Texel(t, x0, y0), c10 = Texel(t, x1, y0), c01 = Texel(t, x0, y1), c11 = Texel(t, x1, y1);
+  const unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+  auto mix = [&](std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+    return std::uint8_t((a * w00 + b * w10 + c * w01 + d * w11 + 32768u) >> 16);
+  };
+  return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+          mix(c00.a, c10.a, c01.a, c11.a)};
+}
+
+inline Color32 Modulate(Color32 t, Color32 m) {
+  return {Mul255(t.r, m.r), Mul255(t.g, m.g), Mul255(t.b, m.b), Mul255(t.a, m.a)};
+}
+
+inline std::uint8_t Div255(unsigned x) {  // round(x / 255), x <= 255·255
+  x += 128u;
+  return std::uint8_t((x + (x >> 8)) >> 8);
+}
+
+inline Color32 BlendPixel(Color32 s, Color32 d) {
+  const unsigned sa = s.a;
+  if (sa == 255) return s;
+  const unsigned da = d.a;
+  if (sa == 0) return d;
+  const unsigned inv = 255 - sa;
+  if (da == 255) {
+    return {Div255(s.r * sa + d.r * inv), Div255(s.g * sa + d.g * inv), Div255(s.b * sa + d.b * inv), 255};
+  }
+  const unsigned A = sa * 255 + da * inv;  // > 0 since sa > 0
+  const unsigned ws = sa * 255, wd = da * inv;
+  auto ch = [&](unsigned sc, unsigned dc) {
+    const unsigned long long n = 2ull * (sc * ws + dc * wd) + A;
+    return std::uint8_t(n / (2ull * A));
+  };
+  return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), Div255(A)};
+}
+
+std::uint8_t ClampColour(std::int64_t c) {
+  const std::int64_t v = (c + (std::int64_t{1} << (kColourBits - 1))) >> kColourBits;
+  return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+Color32 Blend(Color32 src, Color32 dst) { return BlendPixel(src, dst); }
+
+void DrawTriangle(const Surface& surface, const DrawState& state, const RasterVertex& va, const RasterVertex& vb,
+                  const RasterVertex& vc, int rowBegin, int rowEnd) {
+  if (!surface.pixels || surface.width <= 0 || surface.height <= 0) return;
+  const TextureView& tex = state.texture;
+  if (tex.data && (tex.width <= 0 || tex.height <= 0)) return;
+  const RasterVertex* v[3] = {&va, &vb, &vc};
+  Setup s{};
+  for (int i = 0; i < 3; ++i)
+    if (!Snap(v[i]->x, s.X[i]) || !Snap(v[i]->y, s.Y[i])) return;
+  std::int64_t area = (s.X[1] - s.X[0]) * (s.Y[2] - s.Y[0]) - (s.X[2] - s.X[0]) * (s.Y[1] - s.Y[0]);
+  if (area == 0) return;
+  if (area < 0) {  // both windings draw; set up counter-clockwise
+    std::swap(v[1], v[2]);
+    std::swap(s.X[1], s.X[2]);
+    std::swap(s.Y[1], s.Y[2]);
+    area = -area;
+  }
+  s.area2 = double(area);
+
+  PixelRect clip = PixelRect::Intersect(surface.bounds(), state.clip);
+  clip.y0 = std::max(clip.y0, rowBegin);
+  clip.y1 = std::min(clip.y1, rowEnd);
+  if (clip.empty()) return;
+  const std::int64_t minX = std::min({s.X[0], s.X[1], s.X[2]}), maxX = std::max({s.X[0], s.X[1], s.X[2]});
+  const std::int64_t minY = std::min({s.Y[0], s.Y[1], s.Y[2]}), maxY = std::max({s.Y[0], s.Y[1], s.Y[2]});
+  // Rows and columns whose centres fall within the bounding box.
+  const std::int64_t rowLo = std::max<std::int64_t>(clip.y0, CeilDiv(minY - kHalf, kSub));
+  const std::int64_t rowHi = std::min<std::int64_t>(clip.y1 - 1, FloorDiv(maxY - kHalf, kSub));
+  const std::int64_t colLo = std::max<std::int64_t>(clip.x0, CeilDiv(minX - kHalf, kSub));
+  const std::int64_t colHi = std::min<std::int64_t>(clip.x1 - 1, FloorDiv(maxX - kHalf, kSub));
+  if (rowLo > rowHi || colLo > colHi) return;
+  s.bx = int(colLo);
+  s.by = int(rowLo);
+
+  struct Edge {
+    std::int64_t dx, dy, ax, ay, bias;
+  } e[3];
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    e[i].dx = s.X[j] - s.X[i];
+    e[i].dy = s.Y[j] - s.Y[i];
+    e[i].ax = s.X[i];
+    e[i].ay = s.Y[i];
+    const bool topLeft = e[i].dy < 0 || (e[i].dy == 0 && e[i].dx < 0);
+    e[i].bias = topLeft ? 0 : -1;
+  }
+
+  // Attribute planes.
+  const bool persp = state.perspective;
+  double q[3] = {1, 1, 1};
+  if (persp) {
+    double qmax = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (!(v[i]->w > 0) || !std::isfinite(v[i]->w)) return;
+      q[i] = 1.0 / double(v[i]->w);
+      qmax = std::max(qmax, q[i]);
+    }
+    for (double& x : q) x /= qmax;  // the largest is 1: precision where it matters
+  }
+  const double tw = tex.data ? double(tex.width) : 1.0, th = tex.data ? double(tex.height) : 1.0;
+  double fu[3], fv[3], fq[3];
+  for (int i = 0; i < 3; ++i) {
+    const double u = double(v[i]->u) * tw, vv = double(v[i]->v) * th;
+    if (!std::isfinite(u) || !std::isfinite(vv) || std::fabs(u) > 1e9 || std::fabs(vv) > 1e9) return;
+    fu[i] = u * q[i];
+    fv[i] = vv * q[i];
+    fq[i] = q[i];
+  }
+  const bool textured = tex.data != nullptr;
+  Plane pu, pv, pq;
+  if (textured) {
+    pu = s.Make(fu, kUvBits);
+    pv = s.Make(fv, kUvBits);
+    if (persp) pq = s.Make(fq, 30);
+  }
+  const bool gouraud = !(v[0]->color == v[1]->color && v[0]->color == v[2]->color);
+  Plane pc[4];
+  if (gouraud) {
+    for (int ch = 0; ch < 4; ++ch) {
+      double f[3];
+      for (int i = 0; i < 3; ++i) {
+        const Color32 c = v[i]->color;
+        f[i] = ch == 0 ? c.r : ch == 1 ? c.g : ch == 2 ? c.b : c.a;
+      }
+      pc[ch] = s.Make(f, kColourBits);
+    }
+  }
+  const Color32 flat = Modulate(v[0]->color, state.tint);
+  const bool needDepth = surface.depth && (state.depthTest || state.depthWrite);
+  Plane pz;
+  if (needDepth) {
+    double f[3];
+    for (int i = 0; i < 3; ++i) f[i] = std::clamp(double(v[i]->z), 0.0, 1.0);
+    pz = s.Make(f, kDepthBits);
+  }
+  const bool stencilTest = surface.stencil && state.stencilRef > 0;
+  const bool stencilWrite = surface.stencil && state.stencilWrite >= 0;
+  const bool simple = !persp && !gouraud && !needDepth && !stencilTest && !stencilWrite && state.colorWrite;
+  const int W = surface.width;
+
+  for (std::int64_t row = rowLo; row <= rowHi; ++row) {
+    const std::int64_t py = row * kSub + kHalf;
+    std::int64_t lo = colLo, hi = colHi;
+    for (const Edge& ed : e) {
+      const std::int64_t A = -ed.dy;
+      const std::int64_t K = ed.dx * (py - ed.ay) + ed.dy * ed.ax + ed.bias;
+      const std::int64_t R = -K - kHalf * A;
+      if (A > 0) {
+        lo = std::max(lo, CeilDiv(R, kSub * A));
+      } else if (A < 0) {
+        hi = std::min(hi, FloorDiv(-R, -kSub * A));
+      } else if (K < 0) {
+        lo = hi + 1;
+      }
+      if (lo > hi) break;
+    }
+    if (lo > hi) continue;
+    const int y = int(row), x0 = int(lo), x1 = int(hi) + 1;
+    Color32* dst = surface.pixels + std::size_t(y) * std::size_t(W);
+    std::int64_t u = 0, vv = 0, du = 0, dv = 0;
+    if (textured) {
+      u = pu.At(x0, y, s.bx, s.by);
+      vv = pv.At(x0, y, s.bx, s.by);
+      du = pu.dx;
+      dv = pv.dx;
+    }
+    if (simple) {
+      if (!textured) {
+        for (int x = x0; x < x1; ++x) dst[x] = BlendPixel(flat, dst[x]);
+      } else {
+        for (int x = x0; x < x1; ++x, u += du, vv += dv) dst[x] = BlendPixel(Modulate(Sample(tex, u, vv), flat), dst[x]);
+      }
+      continue;
+    }
+    std::int64_t qq = persp && textured ? pq.At(x0, y, s.bx, s.by) : 0;
+    std::int64_t z = needDepth ? pz.At(x0, y, s.bx, s.by) : 0;
+    std::int64_t c[4] = {0, 0, 0, 0};
+    if (gouraud)
+      for (int ch = 0; ch < 4; ++ch) c[ch] = pc[ch].At(x0, y, s.bx, s.by);
+    std::uint8_t* sten = surface.stencil ? surface.stencil + std::size_t(y) * std::size_t(W) : nullptr;
+    std::uint32_t* depth = surface.depth ? surface.depth + std::size_t(y) * std::size_t(W) : nullptr;
+    for (int x = x0; x < x1; ++x) {
+      const std::int64_t cu = u, cv = vv, cq = qq, cz = z;
+      const std::int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3];
+      u += du;
+      vv += dv;
+      if (persp && textured) qq += pq.dx;
+      if (needDepth) z += pz.dx;
+      if (gouraud)
+        for (int ch = 0; ch < 4; ++ch) c[ch] += pc[ch].dx;
+      if (stencilTest && sten[x] < state.stencilRef) continue;
+      std::uint32_t zv = 0;
+      if (needDepth) {
+        zv = std::uint32_t(std::clamp<std::int64_t>(cz, 0, kFarDepth));
+        if (state.depthTest && zv > depth[x]) continue;
+      }
+      Color32 texel{255, 255, 255, 255};
+      if (textured) {
+        if (persp) {
+          if (cq <= 0) continue;
+          const double inv = 1.0 / double(cq);
+          texel = Sample(tex, std::llrint(double(cu) * inv * double(std::int64_t{1} << 30)),
+                         std::llrint(double(cv) * inv * double(std::int64_t{1} << 30)));
+        } else {
+          texel = Sample(tex, cu, cv);
+        }
+      }
+      const Color32 m =
+          gouraud ? Modulate(Color32{ClampColour(c0), ClampColour(c1), ClampColour(c2), ClampColour(c3)}, state.tint)
+                  : flat;
+      const Color32 out = Modulate(texel, m);
+      if (stencilWrite && out.a > 0) sten[x] = std::uint8_t(state.stencilWrite);
+      if (state.colorWrite) dst[x] = BlendPixel(out, dst[x]);
+      if (needDepth && state.depthWrite && out.a > 0) depth[x] = zv;
+    }
+  }
+}
+
+void PopStencil(const Surface& surface, PixelRect rect, std::uint8_t level, int rowBegin, int rowEnd) {
+  if (!surface.stencil || level == 0) return;
+  PixelRect r = PixelRect::Intersect(surface.bounds(), rect);
+  r.y0 = std::max(r.y0, rowBegin);
+  r.y1 = std::min(r.y1, rowEnd);
+  for (int y = r.y0; y < r.y1; ++y) {
+    std::uint8_t* row = surface.stencil + std::size_t(y) * std::size_t(surface.width);
+    for (int x = r.x0; x < r.x1; ++x)
+      if (row[x] == level) row[x] = std::uint8_t(level - 1);
+  }
+}
+
+void Clear(const Surface& surface, PixelRect rect, Color32 color, bool colour, bool depthAndStencil, int rowBegin,
+           int rowEnd) {
+  PixelRect r = PixelRect::Intersect(surface.bounds(), rect);
+  r.y0 = std::max(r.y0, rowBegin);
+  r.y1 = std::min(r.y1, rowEnd);
+  if (r.empty()) return;
+  const std::size_t W = std::size_t(surface.width), n = std::size_t(r.x1 - r.x0);
+  for (int y = r.y0; y < r.y1; ++y) {
+    const std::size_t at = std::size_t(y) * W + std::size_t(r.x0);
+    if (colour && surface.pixels) std::fill_n(surface.pixels + at, n, color);
+    if (depthAndStencil && surface.depth) std::fill_n(surface.depth + at, n, kFarDepth);
+    if (depthAndStencil && surface.stencil) std::memset(surface.stencil + at, 0, n);
+  }
+}
+
+}  // namespace engine::render
