@@ -1,7 +1,8 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "engine/Jobs.h"
 
 namespace engine::render {
 
@@ -80,16 +81,22 @@ void DrawList::ExecuteRows(const Surface& surface, int rowBegin, int rowEnd) con
 void DrawList::Execute(const Surface& surface, int bands) const {
   if (surface.height <= 0 || commands_.empty()) return;
   bands = std::clamp(bands, 1, surface.height);
-  for (int b = 0; b < bands; ++b) {
+  const auto band = [&](int b) {
     const int y0 = int(std::int64_t(surface.height) * b / bands);
     const int y1 = int(std::int64_t(surface.height) * (b + 1) / bands);
     ExecuteRows(surface, y0, y1);
+  };
+  if (bands == 1) {
+    band(0);
+    return;
   }
+  Jobs::ParallelFor(bands, 1, band);
 }
 
 int DefaultBands(int height) {
-  static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp(std::min(cores * 2, height / 16), 1, 64);
+  // A few bands per thread, so a band full of text does not hold the others up.
+  const int threads = Jobs::WorkerCount() + 1;
+  return std::clamp(std::min(threads * 3, height / 8), 1, 96);
 }
 
 }  // namespace engine::render

@@ -2,7 +2,7 @@
 // DrawList: a frame's (or a camera's) drawing, recorded in order and then run over the surface
 // in horizontal bands. Each band runs every command, touching only its own rows, so the bands
 // can run on any number of threads and the pixels do not depend on how many there are.
-// Recording is main thread only; Execute may spread the bands over workers.
+// Recording is main thread only; Execute spreads the bands over the engine's job workers.
 
 #include <cstdint>
 #include <vector>
@@ -46,8 +46,8 @@ class DrawList {
   std::vector<RasterVertex> vertices_;
 };
 
-// The number of bands a frame of `height` rows is split into on this machine: a fixed count,
-// so the split never depends on load.
+// The number of bands a frame of `height` rows is split into (a few per worker thread; the
+// pixels are the same for any count).
 int DefaultBands(int height);
 
 }  // namespace engine::render
