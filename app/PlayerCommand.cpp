@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/FirstScene.h"
@@ -27,6 +28,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/ReplaceFile.h"
+#include "engine/Screen.h"
+#include "engine/Texture2D.h"
 #include "engine/Time.h"
 #include "startup/AppConst.h"
 #include "startup/Main.h"
@@ -81,6 +85,7 @@ class Player {
   }
   void Configure();
   long Loop(engine::Engine& engine);
+  bool WriteCapture() const;
 
   const PlayerOptions& options_;
   std::optional<device::PhoneFile> phone_;
@@ -145,6 +150,22 @@ long Player::Loop(engine::Engine& engine) {
   return frames;
 }
 
+// The screen as the last frame left it, as a PNG (the screen is opaque: RGB).
+bool Player::WriteCapture() const {
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  engine::Texture2D shot(w, h, engine::TextureFormat::RGB24, "capture");
+  shot.ReadPixels(engine::Rect{0, 0, float(w), float(h)}, 0, 0);
+  const std::vector<std::uint8_t> png = shot.EncodeToPNG();
+  std::string error;
+  if (png.empty()) error = "the picture could not be encoded";
+  if (error.empty() && engine::ReplaceFile(options_.captureFile, png, error)) {
+    hostcore::Util::Log("hall: screen captured to " + options_.captureFile);
+    return true;
+  }
+  std::fprintf(stderr, "hall run: cannot write the capture %s: %s\n", options_.captureFile.c_str(), error.c_str());
+  return false;
+}
+
 int Player::Run() {
   // Declared first: the activity outlives the engine, whose shutdown destroys the bridge.
   InstalledActivity activity;
@@ -158,6 +179,7 @@ int Player::Run() {
                     engine::Application::persistentDataPath() + (options_.fixedStep ? ", fixed step" : ""));
 
   const long frames = Loop(engine);
+  const bool captured = options_.captureFile.empty() || WriteCapture();
   if (g_signal) {
     hostcore::Util::Log("hall: stopped by signal " + std::to_string(g_signal) + " after " + std::to_string(frames) +
                         " frames");
@@ -170,7 +192,7 @@ int Player::Run() {
     phone_->WriteRecord(*activity.activity);
     device::DevicePlugins::Uninstall();
   }
-  return 0;
+  return captured ? 0 : 1;
 }
 
 // Why the package folder cannot serve, or nothing when it can.

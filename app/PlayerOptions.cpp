@@ -43,7 +43,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, const std
       continue;
     }
     const bool takesValue =
-        arg == "--package" || arg == "--data" || arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--phone";
+        arg == "--package" || arg == "--data" || arg == "--frames" || arg == "--seconds" || arg == "--fps" || arg == "--phone" ||
+        arg == "--capture";
     if (!takesValue) return fail("unknown option: " + std::string(arg));
     if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
     const char* value = argv[++i];
@@ -56,6 +57,9 @@ std::optional<PlayerOptions> ParsePlayerOptions(int argc, char** argv, const std
     } else if (arg == "--phone") {
       if (!*value) return fail("--phone needs a file");
       o.phoneFile = value;
+    } else if (arg == "--capture") {
+      if (!*value) return fail("--capture needs a file");
+      o.captureFile = value;
     } else if (arg == "--frames") {
       if (!ParseLong(value, 0, n)) return fail("--frames needs a count >= 0");
       o.frames = n;

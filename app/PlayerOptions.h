@@ -11,6 +11,7 @@ struct PlayerOptions {
   std::optional<double> seconds;       // stop after this much unscaled game time
   std::optional<int> fps;              // initial target frame rate (default: the build's)
   std::string phoneFile;               // the phone stand-in's script ("" = built-in answers)
+  std::string captureFile;             // the last frame's screen as a PNG ("" = none)
   bool fixedStep = false;              // advance exactly 1/fps per frame, without sleeping
 };
 

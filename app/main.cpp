@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  hall run [--package DIR] [--data DIR] [--frames N] [--seconds S] [--fps N] [--fixed-step]\n"
-    "           [--phone FILE]\n"
+    "           [--phone FILE] [--capture FILE]\n"
     "      runs the client on a package folder (default: the demo package of the build)\n"
     "      --package DIR  streaming-assets (package) folder\n"
     "      --data DIR     writable root for Data/, UserData/ and outLog.txt (default ./hall-data)\n"
@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "      --fps N        target frame rate (default 30)\n"
     "      --fixed-step   advance exactly 1/fps per frame without sleeping (reproducible runs)\n"
     "      --phone FILE   the phone's answers, messages and record (JSON; see the README)\n"
+    "      --capture FILE after the last frame, the screen as a PNG\n"
     "  hall pack SRC_DIR OUT_FILE [--offset N] [--name-header]\n"
     "      writes an asset bundle from a folder\n"
     "      --offset N     N zero bytes in front (lobby bundles: 128)\n"

@@ -26,6 +26,7 @@ struct State {
   std::vector<std::uint8_t> stencil;
   std::vector<std::uint32_t> depth;
   DrawList list;
+  bool clearPending = true;
 };
 
 State& S() {
@@ -238,15 +239,17 @@ bool CameraSees(const Camera& cam, const Node& node) {
   return layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) != 0;
 }
 
-// One camera's drawing: its clear, then its canvases back to front by sorting.
+// One camera's drawing into a surface of its target: its clear, then its canvases back to
+// front by sorting.
 void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
   const PixelRect view = PixelRect::Intersect(surface, ViewportPixels(cam));
   if (view.empty()) return;
+  const bool toScreen = cam.targetTexture() == nullptr;
   switch (cam.clearFlags()) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
       Color bg = cam.backgroundColor();
-      bg.a = 1;  // the screen is opaque
+      if (toScreen) bg.a = 1;  // the screen is opaque
       list.Clear(view, Color32(bg), true, true);
       break;
     }
@@ -277,6 +280,36 @@ void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
     const bool perspective = !proj.ortho && it.canvas->renderMode() == RenderMode::WorldSpace;
     RecordCanvasDraws(list, view, CollectCanvasDraws({it.canvas}), proj, perspective);
   }
+}
+
+// The screen as a surface, with depth and stencil planes of its size.
+Surface ScreenSurface() {
+  State& s = S();
+  const int w = Screen::width(), h = Screen::height();
+  const std::size_t n = std::size_t(w) * std::size_t(h);
+  s.stencil.resize(n);
+  s.depth.resize(n);
+  return {w, h, Screen::drawBuffer(), s.depth.data(), s.stencil.data()};
+}
+
+void Run(const Surface& surface) {
+  State& s = S();
+  s.list.Execute(surface, s.bands > 0 ? s.bands : DefaultBands(surface.height));
+  s.list.Reset();
+}
+
+// The first draw of a frame clears the screen to the main camera's background.
+void ClearScreenOnce() {
+  State& s = S();
+  if (!s.clearPending) return;
+  s.clearPending = false;
+  Color bg = Color::black();
+  if (Camera* main = Camera::main()) bg = main->backgroundColor();
+  bg.a = 1;
+  const Surface screen = ScreenSurface();
+  s.list.Reset();
+  s.list.Clear(screen.bounds(), Color32(bg), true, true);
+  Run(screen);
 }
 
 }  // namespace
@@ -312,21 +345,16 @@ void FrameRenderer::RecordOverlay(DrawList& list, PixelRect screen, const std::v
   RecordCanvasDraws(list, screen, draws, Projector{}, false);
 }
 
-void FrameRenderer::DrawFrame() {
-  State& s = S();
-  const int w = Screen::width(), h = Screen::height();
-  const std::size_t n = std::size_t(w) * std::size_t(h);
-  s.stencil.resize(n);
-  s.depth.resize(n);
-  Surface screen{w, h, Screen::drawBuffer(), s.depth.data(), s.stencil.data()};
-  DrawList& list = s.list;
-  list.Reset();
-  Color bg = Color::black();
-  if (Camera* main = Camera::main()) bg = main->backgroundColor();
-  bg.a = 1;
-  list.Clear(screen.bounds(), Color32(bg), true, true);
-  for (Camera* cam : Camera::allCameras())
-    if (!cam->targetTexture()) RecordCamera(list, *cam, screen.bounds());
+void FrameRenderer::DrawCamera(Camera& camera) {
+  ClearScreenOnce();
+  if (camera.targetTexture()) return;  // render-texture pixels come with the effects layer
+  const Surface screen = ScreenSurface();
+  RecordCamera(S().list, camera, screen.bounds());
+  Run(screen);
+}
+
+void FrameRenderer::DrawScreen() {
+  ClearScreenOnce();
   std::vector<Canvas*> overlay;
   for (Canvas* c : Canvas::enabledCanvases()) {
     if (!c->isRootCanvas()) continue;
@@ -334,9 +362,17 @@ void FrameRenderer::DrawFrame() {
         (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera()))
       overlay.push_back(c);
   }
+  const Surface screen = ScreenSurface();
+  DrawList& list = S().list;
   list.Clear(screen.bounds(), {}, false, true);
   RecordOverlay(list, screen.bounds(), CollectCanvasDraws(overlay));
-  list.Execute(screen, s.bands > 0 ? s.bands : DefaultBands(h));
+  Run(screen);
+  S().clearPending = true;  // the next frame starts
+}
+
+void FrameRenderer::DrawFrame() {
+  for (Camera* cam : Camera::allCameras()) DrawCamera(*cam);
+  DrawScreen();
 }
 
 }  // namespace engine::render

@@ -26,7 +26,11 @@ struct CanvasDraw;
 
 class FrameRenderer {
  public:
-  // Draws the frame now into Screen's frame buffer.
+  // What the render phase calls: each camera's image, then what lies over them. The first
+  // of these in a frame clears the screen.
+  static void DrawCamera(Camera& camera);
+  static void DrawScreen();
+  // Every camera, then the screen (outside a frame: tools and tests).
   static void DrawFrame();
   // Rows per band and the band count used; for tests and benchmarks (0: the default).
   static void SetBands(int bands);
