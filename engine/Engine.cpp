@@ -15,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Video.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Blit.h"
 #include "engine/ui/RenderTexture.h"
@@ -39,6 +40,7 @@ void ResetFacades() {
   BlitLog::Clear();
   Physics::Reset();
   Physics2D::Reset();
+  render::FrameRenderer::Install();
 }
 }  // namespace
 

@@ -65,8 +65,6 @@ void Screen::SetPixel(int x, int y, Color32 c) {
   if (Inside(x, y)) state().pixels[Offset(x, y)] = c;
 }
 
-Color32* Screen::drawBuffer() { return state().pixels.data(); }
-
 void Screen::Fill(Color32 c) { std::fill(state().pixels.begin(), state().pixels.end(), c); }
 
 void Screen::Reset() { state() = State{}; }

@@ -48,8 +48,6 @@ class Screen {
   static Color32 GetPixel(int x, int y);  // clear black outside the screen
   static void SetPixel(int x, int y, Color32 c);  // ignored outside the screen
   static void Fill(Color32 c);
-  // The frame buffer for the frame's renderer to draw into (same layout as pixels()).
-  static Color32* drawBuffer();
 
   // ---- driven by Engine ----
   static void Reset();

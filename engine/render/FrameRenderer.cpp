@@ -14,6 +14,8 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RenderPhase.h"
+#include "engine/ui/RenderTexture.h"
 #include "engine/ui/SortingLayer.h"
 
 namespace engine::render {
@@ -25,6 +27,8 @@ struct State {
   std::unordered_set<std::int64_t> warned;  // objects already reported as empty
   std::vector<std::uint8_t> stencil;
   std::vector<std::uint32_t> depth;
+  std::vector<std::uint8_t> targetStencil;  // a render texture's planes, while a camera draws it
+  std::vector<std::uint32_t> targetDepth;
   DrawList list;
   bool clearPending = true;
 };
@@ -254,7 +258,10 @@ void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
       break;
     }
     case CameraClearFlags::Depth: list.Clear(view, {}, false, true); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Nothing:
+      // A render texture's depth and stencil live only while its camera draws.
+      if (!toScreen) list.Clear(view, {}, false, true);
+      break;
   }
   const Projector proj = Projector::For(cam);
   struct Item {
@@ -289,7 +296,7 @@ Surface ScreenSurface() {
   const std::size_t n = std::size_t(w) * std::size_t(h);
   s.stencil.resize(n);
   s.depth.resize(n);
-  return {w, h, Screen::drawBuffer(), s.depth.data(), s.stencil.data()};
+  return {w, h, Screen::drawPixels().data(), s.depth.data(), s.stencil.data()};
 }
 
 void Run(const Surface& surface) {
@@ -338,16 +345,44 @@ bool FrameRenderer::View(Texture* texture, TextureView& out) {
     out.bytesPerPixel = t2->bytesPerPixel();
     return true;
   }
-  return true;  // a kind without pixels here draws white
+  if (auto* rt = dynamic_cast<RenderTexture*>(texture)) {
+    out.data = reinterpret_cast<const std::uint8_t*>(rt->pixels().data());
+    out.width = rt->width();
+    out.height = rt->height();
+    out.bytesPerPixel = 4;
+    return true;
+  }
+  return true;  // a kind without pixels draws white
 }
 
 void FrameRenderer::RecordOverlay(DrawList& list, PixelRect screen, const std::vector<CanvasDraw>& draws) {
   RecordCanvasDraws(list, screen, draws, Projector{}, false);
 }
 
+void FrameRenderer::Install() {
+  S().clearPending = true;
+  S().list.Reset();
+  RenderPhase::SetCameraDraw([](Camera& camera) { DrawCamera(camera); });
+  RenderPhase::SetScreenDraw([] { DrawScreen(); });
+}
+
 void FrameRenderer::DrawCamera(Camera& camera) {
   ClearScreenOnce();
-  if (camera.targetTexture()) return;  // render-texture pixels come with the effects layer
+  if (RenderTexture* target = camera.targetTexture()) {
+    if (target->width() <= 0 || target->height() <= 0) {
+      WarnOnce(*target, "Render texture");
+      return;
+    }
+    State& s = S();
+    const std::size_t n = std::size_t(target->width()) * std::size_t(target->height());
+    s.targetStencil.resize(n);
+    s.targetDepth.resize(n);
+    const Surface surface{target->width(), target->height(), target->pixels().data(), s.targetDepth.data(),
+                          s.targetStencil.data()};
+    RecordCamera(s.list, camera, surface.bounds());
+    Run(surface);
+    return;
+  }
   const Surface screen = ScreenSurface();
   RecordCamera(S().list, camera, screen.bounds());
   Run(screen);

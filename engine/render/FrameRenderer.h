@@ -26,11 +26,14 @@ struct CanvasDraw;
 
 class FrameRenderer {
  public:
+  // Makes the render phase draw through this renderer, with a fresh frame state (each
+  // engine does it when made).
+  static void Install();
   // What the render phase calls: each camera's image, then what lies over them. The first
   // of these in a frame clears the screen.
   static void DrawCamera(Camera& camera);
   static void DrawScreen();
-  // Every camera, then the screen (outside a frame: tools and tests).
+  // Every camera, then the screen, without post-effects (benchmarks).
   static void DrawFrame();
   // Rows per band and the band count used; for tests and benchmarks (0: the default).
   static void SetBands(int bands);

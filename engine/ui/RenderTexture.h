@@ -1,5 +1,5 @@
 #pragma once
-// RenderTexture: a texture a camera renders into: size, depth-buffer bits, format, filter,
+// RenderTexture: a texture a camera renders into: size, depth-buffer bits, format, filter (Texture's),
 // samples and RGBA pixels (rows bottom to top, the layout of the screen's frame buffer), made
 // on first use. Temporary render textures come from a pool keyed by their description: a
 // released one is handed out again, one left unused for a while is freed at the render phase.
@@ -16,7 +16,6 @@
 namespace engine {
 
 enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, RGB565 = 4, Default = 7 };
-enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 
 class RenderTexture final : public Texture {
  public:
@@ -32,8 +31,6 @@ class RenderTexture final : public Texture {
   void SetSize(int width, int height);
   int depth() const { return depth_; }
   RenderTextureFormat format() const { return format_; }
-  FilterMode filterMode() const { return filter_; }
-  void SetFilterMode(FilterMode f) { filter_ = f; }
   // Samples per pixel: 1, 2, 4 or 8 (others become 1).
   int antiAliasing() const { return samples_; }
   void SetAntiAliasing(int samples);
@@ -83,7 +80,6 @@ class RenderTexture final : public Texture {
   int height_;
   int depth_;
   RenderTextureFormat format_;
-  FilterMode filter_ = FilterMode::Bilinear;
   int samples_ = 1;
   bool created_ = false;
   mutable std::vector<Color32> pixels_;

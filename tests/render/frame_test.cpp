@@ -17,8 +17,10 @@
 #include "engine/Screen.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "engine/render/FrameRenderer.h"
+#include "engine/Transform.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RenderTexture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -33,6 +35,7 @@ using engine::Color;
 using engine::Color32;
 using engine::Image;
 using engine::Node;
+using engine::Rect;
 using engine::Screen;
 using engine::Vector2;
 
@@ -61,10 +64,8 @@ class FrameTest : public ::testing::Test {
     return g;
   }
 
-  void Draw() {
-    eng.Step(1.0f / 60);
-    engine::render::FrameRenderer::DrawFrame();
-  }
+  // One frame: the engine draws it at its render phase.
+  void Draw() { eng.Step(1.0f / 60); }
 
   static Color32 At(int x, int y) { return Screen::GetPixel(x, y); }
 
@@ -174,6 +175,53 @@ TEST_F(FrameTest, ATextureOfZeroSizeIsSkippedWithOneWarning) {
   EXPECT_EQ(At(30, 30), kBlack);
   EXPECT_EQ(At(5, 5), kGreen);
   EXPECT_EQ(log.Count("Texture 'nothing' has zero size; not drawn"), 1);
+}
+
+TEST_F(FrameTest, ACameraDrawsIntoItsRenderTextureWhichARawImageThenShows) {
+  Node* camNode = Node::New("Eye");
+  camNode->transform()->SetPosition({0, 0, -10});
+  auto* cam = camNode->AddComponent<engine::Camera>();
+  cam->SetOrthographic(true);
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor(Color{0, 0, 1, 1});
+  auto target = engine::RenderTexture::New(32, 32);
+  cam->SetTargetTexture(target);
+  // A camera canvas as large as the texture, a red square over its middle half.
+  engine::Canvas* seen = NewCanvas("Seen");
+  seen->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  seen->SetWorldCamera(cam);
+  seen->SetPlaneDistance(5);
+  Image* square = Place(seen->node(), "Square", 8, 8, 16, 16, Color::red());
+  square->rectTransform()->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {16, 16});
+  // The screen shows the texture through a raw image at its own size.
+  engine::Canvas* shown = NewCanvas("Shown");
+  auto* raw = Place<engine::RawImage>(shown->node(), "View", 0, 0, 32, 32);
+  raw->SetTexture(target);
+  Draw();
+  EXPECT_EQ(target->GetPixel(16, 16), kRed);
+  EXPECT_EQ(target->GetPixel(2, 2), kBlue);
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(target->GetPixel(x, 10), x >= 8 && x < 24 ? kRed : kBlue) << x;
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(At(x, 10), target->GetPixel(x, 10)) << x;
+  EXPECT_EQ(At(40, 40), kBlack);  // no main camera: the screen starts black
+}
+
+TEST_F(FrameTest, CamerasClearTheirViewportsOverTheMainCamerasBackground) {
+  auto camera = [](const char* name, float depth, Rect rect, Color bg) {
+    Node* n = Node::New(name);
+    auto* c = n->AddComponent<engine::Camera>();
+    c->SetDepth(depth);
+    c->SetRect(rect);
+    c->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    c->SetBackgroundColor(bg);
+    return c;
+  };
+  engine::Camera* main = camera("Main", 0, {0.25f, 0, 0.25f, 1}, Color{0, 1, 0, 0});
+  main->node()->SetTag(engine::Camera::kMainTag);
+  camera("Right", 1, {0.5f, 0, 0.5f, 1}, Color::red());
+  Draw();
+  EXPECT_EQ(At(5, 20), kGreen);  // outside every viewport: the main camera's colour, opaque
+  EXPECT_EQ(At(20, 20), kGreen);
+  EXPECT_EQ(At(40, 20), kRed);
 }
 
 // A text line as the built-in face draws it, against the picture kept beside this test
