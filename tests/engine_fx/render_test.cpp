@@ -215,7 +215,7 @@ TEST_F(RenderTest, TwoHookChainIsWrittenBackToTheScreenBeforeEndOfFrame) {
 
 TEST_F(RenderTest, CameraWithoutEffectsTakesNoImageAndTargetTexturesGetTheirChain) {
   Node* plainNode = Node::New("Plain");
-  plainNode->AddComponent<Camera>();
+  plainNode->AddComponent<Camera>()->SetClearFlags(CameraClearFlags::Nothing);
   Frame();
   EXPECT_EQ(RenderTexture::poolFigures().inUse + RenderTexture::poolFigures().released, 0u);
 
@@ -224,6 +224,7 @@ TEST_F(RenderTest, CameraWithoutEffectsTakesNoImageAndTargetTexturesGetTheirChai
   Node* camNode = Node::New("Offscreen");
   auto* cam = camNode->AddComponent<Camera>();
   cam->SetTargetTexture(target);
+  cam->SetClearFlags(CameraClearFlags::Nothing);  // the texture keeps what it holds
   std::vector<int> order;
   auto* fx = camNode->AddComponent<Tint>();
   fx->add = 4;

@@ -10,6 +10,9 @@
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/android/AndroidSDKManager.h"
 #include "platform/android/CaptureScreenUtil.h"
 #include "platform/android/Client.h"
@@ -26,6 +29,15 @@ class PlatformTest : public HostFixture {
     HostFixture::TearDown();
   }
   std::shared_ptr<device::HostActivity> activity = std::make_shared<device::HostActivity>();
+  // A one-pixel image at (x, y) of the screen, drawn by the engine from the next frame on.
+  static engine::Image* Dot(int x, int y, engine::Color colour) {
+    engine::Node* canvas = engine::Node::New("Dot canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* dot = engine::Node::New("Dot", canvas)->AddComponent<engine::Image>();
+    dot->rectTransform()->Set({0, 0}, {0, 0}, {0, 0}, {float(x), float(y)}, {1, 1});
+    dot->SetColor(colour);
+    return dot;
+  }
 };
 
 TEST_F(PlatformTest, ClientInitWithoutBridgeOrNativeLayerWarnsAndGoesOn) {
@@ -61,14 +73,14 @@ TEST_F(PlatformTest, WithoutTheirComponentsClipboardAndCaptureWarnAndSkip) {
 
 TEST_F(PlatformTest, CaptureReadsTheScreenAtFrameEndAndCallsBackNextFrameThenWritesPng) {
   engine::Screen::SetResolution(4, 2, false);
-  engine::Screen::SetPixel(1, 0, engine::Color32(255, 0, 0));
+  engine::Image* dot = Dot(1, 0, engine::Color::red());
   engine::Node::New("capture")->AddComponent<hostcore::CaptureScreenUtil>();
   std::shared_ptr<engine::Texture2D> got;
   Util::CaptureScreenShot([&](std::shared_ptr<engine::Texture2D> t) { got = std::move(t); });
   Step();
   EXPECT_FALSE(got);
   EXPECT_FALSE(std::filesystem::exists(Util::captureScreenPath()));
-  engine::Screen::SetPixel(1, 0, engine::Color32(0, 255, 0));  // after the read-back: not seen
+  dot->SetColor(engine::Color::green());  // drawn after the read-back: not seen
   Step();
   ASSERT_TRUE(got);
   EXPECT_EQ(got->width(), 4);
@@ -93,7 +105,7 @@ TEST_F(PlatformTest, CaptureTakesTheScreenSizeOfTheFrameEnd) {
   std::shared_ptr<engine::Texture2D> got;
   Util::CaptureScreenShot([&](std::shared_ptr<engine::Texture2D> t) { got = std::move(t); });
   engine::Screen::SetResolution(6, 3, false);
-  engine::Screen::SetPixel(5, 2, engine::Color32(0, 0, 255));
+  Dot(5, 2, engine::Color::blue());
   Step(2);
   ASSERT_TRUE(got);
   EXPECT_EQ(got->width(), 6);
