@@ -5,6 +5,8 @@
 #include "platform/android/AndroidSDKManager.h"
 #include "platform/android/CaptureScreenUtil.h"
 #include "platform/ios/XcodeSDKManager.h"
+#include "platform/sdk/BuglyBeh.h"
+#include "platform/sdk/FirebaseManager.h"
 #include "script_host/LuaManager.h"
 #include "script_runtime/LuaState.h"
 #include "startup/FadeGraphic.h"
@@ -24,6 +26,8 @@ FirstScene FirstScene::Build() {
   s.main->AddComponent<hostcore::Main>();
   s.main->AddComponent<hostcore::AndroidSDKManager>();
   s.main->AddComponent<hostcore::CaptureScreenUtil>();
+  s.main->AddComponent<hostcore::FirebaseManager>();
+  s.main->AddComponent<hostcore::BuglyBeh>();
 
   // The Lua state is made and bound when this node wakes, after Main's; Main's first frame
   // then starts the game manager, which starts the scripts once the lobby is loaded.

@@ -24,6 +24,7 @@
 #include "device/HostActivity.h"
 #include "device/PhoneFile.h"
 #include "device/DevicePlugins.h"
+#include "engine/Uncaught.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -140,7 +141,12 @@ long Player::Loop(engine::Engine& engine) {
       dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
       last = now;
     }
-    engine.Step(static_cast<float>(dt));
+    try {
+      engine.Step(static_cast<float>(dt));
+    } catch (...) {
+      engine::Uncaught::Raise(std::current_exception());
+      throw;
+    }
     ++frames;
     if (!mainActive && hostcore::Main::Inst()) {
       mainActive = true;

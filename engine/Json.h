@@ -1,6 +1,7 @@
 #pragma once
-// A small JSON value with a reader and a writer, for the engine's side files (node templates,
-// scenes, materials, sprite sheets) and settings. Objects keep their members in text order.
+// A small JSON value with a reader and a writer: the one JSON library of the engine and the
+// host (side files, settings, the phone file, every JSON text scripts and SDKs pass). Objects
+// keep their members in text order.
 // A value is plain data: use it from one thread at a time.
 
 #include <cstddef>
@@ -35,6 +36,8 @@ class Json {
   // byte offset; nesting is capped so hostile input cannot exhaust the stack.
   static bool Parse(std::string_view text, Json& out, std::string& error);
   std::string Dump() const;
+  // The value as scripts and SDKs are handed it: a string itself, anything else its Dump.
+  std::string Text() const { return IsString() ? string_ : Dump(); }
 
   Type type() const { return type_; }
   bool IsNull() const { return type_ == Type::Null; }

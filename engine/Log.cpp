@@ -41,6 +41,7 @@ const char* LogLevelName(LogLevel level) {
     case LogLevel::Info: return "Info";
     case LogLevel::Warning: return "Warning";
     case LogLevel::Error: return "Error";
+    case LogLevel::Exception: return "Exception";
   }
   return "Info";
 }
@@ -48,6 +49,7 @@ const char* LogLevelName(LogLevel level) {
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Exception(std::string_view line) { Write(LogLevel::Exception, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
   if (t_delivering) return;

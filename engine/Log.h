@@ -12,9 +12,12 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Exception is an error that carries an exception's text ("Type: message"); whoever sorts
+// lines by level counts it among the errors.
+enum class LogLevel { Info, Warning, Error, Exception };
 
-const char* LogLevelName(LogLevel level);  // "Info", "Warning", "Error"
+const char* LogLevelName(LogLevel level);  // "Info", "Warning", "Error", "Exception"
+inline bool IsErrorLevel(LogLevel level) { return level == LogLevel::Error || level == LogLevel::Exception; }
 
 class Log {
  public:
@@ -26,6 +29,7 @@ class Log {
   static void Info(std::string_view line);     // Safe to call from any thread.
   static void Warning(std::string_view line);  // Safe to call from any thread.
   static void Error(std::string_view line);    // Safe to call from any thread.
+  static void Exception(std::string_view line);  // Safe to call from any thread.
   static void Write(LogLevel level, std::string_view line);  // Safe to call from any thread.
 
   // Safe to call from any thread. Answers a token, never 0.

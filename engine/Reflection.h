@@ -161,6 +161,26 @@ struct FieldCodec<std::string> {
   static Json To(const std::string& v) { return Json(v); }
 };
 
+template <>
+struct FieldCodec<std::vector<std::string>> {
+  // An array of strings, all or nothing.
+  static bool From(const Json& j, std::vector<std::string>& v, const AssetResolver&) {
+    if (!j.IsArray()) return false;
+    std::vector<std::string> out;
+    for (const Json& item : j.items()) {
+      if (!item.IsString()) return false;
+      out.push_back(item.AsString());
+    }
+    v = std::move(out);
+    return true;
+  }
+  static Json To(const std::vector<std::string>& v) {
+    Json a = Json::Array();
+    for (const auto& s : v) a.Push(Json(s));
+    return a;
+  }
+};
+
 // Reads an array of `min` to `max` numbers into `out`; missing trailing ones keep their value.
 bool ReadNumbers(const Json& j, size_t min, size_t max, float* out);
 Json WriteNumbers(std::initializer_list<float> values);

@@ -353,6 +353,14 @@ std::string TransferCore::CheckUrl(const std::string& text) {
   return "";
 }
 
+bool TransferCore::IsAbsoluteUrl(const std::string& text) {
+  GlobalSetUp();
+  const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
+  // Without a default scheme the parser refuses a relative reference.
+  return url && !text.empty() && text.find('\0') == std::string::npos &&
+         curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+}
+
 TransferCore::Id TransferCore::Start(TransferRequest request, std::shared_ptr<TransferSink> sink) {
   return TheWorker().Start(std::move(request), std::move(sink));
 }

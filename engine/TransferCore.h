@@ -80,6 +80,8 @@ class TransferCore {
   static void GlobalSetUp();
   // "" for an http or https URL the library can parse, else the reason. Any thread.
   static std::string CheckUrl(const std::string& url);
+  // True for a URL of any scheme that the library's parser takes as absolute. Any thread.
+  static bool IsAbsoluteUrl(const std::string& url);
   // Queues the transfer on the worker. A URL that CheckUrl refuses ends it at once (Failed,
   // on the worker). Safe to call from any thread.
   static Id Start(TransferRequest request, std::shared_ptr<TransferSink> sink);

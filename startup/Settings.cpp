@@ -11,6 +11,9 @@
 #include "engine/Log.h"
 #include "engine/TlsTrust.h"
 #include "platform/android/AndroidSDKManager.h"
+#include "platform/sdk/AIHelpUtil.h"
+#include "platform/sdk/BaiduUtil.h"
+#include "platform/sdk/FirebaseUtil.h"
 #include "script_host/LuaManager.h"
 #include "startup/EncryptionFile.h"
 #include "startup/Main.h"
@@ -72,19 +75,48 @@ bool ApplySocialPageUrl(const engine::Json& v, const std::filesystem::path&) {
   return true;
 }
 
+bool NonEmptyText(const engine::Json& v, std::string& into) {
+  if (!v.IsString() || v.AsString().empty()) return false;
+  into = v.AsString();
+  return true;
+}
+
+bool ApplyDynamicLinkPrefix(const engine::Json& v, const std::filesystem::path&) {
+  return v.IsString() && Util::CheckHttpUrl(v.AsString()) && NonEmptyText(v, FirebaseUtil::defaultLinkPrefix);
+}
+bool ApplySupportAppKey(const engine::Json& v, const std::filesystem::path&) { return NonEmptyText(v, AIHelpUtil::AppKey); }
+bool ApplySupportDomain(const engine::Json& v, const std::filesystem::path&) { return NonEmptyText(v, AIHelpUtil::Domain); }
+bool ApplySupportAppId(const engine::Json& v, const std::filesystem::path&) { return NonEmptyText(v, AIHelpUtil::AppId); }
+bool ApplyMapApiKey(const engine::Json& v, const std::filesystem::path&) { return NonEmptyText(v, BaiduUtil::defaultKey); }
+bool ApplyMapApiBase(const engine::Json& v, const std::filesystem::path&) {
+  return v.IsString() && Util::CheckHttpUrl(v.AsString()) && NonEmptyText(v, BaiduUtil::apiBase);
+}
+bool ApplyMapQueryTimeout(const engine::Json& v, const std::filesystem::path&) {
+  if (!v.IsNumber() || !(v.AsNumber() > 0) || v.AsNumber() > 3600) return false;
+  BaiduUtil::queryTimeoutSeconds = v.AsNumber();
+  return true;
+}
+
 struct Key {
   std::string_view name;
   std::string_view expected;  // for the warning: what a valid value looks like
   bool (*apply)(const engine::Json&, const std::filesystem::path& folder);
 };
 
-constexpr std::array<Key, 6> kKeys{{
+constexpr std::array<Key, 13> kKeys{{
     {"accountKey", "a non-empty string", &ApplyAccountKey},
     {"bundleHeaderKey", "a non-empty string", &ApplyBundleHeaderKey},
     {"gzipOutputLimit", "a whole number of bytes above 0", &ApplyGZipOutputLimit},
     {"allowBytecode", "true or false", &ApplyAllowBytecode},
     {"tlsCaFile", "a non-empty path", &ApplyTlsCaFile},
     {"socialPageUrl", "a non-empty address", &ApplySocialPageUrl},
+    {"dynamicLinkPrefix", "an http or https address", &ApplyDynamicLinkPrefix},
+    {"supportAppKey", "a non-empty string", &ApplySupportAppKey},
+    {"supportDomain", "a non-empty string", &ApplySupportDomain},
+    {"supportAppId", "a non-empty string", &ApplySupportAppId},
+    {"mapApiKey", "a non-empty string", &ApplyMapApiKey},
+    {"mapApiBase", "an http or https address", &ApplyMapApiBase},
+    {"mapQueryTimeout", "a number of seconds above 0, at most 3600", &ApplyMapQueryTimeout},
 }};
 
 const Key* FindKey(std::string_view name) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Uncaught.h"
 #include "engine/Routine.h"
 #include "engine/TransferCore.h"
 #include "script_host/MessageCenter.h"
@@ -154,10 +155,9 @@ engine::Routine DoRoutine(ThreadCallFunc doFunc, ThreadCallFunc onComplete) {
     try {
       if (w->doFunc) w->doFunc();
       w->isComplete.store(true);
-    } catch (const std::exception& e) {
-      Util::LogException(e);
-      w->failed.store(true);
     } catch (...) {
+      // Announced first, so a crash reporter sees it before the log line.
+      engine::Uncaught::Raise(std::current_exception());
       Util::LogException(std::current_exception());
       w->failed.store(true);
     }

@@ -11,6 +11,10 @@
 #include "platform/DeviceBattery.h"
 #include "platform/android/AndroidNative.h"
 #include "platform/NativeText.h"
+#include "platform/sdk/FirebaseManager.h"
+#include "platform/sdk/GooglePlayUtil.h"
+#include "platform/sdk/OppoUtil.h"
+#include "platform/sdk/PayManagement.h"
 #include "script_host/NotificationToLua.h"
 #include "startup/Base64Codec.h"
 
@@ -36,7 +40,14 @@ void DeclareReceivers() {
       .Message("OnAndroidUrlFocusCallBack", &TextReceiverOf<A, &A::OnAndroidUrlFocusCallBack>::Call)
       .Message("OnClickFloatActionButton", &TextReceiverOf<A, &A::OnClickFloatActionButton>::Call)
       .Message("KeyboardBecameVisible", &TextReceiverOf<A, &A::KeyboardBecameVisible>::Call)
-      .Message("KeyboardBecameHidden", &TextReceiverOf<A, &A::KeyboardBecameHidden>::Call);
+      .Message("KeyboardBecameHidden", &TextReceiverOf<A, &A::KeyboardBecameHidden>::Call)
+      .Message("OnAndroidPayRespone", &TextReceiverOf<A, &A::OnAndroidPayRespone>::Call)
+      .Message("OnAndroidConsumeRespone", &TextReceiverOf<A, &A::OnAndroidConsumeRespone>::Call)
+      .Message("OnGoogleSignInRespone", &TextReceiverOf<A, &A::OnGoogleSignInRespone>::Call)
+      .Message("OnFirebaseTokenRsp", &TextReceiverOf<A, &A::OnFirebaseTokenRsp>::Call)
+      .Message("OnFirebaseMsgReceived", &TextReceiverOf<A, &A::OnFirebaseMsgReceived>::Call)
+      .Message("OnOppoLoginCallback", &TextReceiverOf<A, &A::OnOppoLoginCallback>::Call)
+      .Message("OnOppoPayCallback", &TextReceiverOf<A, &A::OnOppoPayCallback>::Call);
 }
 
 }  // namespace
@@ -293,6 +304,40 @@ void AndroidSDKManager::KeyboardBecameVisible(const std::optional<std::string>& 
 
 void AndroidSDKManager::KeyboardBecameHidden(const std::optional<std::string>& text) {
   NotificationToLua::Raise(NotificationToLua::OnKeyboardBecameHidden, text.value_or(""));
+}
+
+void AndroidSDKManager::OnAndroidPayRespone(const std::optional<std::string>& text) {
+  PayManagement::OnPayResponse(text.value_or(""));
+}
+
+void AndroidSDKManager::OnAndroidConsumeRespone(const std::optional<std::string>& text) {
+  PayManagement::OnConsumeResponse(text.value_or(""));
+}
+
+void AndroidSDKManager::OnGoogleSignInRespone(const std::optional<std::string>& text) {
+  GooglePlayUtil::SignInCallback(text.value_or(""));
+}
+
+void AndroidSDKManager::OnFirebaseTokenRsp(const std::optional<std::string>& text) {
+  FirebaseManager::OnFirebaseTokenRsp(text.value_or(""));
+}
+
+void AndroidSDKManager::OnFirebaseMsgReceived(const std::optional<std::string>& text) {
+  FirebaseManager::OnMsgReceived(text.value_or(""));
+}
+
+void AndroidSDKManager::OnOppoLoginCallback(const std::optional<std::string>& text) {
+  OppoUtil::OnLoginCallback(text.value_or(""));
+}
+
+void AndroidSDKManager::OnOppoPayCallback(const std::optional<std::string>& text) {
+  OppoUtil::OnPayCallback(text.value_or(""));
+  StartRoutine(RedrawNextFrame());
+}
+
+engine::Routine AndroidSDKManager::RedrawNextFrame() {
+  co_await engine::NextFrame{};
+  OnRedrawAndroidView();
 }
 
 }  // namespace hostcore

@@ -113,6 +113,15 @@ class AndroidSDKManager : public engine::Behaviour {
   void OnClickFloatActionButton(const std::optional<std::string>& text);
   void KeyboardBecameVisible(const std::optional<std::string>& text);
   void KeyboardBecameHidden(const std::optional<std::string>& text);
+  // Handed to the SDK bridges (platform/sdk/).
+  void OnAndroidPayRespone(const std::optional<std::string>& text);
+  void OnAndroidConsumeRespone(const std::optional<std::string>& text);
+  void OnGoogleSignInRespone(const std::optional<std::string>& text);
+  void OnFirebaseTokenRsp(const std::optional<std::string>& text);
+  void OnFirebaseMsgReceived(const std::optional<std::string>& text);
+  void OnOppoLoginCallback(const std::optional<std::string>& text);
+  // Then the redraw routine: the view is redrawn on the next frame.
+  void OnOppoPayCallback(const std::optional<std::string>& text);
 
  protected:
   void Awake() override;
@@ -120,6 +129,7 @@ class AndroidSDKManager : public engine::Behaviour {
 
  private:
   engine::Routine AskForPermissions();
+  engine::Routine RedrawNextFrame();
   device::JavaValue Call(const char* operation, const char* method, device::JavaArgs args,
                          device::JavaValue::Kind result);
   void CallVoid(const char* operation, const char* method, device::JavaArgs args = {});

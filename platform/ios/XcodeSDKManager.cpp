@@ -8,6 +8,7 @@
 #include "engine/Reflection.h"
 #include "platform/DeviceBattery.h"
 #include "platform/NativeText.h"
+#include "platform/sdk/PayManagement.h"
 #include "platform/ios/AppleUtil.h"
 #include "script_host/NotificationToLua.h"
 #include "startup/Base64Codec.h"
@@ -26,7 +27,9 @@ void DeclareReceivers() {
       .Message("iOSAppsFlyerInstallCallBack", &TextReceiverOf<X, &X::iOSAppsFlyerInstallCallBack>::Call)
       .Message("iOSGetUserDidTakeScreenshot", &TextReceiverOf<X, &X::iOSGetUserDidTakeScreenshot>::Call)
       .Message("iOSGetUploadedImageCallBack", &TextReceiverOf<X, &X::iOSGetUploadedImageCallBack>::Call)
-      .Message("IOSLoginCallBack", &TextReceiverOf<X, &X::IOSLoginCallBack>::Call);
+      .Message("IOSLoginCallBack", &TextReceiverOf<X, &X::IOSLoginCallBack>::Call)
+      .Message("PlayerBuySuecess", &TextReceiverOf<X, &X::PlayerBuySuecess>::Call)
+      .Message("IOSPurchesFailed", &TextReceiverOf<X, &X::IOSPurchesFailed>::Call);
 }
 
 }  // namespace
@@ -113,6 +116,16 @@ void XcodeSDKManager::iOSGetUploadedImageCallBack(const std::optional<std::strin
 
 void XcodeSDKManager::IOSLoginCallBack(const std::optional<std::string>& text) {
   AppleUtil::LoginCallBack(text.value_or(""));
+}
+
+void XcodeSDKManager::PlayerBuySuecess(const std::optional<std::string>& text) {
+  engine::Log::Error("--------------------支付成功回调");
+  PayManagement::OnIosPayResponse(text.value_or(""), "Success");
+}
+
+void XcodeSDKManager::IOSPurchesFailed(const std::optional<std::string>& text) {
+  engine::Log::Error("--------------------支付失败回调:" + text.value_or(""));
+  PayManagement::OnIosPayResponse(text.value_or(""), "Failed");
 }
 
 }  // namespace hostcore

@@ -40,6 +40,8 @@ class XcodeSDKManager : public engine::Behaviour {
   void iOSGetUserDidTakeScreenshot(const std::optional<std::string>& text);
   void iOSGetUploadedImageCallBack(const std::optional<std::string>& text);
   void IOSLoginCallBack(const std::optional<std::string>& text);
+  void PlayerBuySuecess(const std::optional<std::string>& text);
+  void IOSPurchesFailed(const std::optional<std::string>& text);
 
   // The uploaded-image text: Base64, "#", a decimal image type. Nothing when it does not
   // split, decode or parse (the failure in `error`).

@@ -10,9 +10,6 @@ namespace hostcore {
 
 namespace {
 
-// A value's text form: a string itself, anything else its compact JSON text.
-std::string TextOf(const engine::Json& v) { return v.IsString() ? v.AsString() : v.Dump(); }
-
 engine::Json Describe(const char* operation, const std::string& jsonStr) {
   engine::Json doc;
   std::string error;
@@ -24,12 +21,12 @@ engine::Json Describe(const char* operation, const std::string& jsonStr) {
 
 void Open(const char* operation, const engine::Json& doc, device::SharePlugin::Request request,
           script::LuaFunction callback) {
-  if (doc.Has("title")) request.title = TextOf(doc["title"]);
+  if (doc.Has("title")) request.title = doc["title"].Text();
   for (const engine::Json& t : doc["target"].items()) {
     if (!t.Has("packageName") || !t.Has("className"))
       throw std::invalid_argument(std::string("NativeShareUtil.") + operation +
                                   ": a target needs \"packageName\" and \"className\"");
-    request.targets.emplace_back(TextOf(t["packageName"]), TextOf(t["className"]));
+    request.targets.emplace_back(t["packageName"].Text(), t["className"].Text());
   }
   request.completion = [callback = std::move(callback)](int result, const std::string& app) {
     engine::Log::Info("NativeShareUtil: share result " + std::to_string(result) + ", app " + app);
@@ -50,7 +47,7 @@ std::string NativeShareUtil::FileName(const std::string& requested) {
 void NativeShareUtil::ShareText(const std::string& jsonStr, script::LuaFunction callback) {
   const engine::Json doc = Describe("ShareText", jsonStr);
   device::SharePlugin::Request request;
-  request.text = doc.Has("text") ? TextOf(doc["text"]) : std::string();
+  request.text = doc.Has("text") ? doc["text"].Text() : std::string();
   Open("ShareText", doc, std::move(request), std::move(callback));
 }
 
@@ -60,7 +57,7 @@ void NativeShareUtil::ShareTexture(engine::Texture2D* texture, const std::string
   if (!texture) throw std::invalid_argument("NativeShareUtil.ShareTexture: no texture");
   device::SharePlugin::Request request;
   // The plug-in writes a file under this name: it must not name a folder or climb out.
-  const std::string name = FileName(doc.Has("createdFileName") ? TextOf(doc["createdFileName"]) : "Image.png");
+  const std::string name = FileName(doc.Has("createdFileName") ? doc["createdFileName"].Text() : "Image.png");
   request.files.push_back({name, texture->EncodeToPNG()});
   Open("ShareTexture", doc, std::move(request), std::move(callback));
 }

@@ -20,7 +20,8 @@ std::vector<std::string> LogCapture::Texts(engine::LogLevel level) const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> out;
   for (const auto& line : lines_)
-    if (line.level == level) out.push_back(line.text);
+    if (line.level == level || (level == engine::LogLevel::Error && engine::IsErrorLevel(line.level)))
+      out.push_back(line.text);
   return out;
 }
 

@@ -24,7 +24,7 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<LoggedLine> Lines() const;
-  // The texts of the lines of one level, in order.
+  // The texts of the lines of one level, in order; Error takes the Exception lines too.
   std::vector<std::string> Texts(engine::LogLevel level) const;
   // Lines holding `part`, of any level.
   int Count(std::string_view part) const;
