@@ -114,11 +114,11 @@ void AIHelpUtil::SetNetworkCheckHostAddress(const std::string& hostAddress) {
 void AIHelpUtil::OnNetworkCheckResult(const std::string& netLog) { engine::Log::Info("OnNetworkCheckResult:" + netLog); }
 
 void AIHelpUtil::SetUploadLogPath(const std::string& path) {
-  // IsWritablePath logs the refusal; a folder is no log file either.
+  // IsWritablePath logs the refusal as an error line; a folder is no log file either.
   if (!Util::IsWritablePath(path, "AIHelpUtil.SetUploadLogPath")) return;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    engine::Log::Error("AIHelpUtil.SetUploadLogPath: " + path + " is a folder, not a file");
+    Util::LogError("AIHelpUtil.SetUploadLogPath: " + path + " is a folder, not a file");
     return;
   }
   Sdk::Get().SetUploadLogPath(path);

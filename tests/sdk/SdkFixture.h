@@ -37,6 +37,7 @@ class SdkFixture : public PhoneFixture {
     hostcore::BuglyAgent::Reset();
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     Step();  // Main's first frame: the bridge takes the activity
+    log_->Clear();
   }
   void TearDown() override {
     hostcore::BuglyAgent::Reset();
