@@ -11,7 +11,7 @@ namespace {
 struct Entry {
   Uncaught::Token token;
   Uncaught::Handler fn;
-  std::mutex mutex;     // serialises calls; Unsubscribe waits on it
+  std::recursive_mutex mutex;  // serialises calls (a handler may raise again); Unsubscribe waits on it
   bool active = true;   // guarded by mutex
 };
 

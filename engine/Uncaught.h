@@ -1,7 +1,8 @@
 #pragma once
 // Uncaught: where an exception that ended a host thread's work, or escaped Engine::Step into
 // the player, is announced before the owner of that thread logs or rethrows it. Subscribers
-// run on the raising thread, one call at a time per subscriber; an exception a subscriber
+// run on the raising thread, one call at a time per subscriber (a handler that raises again
+// reaches the handlers on the same thread); an exception a subscriber
 // throws is swallowed. Every method is safe to call from any thread.
 
 #include <cstdint>

@@ -1,0 +1,205 @@
+// Crash reports: the start-up's calls, captured log lines, classification, stack cleaning,
+// script reports, reports from a worker and the reporting guard, against the agent class's
+// stand-in.
+
+#include <thread>
+
+#include "SdkFixture.h"
+#include "engine/Uncaught.h"
+#include "engine/Version.h"
+#include "platform/sdk/BuglyBeh.h"
+
+namespace {
+
+using hostcore::BuglyAgent;
+using Severity = BuglyAgent::LogSeverity;
+
+std::vector<device::SdkCall> Posts() { return device::SdkRecord::Of("crash", "postException"); }
+
+std::string Methods() {
+  std::string s;
+  for (const auto& c : device::SdkRecord::Of("crash")) s += c.method + ";";
+  return s;
+}
+
+class CrashReportTest : public SdkFixture {
+ protected:
+  void StartAgent(std::vector<std::string> exclusions = {}) {
+    engine::Node* node = engine::Node::New("Bugly");
+    node->AddComponent<hostcore::BuglyBeh>()->ExIncludeException = std::move(exclusions);
+    Step();
+  }
+  // The last report as "name|reason|quit" and its stack.
+  std::string LastPost(std::string* stack = nullptr) {
+    const auto posts = Posts();
+    if (posts.empty()) return "(none)";
+    const auto& a = posts.back().args;
+    if (stack) *stack = a[3].AsString();
+    return std::to_string(a[0].AsInt()) + "|" + a[1].AsString() + "|" + a[2].AsString() + "|" +
+           (a[4].AsBool() ? "quit" : "stay");
+  }
+};
+
+TEST_F(CrashReportTest, TheStartMakesItsCallsInOrder) {
+  StartAgent();
+  EXPECT_EQ(Methods(), "setGameType;setSdkPackageName;setLogEnable;initCrashReport;setSdkConfig;");
+  const auto init = device::SdkRecord::Of("crash", "initCrashReport").at(0).args;
+  EXPECT_EQ(init[0].AsString(), hostcore::AppInfo::BuglyAppId);
+  EXPECT_EQ(init[1].AsString(), hostcore::AppInfo::centerName);
+  EXPECT_EQ(init[2].AsString(), "1.5");
+  EXPECT_EQ(init[3].AsString(), hostcore::AppInfo::GameName);
+  EXPECT_EQ(init[4].AsLong(), 0);
+  EXPECT_EQ(device::SdkRecord::Of("crash", "setSdkConfig").at(0).args[1].AsString(), engine::kEngineVersion);
+  EXPECT_FALSE(device::SdkRecord::Of("crash", "setLogEnable").at(0).args[0].AsBool());
+  EXPECT_EQ(Logged("Bugly inited..."), 1);
+  EXPECT_EQ(BuglyAgent::GameProjectName(), "RiraZadura");
+}
+
+TEST_F(CrashReportTest, ErrorAndExceptionLinesAreReportedOthersAreNot) {
+  StartAgent({"Excluded"});
+  engine::Log::Warning("just a warning");
+  engine::Log::Info("just a line");
+  EXPECT_TRUE(Posts().empty());
+
+  engine::Log::Error("coins went negative");
+  std::string stack;
+  EXPECT_EQ(LastPost(&stack), std::string("4|") + engine::kEngineShortName + "LogError|coins went negative|stay");
+  EXPECT_EQ(stack.rfind("RiraZadura\n", 0), 0u);
+  EXPECT_GT(stack.size(), std::string("RiraZadura\n").size());  // the current stack, cleaned
+
+  struct Row {
+    engine::LogLevel level;
+    const char* line;
+    const char* post;  // "" when dropped
+  };
+  const std::string shortName = engine::kEngineShortName;
+  const std::vector<Row> rows = {
+      {engine::LogLevel::Exception, "FooException: bar\nmore", "4|FooException|bar\nmore|stay"},
+      {engine::LogLevel::Exception, "Foo: bar", ""},  // no "Exception" in it: the fallback name
+      {engine::LogLevel::Exception, "Excluded: gone", ""},
+      {engine::LogLevel::Exception, "MyExcludedException: kept", "4|MyExcludedException|kept|stay"},
+      {engine::LogLevel::Error, "Unhandled Exception: System.IO.IOException: disk full at A.B () at C.D:E ()",
+       "4|IOException|disk full|stay"},
+      {engine::LogLevel::Error, "Unhandled Exception: .Odd: detail", "4|.Odd|detail|stay"},
+  };
+  for (const Row& row : rows) {
+    const std::size_t before = Posts().size();
+    engine::Log::Write(row.level, row.line);
+    if (std::string(row.line) == "Excluded: gone") {
+      EXPECT_EQ(Posts().size(), before + 1);  // "Excluded: gone" has no "Exception": fallback name, kept
+      continue;
+    }
+    if (*row.post) EXPECT_EQ(LastPost(), row.post) << row.line;
+    else EXPECT_EQ(LastPost(), "4|" + shortName + "LogException|" + row.line + "|stay") << row.line;
+  }
+  engine::Log::Error("Unhandled Exception: System.IO.IOException: disk full at A.B () at C.D:E () in <filename unknown>:0");
+  LastPost(&stack);
+  EXPECT_NE(stack.find("\nA.B ()\nC.D.E ()\n"), std::string::npos) << stack;
+  BuglyAgent::ReportException("Excluded", "m", "s");
+  EXPECT_EQ(LastPost().find("Excluded|"), std::string::npos);
+}
+
+TEST_F(CrashReportTest, LuaScriptTracebacksBecomeStackLines) {
+  const auto c = BuglyAgent::Classify(
+      Severity::LogError,
+      "Unhandled Exception: LuaInterface.LuaScriptException: main.lua:3: boom stack traceback: [C]: in ? [string]: x",
+      "given");
+  EXPECT_EQ(c.type, "LuaScriptException");
+  EXPECT_EQ(c.reason, "main.lua:3: boom ");
+  EXPECT_EQ(c.stack, "given\n[C]: in ? \n[string]: x");
+}
+
+TEST_F(CrashReportTest, StackCleaningKeepsPositionsAndDropsNoise) {
+  struct Row {
+    const char* in;
+    const char* out;
+  };
+  const std::vector<Row> rows = {
+      {"Game.Hall:Open () (at C:/Work/Proj/Assets/Scripts/Hall.cs:12)", "Game.Hall.Open () (at /Assets/Scripts/Hall.cs:12)\n"},
+      {"  Ünï:Code (AT x/ASSETS/y.cs:1)", "Ünï.Code (at /ASSETS/y.cs:1)\n"},
+      {"BuglyAgent.Report ()\nSystem.Collections.Generic.List.Add ()\nShimEnumerator.Next\nA..ctor ()\n \n\tKeep:Me\t",
+       "Keep.Me\n"},
+      {"(at /assets/x.cs:1)", "(at /assets/x.cs.1)\n"},
+      {"", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(BuglyAgent::CleanStack(row.in), row.out) << row.in;
+}
+
+TEST_F(CrashReportTest, ScriptReportsUseTheGivenNameAndTheCurrentStackWhenNoneIsGiven) {
+  StartAgent();
+  Run("BuglyUtil.ReportException('MyName', 'OtherException: inner', '')");
+  std::string stack;
+  EXPECT_EQ(LastPost(&stack), "4|MyName|inner|stay");
+  EXPECT_EQ(stack.rfind("RiraZadura\n", 0), 0u);
+  EXPECT_GT(stack.size(), 12u);
+  Run("BuglyUtil.ReportException('', 'OtherException: inner', 'Frame:One\\nBuglyX')");
+  EXPECT_EQ(LastPost(&stack), "4|OtherException|inner|stay");
+  EXPECT_EQ(stack, "RiraZadura\nFrame.One\n");
+  Run("BuglyUtil.SetUserId('u9') BuglyUtil.SetScene(7) BuglyUtil.SetGameProjectName('P2')");
+  EXPECT_EQ(device::SdkRecord::Of("crash", "setUserId").at(0).args[0].AsString(), "u9");
+  EXPECT_EQ(device::SdkRecord::Of("crash", "setUserSceneTag").at(0).args[0].AsInt(), 7);
+  EXPECT_EQ(BuglyAgent::GameProjectName(), "P2");
+  // A failing agent call is swallowed: the report still goes out.
+  device::CrashReportAgent::SetThrow("printLog", true);
+  Run("BuglyUtil.ReportException('N', 'm', 's')");
+  EXPECT_EQ(LastPost(), "4|N|m|stay");
+}
+
+TEST_F(CrashReportTest, BeforeTheStartSettersDoNothingAndAnEmptyAppIdInstallsOnlyTheHooks) {
+  BuglyAgent::SetGameProjectName("Early");
+  BuglyAgent::SetUserId("u");
+  BuglyAgent::SetScene(3);
+  BuglyAgent::ReportException("N", "m", "s");
+  engine::Log::Error("not yet");
+  EXPECT_EQ(Methods(), "");
+  BuglyAgent::InitWithAppId("");
+  EXPECT_FALSE(BuglyAgent::IsInitialized());
+  BuglyAgent::EnableExceptionHandler();
+  EXPECT_TRUE(BuglyAgent::IsInitialized());
+  engine::Log::Error("now");
+  std::string stack;
+  EXPECT_EQ(LastPost(&stack), std::string("4|") + engine::kEngineShortName + "LogError|now|stay");
+  EXPECT_EQ(stack.rfind("unkonw\n", 0), 0u);
+  EXPECT_TRUE(device::SdkRecord::Of("crash", "initCrashReport").empty());
+}
+
+TEST_F(CrashReportTest, UncaughtBaseExceptionsFromAWorkerAreReportedOnThatThread) {
+  StartAgent();
+  std::thread::id worker;
+  std::thread t([&] {
+    worker = std::this_thread::get_id();
+    engine::Uncaught::Raise(std::make_exception_ptr(std::runtime_error("derived: ignored")));
+    engine::Uncaught::Raise(std::make_exception_ptr(std::exception()));
+  });
+  t.join();
+  const auto posts = Posts();
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].args[1].AsString(), "exception");
+  EXPECT_EQ(posts[0].thread, worker);
+  BuglyAgent::SetAutoQuitApplicationAfterReport(true);
+  engine::Uncaught::Raise(std::make_exception_ptr(std::exception()));
+  EXPECT_EQ(LastPost().substr(LastPost().size() - 4), "quit");
+  engine::Log::Error("after a quitting report nothing more is handled");
+  EXPECT_EQ(Posts().size(), 2u);
+}
+
+TEST_F(CrashReportTest, WhatAReportCausesOnItsOwnThreadIsNotReportedAgain) {
+  StartAgent();
+  using K = device::JavaValue::Kind;
+  // An agent that logs an error and raises while it posts.
+  device::JavaClass::Find(device::kCrashAgentClass)
+      ->statics()
+      .Declare("postException", {K::Int, K::String, K::String, K::String, K::Bool}, K::None,
+               [](const device::JavaArgs& args) -> device::JavaValue {
+                 device::SdkRecord::Add("crash", "postException", args);
+                 engine::Log::Error("the agent complains");
+                 engine::Uncaught::Raise(std::make_exception_ptr(std::exception()));
+                 return {};
+               });
+  engine::Uncaught::Raise(std::make_exception_ptr(std::exception()));
+  EXPECT_EQ(Posts().size(), 1u);
+  BuglyAgent::ReportException("Direct", "m", "s");
+  EXPECT_EQ(Posts().size(), 2u);
+}
+
+}  // namespace
