@@ -21,6 +21,7 @@
 #include "app/Commands.h"
 #include "app/FirstScene.h"
 #include "app/PlayerOptions.h"
+#include "device/CrashReportAgent.h"
 #include "device/HostActivity.h"
 #include "device/PhoneFile.h"
 #include "device/DevicePlugins.h"
@@ -61,8 +62,14 @@ constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
 // The desktop stand-in of the Android host activity, offered for the run.
 struct InstalledActivity {
-  InstalledActivity() { device::HostActivity::Install(activity); }
-  ~InstalledActivity() { device::HostActivity::Install(nullptr); }
+  InstalledActivity() {
+    device::HostActivity::Install(activity);
+    device::CrashReportAgent::Install();
+  }
+  ~InstalledActivity() {
+    device::CrashReportAgent::Uninstall();
+    device::HostActivity::Install(nullptr);
+  }
   InstalledActivity(const InstalledActivity&) = delete;
   InstalledActivity& operator=(const InstalledActivity&) = delete;
   std::shared_ptr<device::HostActivity> activity = std::make_shared<device::HostActivity>();

@@ -84,6 +84,8 @@ HostActivity::HostActivity() : JavaObject("com.hall.player.HostActivity") {
   results_["saveToPhotoAlbum"] = JavaValue(true);
   answers_["openPhotoAlbum"] = Answer{"GetImagePath", std::string("/sdcard/DCIM/Camera/stand-in.jpg")};
   answers_["requestGoogleReviewManager"] = Answer{"OnGoogleReviewsResponse", std::string("success")};
+  answers_["reqFirebaseToken"] =
+      Answer{"OnFirebaseTokenRsp", std::string("{\"token\":\"stand-in-push-token-0123456789abcdef0123456789abcdef\"}")};
 }
 
 HostActivity::~HostActivity() {

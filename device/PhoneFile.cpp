@@ -7,7 +7,12 @@
 #include <limits>
 #include <string_view>
 
+#include "device/CloudSdk.h"
 #include "device/DevicePlugins.h"
+#include "device/LocationService.h"
+#include "device/ReviewSdk.h"
+#include "device/SdkRecord.h"
+#include "device/SocialSdk.h"
 #include "device/Permissions.h"
 #include "device/SharePlugin.h"
 #include "engine/Application.h"
@@ -195,6 +200,51 @@ bool ApplyMessages(const Json& v, HostActivity& activity) {
   return true;
 }
 
+// {"dependencyStatus": name, "socialUser": id, "socialToken": text, "reviewCodes": [request,
+// launch], "location": {"enabled", "seconds", "ends": "Running"|"Failed", "latitude", "longitude"}}
+bool ApplySdk(const Json& v, HostActivity&) {
+  if (!v.IsObject()) return false;
+  for (const auto& [name, value] : v.members()) {
+    if (name == "dependencyStatus") {
+      const auto status = DependencyStatusFromName(value.AsString(""));
+      if (status) CloudSdk::Get().SetAutoDependencyStatus(*status);
+      else Warn("\"sdk.dependencyStatus\" must be a status name such as \"Available\"; skipped");
+    } else if (name == "socialUser" || name == "socialToken") {
+      if (!value.IsString()) {
+        Warn("\"sdk." + name + "\" must be a string; skipped");
+        continue;
+      }
+      const std::string user = name == "socialUser" ? value.AsString() : v["socialUser"].AsString("");
+      const std::string token = v["socialToken"].AsString("");
+      SocialSdk::Get().SetLoggedIn(SocialSdk::AccessToken{user, token});
+    } else if (name == "reviewCodes") {
+      if (value.size() != 2 || !value.IsArray() || !IsInt(value[size_t{0}]) || !IsInt(value[size_t{1}])) {
+        Warn("\"sdk.reviewCodes\" must be [request code, launch code]; skipped");
+        continue;
+      }
+      ReviewSdk::Get().SetRequestCode(static_cast<int>(value[size_t{0}].AsNumber()));
+      ReviewSdk::Get().SetLaunchCode(static_cast<int>(value[size_t{1}].AsNumber()));
+    } else if (name == "location") {
+      const std::string ends = value["ends"].AsString("Running");
+      if (!value.IsObject() || (ends != "Running" && ends != "Failed")) {
+        Warn("\"sdk.location\" must be {\"enabled\", \"seconds\", \"ends\", \"latitude\", \"longitude\"}; skipped");
+        continue;
+      }
+      LocationService& s = LocationService::Get();
+      s.SetEnabled(value["enabled"].AsBool(true));
+      s.SetScript(value["seconds"].AsNumber(0),
+                  ends == "Failed" ? LocationService::Status::Failed : LocationService::Status::Running);
+      LocationService::Position p;
+      p.latitude = static_cast<float>(value["latitude"].AsNumber(0));
+      p.longitude = static_cast<float>(value["longitude"].AsNumber(0));
+      s.SetPosition(p);
+    } else {
+      Warn("unknown member \"sdk." + name + "\" ignored");
+    }
+  }
+  return true;
+}
+
 struct Member {
   std::string_view name;
   std::string_view expected;
@@ -211,6 +261,7 @@ constexpr Member kMembers[] = {
     {"reachability", "\"none\", \"carrier\" or \"localArea\"", &ApplyReachability},
     {"answers", "an object of method names", &ApplyAnswers},
     {"messages", "an array of messages", &ApplyMessages},
+    {"sdk", "an object of SDK stand-in settings", &ApplySdk},
 };
 
 Json ToJson(const JavaValue& v) {
@@ -320,6 +371,15 @@ bool PhoneFile::WriteRecord(const HostActivity& activity) const {
       targets.Push(std::move(pair));
     }
     line.Set("targets", std::move(targets));
+    add(line);
+  }
+  for (const auto& call : SdkRecord::All()) {
+    Json line = Line("sdk");
+    line.Set("sdk", Json(call.sdk));
+    line.Set("method", Json(call.method));
+    Json args = Json::Array();
+    for (const auto& a : call.args) args.Push(ToJson(a));
+    line.Set("args", std::move(args));
     add(line);
   }
   std::ofstream file(record_, std::ios::binary | std::ios::trunc);

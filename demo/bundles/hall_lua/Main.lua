@@ -56,6 +56,24 @@ local function phone()
   Client.OpenPhotoAlbum()
 end
 
+-- The SDKs: the push token's length once the activity sends it, an analytics event once the
+-- cloud SDK is up, and the distance of two fixed points.
+local function sdks()
+  FirebaseUtil.ReqToken()
+  local frames = 0
+  while FirebaseUtil.GetToken() == nil and frames < 120 do Routine.Frames(1) frames = frames + 1 end
+  local token = FirebaseUtil.GetToken()
+  log.info('push token %s', token and ('of ' .. #token .. ' characters') or 'never came')
+  frames = 0
+  while not FirebaseUtil.IsInitialized and frames < 120 do Routine.Frames(1) frames = frames + 1 end
+  if FirebaseUtil.IsInitialized then
+    FirebaseUtil.LogEvent('lobby_open', '{"module":"Hall"}')
+    log.info('analytics event lobby_open logged')
+  end
+  local here = Engine.Node.New('Baidu'):AddComponent(BaiduUtil)
+  log.info('Kuala Lumpur to Jakarta: %.0f m', here:LantitudeLongitudeDist(101.6869, 3.139, 106.8456, -6.2088))
+end
+
 function Main.Init()
   log.info('Main.Init: module %s, data folder %s', AppInfo.moduleName, HostCore.Util.dataPath)
   NotificationToLua.OnPause = function() log.info('NotificationToLua.OnPause') end
@@ -84,6 +102,7 @@ function Main.Start()
   log.info('sound: music and a click playing')
   phone()
   Routine.Start(run)
+  Routine.Start(sdks)
   Routine.Start(require('network').Run)
   Routine.Start(require('web').Run)
 end
