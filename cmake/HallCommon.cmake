@@ -14,6 +14,11 @@ if(HALL_SANITIZE)
   add_compile_options(-g1)
 endif()
 
+if(HALL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Warnings apply to our own targets only, never to third-party code.
 # g++ 12's flow-based diagnostics misfire on inlined standard containers at -O2 and above
 # (array-bounds, stringop-overflow, restrict); they stay warnings there, errors elsewhere.
@@ -36,7 +41,7 @@ function(hall_collect_sources out)
 endfunction()
 
 # Sanitized test builds link our libraries as shared objects (see hall_library).
-if(HALL_SANITIZE AND NOT HALL_FUZZ)
+if((HALL_SANITIZE OR HALL_TSAN) AND NOT HALL_FUZZ)
   set(HALL_SHARED_LIBS ON)
 else()
   set(HALL_SHARED_LIBS OFF)

@@ -48,7 +48,8 @@ std::string AttributionSdk::GetAppsFlyerId() {
 }
 
 void AttributionSdk::UpdateServerUninstallToken(const std::string& token) {
-  SdkRecord::Add("attribution", "UpdateServerUninstallToken", {token});
+  // By its length only: the record may be written to a file.
+  SdkRecord::Add("attribution", "UpdateServerUninstallToken", {std::int32_t(token.size())});
   std::lock_guard lock(mutex_);
   tokens_.push_back(token);
 }

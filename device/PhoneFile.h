@@ -1,8 +1,8 @@
 #pragma once
 // The phone's side of a `hall run`, scripted from one JSON object: the platform, the
 // activity's results and answers, permissions, installed packages, battery, signal,
-// reachability, messages sent at given frames, and a record file that takes one JSON line
-// per call the phone received when the run ends. A member of the wrong form is warned about
+// reachability, messages sent at given frames, the SDK stand-ins ("sdk"), and a record file that
+// takes one JSON line per call the phone and its SDKs received when the run ends. A member of the wrong form is warned about
 // and skipped, the rest still apply; a file that cannot be read or is not an object refuses
 // the run.
 

@@ -83,6 +83,7 @@ TEST_F(PushTest, TokenMessagesStoreTheTokenAndHandItToAttributionWithoutLoggingI
 }
 
 TEST_F(PushTest, PushMessagesAndTheMessagingStartReachScriptsOnTheMainThread) {
+  activity->SetAnswer("reqFirebaseToken", std::nullopt);
   Run(R"(Tebrix_NotificationToLua.OnFirebaseMsgReceived = function(j) add('msg:' .. j) end
          Tebrix_NotificationToLua.OnCloudMessageReceived = function(a, b, c, d) add(a .. '/' .. b .. '/' .. c .. '/' .. d) end
          FirebaseUtil.ReqToken() FirebaseUtil.SubscribeTopic('news') FirebaseUtil.UnsubscribeTopic('old'))");

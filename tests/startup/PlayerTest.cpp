@@ -253,6 +253,7 @@ TEST_F(PlayerTest, PhoneFileScriptsThePhoneAndRecordsItsCalls) {
     "permissions": {"android.permission.READ_EXTERNAL_STORAGE": "onRequest"},
     "answers": {"openPhotoAlbum": null},
     "messages": [{"frame": 40, "node": "Main", "method": "GetImagePath", "text": "/phone/timed.jpg"}],
+    "sdk": {"dependencyStatus": "UnavailableOther", "reviewCodes": [0], "shoe": 1},
     "colour": "blue",
     "record": ")" + record.string() + R"("})";
   ASSERT_EQ(Run({"run", "--fixed-step", "--frames", "150", "--package", HALL_BINARY_DIR "/demo-package", "--data",
@@ -262,11 +263,18 @@ TEST_F(PlayerTest, PhoneFileScriptsThePhoneAndRecordsItsCalls) {
   const std::string err = Read(dir_ / "stderr");
   EXPECT_NE(err.find("phone file: result of \"getAndroidSDKInt\" must be a int; skipped"), std::string::npos) << err;
   EXPECT_NE(err.find("phone file: unknown member \"colour\" ignored"), std::string::npos) << err;
+  EXPECT_NE(err.find("phone file: \"sdk.reviewCodes\" must be [request code, launch code]; skipped"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("phone file: unknown member \"sdk.shoe\" ignored"), std::string::npos) << err;
   const std::string log = Read(dir_ / "d" / "outLog.txt");
   EXPECT_NE(log.find("[demo] device id phone-file-device, SDK int 30"), std::string::npos) << log;
   // Only the timed message answers: the album's own answer was switched off.
   EXPECT_NE(log.find("[demo] album photo /phone/timed.jpg"), std::string::npos) << log;
   EXPECT_EQ(log.find("stand-in.jpg"), std::string::npos) << log;
+  // The cloud SDK was scripted to fail its check: no analytics event follows.
+  EXPECT_NE(log.find("Could not resolve all Firebase dependencies: UnavailableOther"), std::string::npos) << log;
+  EXPECT_NE(log.find("[demo] push token of 52 characters"), std::string::npos) << log;
+  EXPECT_EQ(log.find("lobby_open"), std::string::npos) << log;
 
   std::vector<std::string> lines;
   std::istringstream in(Read(record));
@@ -276,7 +284,15 @@ TEST_F(PlayerTest, PhoneFileScriptsThePhoneAndRecordsItsCalls) {
       R"({"call":"activity","method":"getAndroidSDKInt","args":[]})",
       R"({"call":"activity","method":"checkStoragePermission","args":[]})",
       R"({"call":"activity","method":"openPhotoAlbum","args":[]})",
+      R"({"call":"activity","method":"reqFirebaseToken","args":[]})",
       R"({"call":"permission","name":"android.permission.READ_EXTERNAL_STORAGE"})",
+      R"({"call":"sdk","sdk":"cloud","method":"CheckAndFixDependencies","args":[]})",
+      R"({"call":"sdk","sdk":"crash","method":"setGameType","args":[2]})",
+      R"({"call":"sdk","sdk":"crash","method":"setSdkPackageName","args":["com.tencent.bugly"]})",
+      R"({"call":"sdk","sdk":"crash","method":"setLogEnable","args":[false]})",
+      R"({"call":"sdk","sdk":"crash","method":"initCrashReport","args":["7c1e0b9a2d","TebrixCenter","1.5","Tebrix Hall",0]})",
+      R"({"call":"sdk","sdk":"crash","method":"setSdkConfig","args":["EngineVersion","1.4.0-headless"]})",
+      R"({"call":"sdk","sdk":"attribution","method":"UpdateServerUninstallToken","args":[52]})",
   };
   EXPECT_EQ(lines, expected);
 
