@@ -107,4 +107,13 @@ TEST_F(RichTextLua, LayoutValuesAndTheTextureAreReadOnly) {
   EXPECT_NE(ErrorOf("RichTextDelegateUtil.StringDelegate(3)"), "");
 }
 
+TEST_F(RichTextLua, LinkDelegateCallsTheFunctionWithTheArgument) {
+  const auto handler = hostui::RichTextDelegateUtil::LinkDelegate(
+      Eval<script::LuaFunction>("function(arg) seen = arg return 'ignored' end"));
+  handler("room:7");
+  EXPECT_EQ(Eval<std::string>("seen"), "room:7");
+  hostui::RichTextDelegateUtil::LinkDelegate(script::LuaFunction())("nobody");  // does nothing
+  EXPECT_EQ(Eval<std::string>("seen"), "room:7");
+}
+
 }  // namespace
