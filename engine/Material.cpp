@@ -1,6 +1,7 @@
 #include "engine/Material.h"
 
 #include "engine/Json.h"
+#include "engine/Texture.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ std::shared_ptr<Material> Material::Clone(std::string name) const {
   m->colors_ = colors_;
   m->vectors_ = vectors_;
   m->textures_ = textures_;
+  m->pictures_ = pictures_;
   return m;
 }
 
@@ -86,6 +88,24 @@ Vector4 Material::GetVector(const std::string& p) const {
 std::string Material::GetTextureName(const std::string& p) const {
   auto it = textures_.find(p);
   return it == textures_.end() ? std::string() : it->second;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Texture* Material::GetTexture(const std::string& prop) const {
+  const auto it = pictures_.find(prop);
+  return it == pictures_.end() ? nullptr : it->second.get();
+}
+
+void Material::SetTexture(const std::string& prop, std::shared_ptr<Texture> texture) {
+  if (texture) {
+    if (!textures_.count(prop)) textures_[prop] = texture->name();
+    pictures_[prop] = std::move(texture);
+  } else {
+    pictures_.erase(prop);
+  }
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Json;
+class Texture;
 
 class Material final : public Asset {
  public:
@@ -44,6 +45,9 @@ class Material final : public Asset {
   const std::map<std::string, float>& floats() const { return floats_; }
   std::string GetTextureName(const std::string& prop) const;  // "" when unset
   void SetTextureName(const std::string& prop, std::string texture) { textures_[prop] = std::move(texture); }
+  // The picture a texture property draws from, set in code (a name alone draws nothing: null).
+  Texture* GetTexture(const std::string& prop) const;
+  void SetTexture(const std::string& prop, std::shared_ptr<Texture> texture);
 
  private:
   Material(std::string name, std::string path, int);  // from an entry, filled by Read
@@ -54,6 +58,7 @@ class Material final : public Asset {
   std::map<std::string, Color> colors_;
   std::map<std::string, Vector4> vectors_;
   std::map<std::string, std::string> textures_;
+  std::map<std::string, std::shared_ptr<Texture>> pictures_;
 };
 
 }  // namespace engine
