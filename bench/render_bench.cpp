@@ -49,7 +49,7 @@ void Place(int i, int& x, int& y) {
 void BM_RasterQuads(benchmark::State& state) {
   const auto tex = Picture();
   std::vector<engine::Color32> pixels(std::size_t(kWidth) * kHeight, engine::Color32{30, 40, 50, 255});
-  engine::render::Surface surface{kWidth, kHeight, pixels.data(), nullptr, nullptr};
+  engine::render::Surface surface{kWidth, kHeight, pixels.data(), nullptr, nullptr, true};
   engine::render::DrawList list;
   engine::render::DrawState st;
   st.texture = {tex->rawData().data(), kSide, kSide, 4, true, false};

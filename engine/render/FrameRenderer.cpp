@@ -5,7 +5,12 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/LineRenderer.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
+#include "engine/MeshFilter.h"
+#include "engine/Scene.h"
+#include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
 #include "engine/Texture2D.h"
@@ -243,6 +248,126 @@ bool CameraSees(const Camera& cam, const Node& node) {
   return layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) != 0;
 }
 
+// What one renderer draws: world-space triangles in one texture and tint.
+struct RendererBatch {
+  std::vector<WorldVertex> tris;
+  Texture* texture = nullptr;
+  Color tint = Color::white();
+};
+
+// A renderer's material for sub-mesh `i` (the last one serves the rest); null without any.
+Material* MaterialFor(Renderer& r, std::size_t i) {
+  const auto& ms = r.sharedMaterials();
+  if (ms.empty()) return nullptr;
+  return ms[std::min(i, ms.size() - 1)].get();
+}
+
+void ApplyMaterial(RendererBatch& b, const Material* m) {
+  if (!m) return;
+  b.tint = m->GetColor("_Color");
+  b.texture = m->GetTexture("_MainTex");
+}
+
+// A mesh's triangles with each vertex placed by `place`.
+template <class Place>
+void MeshBatches(Renderer& r, const Mesh& mesh, Place place, std::vector<RendererBatch>& out) {
+  const auto pos = mesh.vertices();
+  const auto uv = mesh.uv();
+  const auto col = mesh.colors32();
+  std::vector<Vector3> world(pos.size());
+  for (std::size_t i = 0; i < pos.size(); ++i) world[i] = place(i, pos[i]);
+  for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+    RendererBatch b;
+    ApplyMaterial(b, MaterialFor(r, std::size_t(sub)));
+    for (const int k : mesh.GetIndices(sub)) {
+      const std::size_t i = std::size_t(k);
+      const Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+      b.tris.push_back({world[i], t.x, t.y, i < col.size() ? col[i] : Color32{255, 255, 255, 255}});
+    }
+    if (!b.tris.empty()) out.push_back(std::move(b));
+  }
+}
+
+// Each line segment as a quad facing the camera, its width and colour along the line.
+void LineBatch(LineRenderer& line, const Projector& proj, std::vector<RendererBatch>& out) {
+  const int n = line.positionCount();
+  if (n < 2) return;
+  std::vector<Vector3> p(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) p[std::size_t(i)] = line.WorldPosition(i);
+  if (line.loop()) p.push_back(p.front());
+  std::vector<float> along(p.size(), 0);
+  for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + (p[i] - p[i - 1]).magnitude();
+  const float total = along.back() > 0 ? along.back() : 1;
+  const Vector3 forward = proj.camera ? proj.camera->transform()->forward() : Vector3::forward();
+  RendererBatch b;
+  ApplyMaterial(b, MaterialFor(line, 0));
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+    const Vector3 a = p[i], c = p[i + 1];
+    const Vector3 view = proj.ortho || !proj.camera ? forward : (a + c) * 0.5f - proj.position;
+    const Vector3 side = Vector3::Cross(c - a, view).normalized();
+    if (side.sqrMagnitude() == 0) continue;
+    const float t0 = along[i] / total, t1 = along[i + 1] / total;
+    const Vector3 s0 = side * (line.WidthAt(t0) * 0.5f), s1 = side * (line.WidthAt(t1) * 0.5f);
+    const Color32 c0 = Color32(line.colorGradient().Evaluate(t0)), c1 = Color32(line.colorGradient().Evaluate(t1));
+    const WorldVertex q[4] = {{a - s0, t0, 0, c0}, {a + s0, t0, 1, c0}, {c + s1, t1, 1, c1}, {c - s1, t1, 0, c1}};
+    for (const int k : {0, 1, 2, 2, 3, 0}) b.tris.push_back(q[k]);
+  }
+  if (!b.tris.empty()) out.push_back(std::move(b));
+}
+
+// The batches of a renderer kind the camera pass draws; none for others.
+std::vector<RendererBatch> BatchesOf(Renderer& r, const Projector& proj) {
+  std::vector<RendererBatch> out;
+  if (dynamic_cast<MeshRenderer*>(&r)) {
+    const MeshFilter* f = r.GetComponent<MeshFilter>();
+    if (!f || !f->sharedMesh()) return out;
+    const Matrix4x4 m = r.transform()->localToWorldMatrix();
+    MeshBatches(r, *f->sharedMesh(), [&m](std::size_t, Vector3 v) { return m.MultiplyPoint(v); }, out);
+  } else if (auto* skin = dynamic_cast<SkinnedRenderer*>(&r)) {
+    const Mesh* mesh = skin->sharedMesh();
+    if (!mesh) return out;
+    const Matrix4x4 m = r.transform()->localToWorldMatrix();
+    const std::vector<Transform*> bones = skin->bones();
+    const auto poses = mesh->bindposes();
+    const auto weights = mesh->boneWeights();
+    std::vector<Matrix4x4> skinning(bones.size());
+    std::vector<bool> usable(bones.size(), false);
+    for (std::size_t i = 0; i < bones.size() && i < poses.size(); ++i)
+      if (bones[i]) {
+        skinning[i] = bones[i]->localToWorldMatrix() * poses[i];
+        usable[i] = true;
+      }
+    // Each vertex by its weighted bones; one without usable bones stays where the node puts it.
+    MeshBatches(r, *mesh, [&](std::size_t i, Vector3 v) {
+      if (i >= weights.size()) return m.MultiplyPoint(v);
+      const BoneWeight& w = weights[i];
+      const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
+      const float wt[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
+      Vector3 sum;
+      float total = 0;
+      for (int k = 0; k < 4; ++k) {
+        if (wt[k] <= 0 || idx[k] < 0 || std::size_t(idx[k]) >= bones.size() || !usable[std::size_t(idx[k])]) continue;
+        sum += skinning[std::size_t(idx[k])].MultiplyPoint(v) * wt[k];
+        total += wt[k];
+      }
+      return total > 0 ? sum / total : m.MultiplyPoint(v);
+    }, out);
+  } else if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
+    LineBatch(*line, proj, out);
+  }
+  return out;
+}
+
+// Renderers on active nodes, in hierarchy order.
+std::vector<Renderer*> SceneRenderers() {
+  std::vector<Renderer*> out;
+  if (!Engine::HasCurrent()) return out;
+  for (Node* root : Scene::Active().Roots())
+    if (root && root->activeInHierarchy())
+      for (Renderer* r : root->GetComponentsInChildren<Renderer>()) out.push_back(r);
+  return out;
+}
+
 // One camera's drawing into a surface of its target: its clear, then its canvases back to
 // front by sorting.
 void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
@@ -268,6 +393,7 @@ void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
     int layer, order;
     float distance;
     Canvas* canvas;
+    Renderer* renderer;
   };
   std::vector<Item> items;
   for (Canvas* c : Canvas::enabledCanvases()) {
@@ -276,7 +402,12 @@ void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
                       c->renderMode() == RenderMode::WorldSpace;
     if (!mine) continue;
     const float distance = proj.ToCamera(c->transform()->position()).z;
-    items.push_back({c->sortingLayerValue(), c->effectiveSortingOrder(), distance, c});
+    items.push_back({c->sortingLayerValue(), c->effectiveSortingOrder(), distance, c, nullptr});
+  }
+  for (Renderer* r : SceneRenderers()) {
+    if (!r->isVisible() || !CameraSees(cam, *r->node())) continue;
+    const float distance = proj.ToCamera(r->bounds().center).z;
+    items.push_back({SortingLayer::GetLayerValueFromID(r->sortingLayerID()), r->sortingOrder(), distance, nullptr, r});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
@@ -284,8 +415,22 @@ void RecordCamera(DrawList& list, Camera& cam, PixelRect surface) {
     return a.distance > b.distance;
   });
   for (const Item& it : items) {
-    const bool perspective = !proj.ortho && it.canvas->renderMode() == RenderMode::WorldSpace;
-    RecordCanvasDraws(list, view, CollectCanvasDraws({it.canvas}), proj, perspective);
+    if (it.canvas) {
+      const bool perspective = !proj.ortho && it.canvas->renderMode() == RenderMode::WorldSpace;
+      RecordCanvasDraws(list, view, CollectCanvasDraws({it.canvas}), proj, perspective);
+      continue;
+    }
+    // Meshes and lines: unlit, depth-tested and depth-writing, perspective-correct.
+    for (RendererBatch& b : BatchesOf(*it.renderer, proj)) {
+      DrawState st;
+      if (!FrameRenderer::View(b.texture, st.texture)) continue;
+      st.tint = Color32(b.tint);
+      st.clip = view;
+      st.perspective = !proj.ortho;
+      st.depthTest = st.depthWrite = true;
+      for (WorldVertex& v : b.tris) v.p = proj.ToCamera(v.p);
+      EmitTriangles(list, st, proj, b.tris, nullptr);
+    }
   }
 }
 
@@ -296,7 +441,7 @@ Surface ScreenSurface() {
   const std::size_t n = std::size_t(w) * std::size_t(h);
   s.stencil.resize(n);
   s.depth.resize(n);
-  return {w, h, Screen::drawPixels().data(), s.depth.data(), s.stencil.data()};
+  return {w, h, Screen::drawPixels().data(), s.depth.data(), s.stencil.data(), true};
 }
 
 void Run(const Surface& surface) {

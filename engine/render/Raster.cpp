@@ -122,6 +122,27 @@ inline Color32 BlendPixel(Color32 s, Color32 d) {
   return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), Div255(A)};
 }
 
+// Source-over of a run of RGBA texels, each times `m`, onto opaque pixels: BlendPixel with
+// da = 255, written so the compiler can keep it in vector registers.
+void BlendRunOpaque(Color32* dst, const std::uint8_t* src, int n, Color32 m) {
+  std::uint8_t* d = reinterpret_cast<std::uint8_t*>(dst);
+  const bool white = m == Color32{255, 255, 255, 255};
+  for (int i = 0; i < n; ++i, d += 4, src += 4) {
+    unsigned r = src[0], g = src[1], b = src[2], a = src[3];
+    if (!white) {
+      r = Mul255(r, m.r);
+      g = Mul255(g, m.g);
+      b = Mul255(b, m.b);
+      a = Mul255(a, m.a);
+    }
+    const unsigned inv = 255 - a;
+    d[0] = Div255(r * a + d[0] * inv);
+    d[1] = Div255(g * a + d[1] * inv);
+    d[2] = Div255(b * a + d[2] * inv);
+    d[3] = 255;
+  }
+}
+
 std::uint8_t ClampColour(std::int64_t c) {
   const std::int64_t v = (c + (std::int64_t{1} << (kColourBits - 1))) >> kColourBits;
   return std::uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
@@ -233,6 +254,12 @@ void DrawTriangle(const Surface& surface, const DrawState& state, const RasterVe
   const bool stencilTest = surface.stencil && state.stencilRef > 0;
   const bool stencilWrite = surface.stencil && state.stencilWrite >= 0;
   const bool simple = !persp && !gouraud && !needDepth && !stencilTest && !stencilWrite && state.colorWrite;
+  // Texel centres on pixel centres, one texel per pixel: point and bilinear both read the
+  // texel itself, so rows can be taken whole.
+  constexpr std::int64_t kTexel = std::int64_t{1} << kUvBits, kHalfTexel = kTexel / 2;
+  const bool copyRows = simple && textured && tex.bytesPerPixel == 4 && pu.dx == kTexel && pu.dy == 0 &&
+                        pv.dx == 0 && pv.dy == kTexel && (pu.base & (kTexel - 1)) == kHalfTexel &&
+                        (pv.base & (kTexel - 1)) == kHalfTexel;
   const int W = surface.width;
 
   for (std::int64_t row = rowLo; row <= rowHi; ++row) {
@@ -262,6 +289,19 @@ void DrawTriangle(const Surface& surface, const DrawState& state, const RasterVe
       dv = pv.dx;
     }
     if (simple) {
+      if (copyRows) {
+        // Texels one to one: a run of the texture's row, when the whole run lies inside it.
+        const std::int64_t ix = u >> kUvBits, iy = vv >> kUvBits;
+        if (ix >= 0 && iy >= 0 && iy < tex.height && ix + (x1 - x0) <= tex.width) {
+          const std::uint8_t* src = tex.data + (std::size_t(iy) * std::size_t(tex.width) + std::size_t(ix)) * 4;
+          if (surface.opaque)
+            BlendRunOpaque(dst + x0, src, x1 - x0, flat);
+          else
+            for (int x = x0; x < x1; ++x, src += 4)
+              dst[x] = BlendPixel(Modulate(Color32{src[0], src[1], src[2], src[3]}, flat), dst[x]);
+          continue;
+        }
+      }
       if (!textured) {
         for (int x = x0; x < x1; ++x) dst[x] = BlendPixel(flat, dst[x]);
       } else {

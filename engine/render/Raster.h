@@ -36,6 +36,7 @@ struct Surface {
   Color32* pixels = nullptr;
   std::uint32_t* depth = nullptr;   // camera meshes only; larger is farther
   std::uint8_t* stencil = nullptr;  // mask levels
+  bool opaque = false;              // every pixel's alpha is 255 (the screen) and stays so
   PixelRect bounds() const { return {0, 0, width, height}; }
 };
 

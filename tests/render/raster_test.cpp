@@ -185,6 +185,40 @@ TEST(RasterTest, ColourIsTextureTimesVertexColourTimesTint) {
   EXPECT_EQ(c.at(2, 2).b, m(60, m(255, 128)));
 }
 
+TEST(RasterTest, TexelsDrawnOneToOneBlendLikeAnyOtherPixel) {
+  // An 8 × 8 picture at its size, at a whole-pixel offset and half off the surface's right edge
+  // (that row part is read texel by texel), tinted and not.
+  std::vector<std::uint8_t> tex;
+  for (int i = 0; i < 64; ++i)
+    tex.insert(tex.end(), {std::uint8_t(i * 37), std::uint8_t(255 - i * 3), std::uint8_t(i * 11), std::uint8_t(i * 4)});
+  for (const Color32 tint : {Color32{255, 255, 255, 255}, Color32{200, 100, 50, 180}})
+    for (const int left : {3, 10}) {
+      for (const bool opaque : {true, false}) {
+        Canvas c(14, 16);
+        for (std::size_t i = 0; i < c.px.size(); ++i) c.px[i] = Color32{std::uint8_t(i * 7), std::uint8_t(i), 90, 255};
+        const std::vector<Color32> before = c.px;
+        DrawState st = Solid(tint);
+        st.texture = {tex.data(), 8, 8, 4, true, false};
+        Surface s = c.surface();
+        s.opaque = opaque;
+        const float x0 = float(left), y0 = 5;
+        DrawTriangle(s, st, V(x0, y0, 0, 0), V(x0 + 8, y0, 1, 0), V(x0 + 8, y0 + 8, 1, 1), 0, 16);
+        DrawTriangle(s, st, V(x0 + 8, y0 + 8, 1, 1), V(x0, y0 + 8, 0, 1), V(x0, y0, 0, 0), 0, 16);
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 14; ++x) {
+            const std::size_t i = std::size_t(y) * 14 + std::size_t(x);
+            Color32 want = before[i];
+            if (x >= left && x < left + 8 && y >= 5 && y < 13) {
+              const std::uint8_t* t = &tex[std::size_t(((y - 5) * 8 + (x - left)) * 4)];
+              want = Blend({Mul255(t[0], tint.r), Mul255(t[1], tint.g), Mul255(t[2], tint.b), Mul255(t[3], tint.a)},
+                           want);
+            }
+            ASSERT_EQ(c.px[i], want) << "opaque " << opaque << " left " << left << " pixel " << x << "," << y;
+          }
+      }
+    }
+}
+
 TEST(RasterTest, PerspectiveDrawsDivideUvsByDepth) {
   // A strip whose right end is three times as far: the texture's middle moves left of the
   // screen's middle (affine drawing would put it in the middle).
