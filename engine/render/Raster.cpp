@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::render {
 
 namespace {
@@ -123,11 +127,35 @@ inline Color32 BlendPixel(Color32 s, Color32 d) {
 }
 
 // Source-over of a run of RGBA texels, each times `m`, onto opaque pixels: BlendPixel with
-// da = 255, written so the compiler can keep it in vector registers.
+// da = 255. Four pixels at a time in 16-bit lanes where SSE2 is there (the same integer
+// operations, so the same bytes), one at a time for the rest.
 void BlendRunOpaque(Color32* dst, const std::uint8_t* src, int n, Color32 m) {
   std::uint8_t* d = reinterpret_cast<std::uint8_t*>(dst);
   const bool white = m == Color32{255, 255, 255, 255};
-  for (int i = 0; i < n; ++i, d += 4, src += 4) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
+  const __m128i tint = _mm_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a);
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  // round(x / 255) for x <= 255·255, as Div255.
+  const auto div255 = [&c128](__m128i x) {
+    x = _mm_add_epi16(x, c128);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  const auto blend = [&](__m128i s, __m128i t) {  // two pixels of source and destination
+    if (!white) s = div255(_mm_mullo_epi16(s, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(t, _mm_sub_epi16(c255, a))));
+  };
+  for (; i + 4 <= n; i += 4, d += 16, src += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero));
+    const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  for (; i < n; ++i, d += 4, src += 4) {
     unsigned r = src[0], g = src[1], b = src[2], a = src[3];
     if (!white) {
       r = Mul255(r, m.r);
@@ -262,10 +290,27 @@ void DrawTriangle(const Surface& surface, const DrawState& state, const RasterVe
                         (pv.base & (kTexel - 1)) == kHalfTexel;
   const int W = surface.width;
 
+  // A vertical edge bounds every row alike: narrow the columns once and drop it from the rows.
+  std::int64_t spanLo = colLo, spanHi = colHi;
+  bool rowEdge[3] = {true, true, true};
+  for (int i = 0; i < 3; ++i) {
+    const Edge& ed = e[i];
+    if (ed.dx != 0 || ed.dy == 0) continue;
+    const std::int64_t A = -ed.dy, R = -(ed.dy * ed.ax + ed.bias) - kHalf * A;
+    if (A > 0)
+      spanLo = std::max(spanLo, CeilDiv(R, kSub * A));
+    else
+      spanHi = std::min(spanHi, FloorDiv(-R, -kSub * A));
+    rowEdge[i] = false;
+  }
+  if (spanLo > spanHi) return;
+
   for (std::int64_t row = rowLo; row <= rowHi; ++row) {
     const std::int64_t py = row * kSub + kHalf;
-    std::int64_t lo = colLo, hi = colHi;
-    for (const Edge& ed : e) {
+    std::int64_t lo = spanLo, hi = spanHi;
+    for (int i = 0; i < 3; ++i) {
+      if (!rowEdge[i]) continue;
+      const Edge& ed = e[i];
       const std::int64_t A = -ed.dy;
       const std::int64_t K = ed.dx * (py - ed.ay) + ed.dy * ed.ax + ed.bias;
       const std::int64_t R = -K - kHalf * A;
