@@ -11,6 +11,7 @@ void DeclareUiCoreFields();   // engine/ui/UiCoreFields.cpp
 void DeclareMeshFields();     // engine/MeshFilter.cpp
 void DeclarePhysicsFields();  // engine/physics/PhysicsFields.cpp
 void DeclareEffectFields();   // engine/EffectFields.cpp
+void DeclareScrollerFields(); // engine/scroller/ScrollerFields.cpp
 namespace {
 
 struct Registry {
@@ -35,6 +36,7 @@ void EnsureBuiltins() {
   DeclareMeshFields();
   DeclarePhysicsFields();
   DeclareEffectFields();
+  DeclareScrollerFields();
 }
 
 }  // namespace

@@ -167,6 +167,17 @@
   X(107, "Lang", "Action_Engine_Transform_int_int", Lang_Action_Engine_Transform_int_int,            \
     void(engine::Transform*, int, int))                                                              \
   X(108, "Lang", "Action_Engine_Transform", Lang_Action_Engine_Transform, void(engine::Transform*))  \
+  X(109, "Scroller.Lists", "CellViewVisibilityChanged", Scroller_Lists_CellViewVisibilityChanged,     \
+    void(engine::ListCellView*))                                                                     \
+  X(110, "Scroller.Lists", "CellViewWillRecycle", Scroller_Lists_CellViewWillRecycle,                 \
+    void(engine::ListCellView*))                                                                     \
+  X(111, "Scroller.Lists", "ScrollerScrolled", Scroller_Lists_ScrollerScrolled,                       \
+    void(engine::ListScroller*, engine::Vector2, float))                                             \
+  X(112, "Scroller.Lists", "ScrollerSnapped", Scroller_Lists_ScrollerSnapped, void(engine::ListScroller*, int, int)) \
+  X(113, "Scroller.Lists", "ScrollerScrollingChanged", Scroller_Lists_ScrollerScrollingChanged,       \
+    void(engine::ListScroller*, bool))                                                               \
+  X(114, "Scroller.Lists", "ScrollerTweeningChanged", Scroller_Lists_ScrollerTweeningChanged,         \
+    void(engine::ListScroller*, bool))                                                               \
   X(115, "Lang", "Action_string_float", Lang_Action_string_float, void(std::string, float))          \
   X(116, "Lang", "Action_int_bool", Lang_Action_int_bool, void(int, bool))                           \
   X(117, "Lang", "Action_string_bool", Lang_Action_string_bool, void(std::string, bool))             \

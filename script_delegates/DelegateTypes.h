@@ -12,6 +12,8 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/scroller/ListCellView.h"
+#include "engine/scroller/ListScroller.h"
 #include "engine/ui/DropdownOption.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectOffset.h"

@@ -22,6 +22,7 @@
 #include "script_host/WrapRegistry.h"
 #include "ui/WidgetFields.h"
 #include "ui/rich_text/RichTextFields.h"
+#include "ui/lists/ListFields.h"
 
 namespace hostcore {
 namespace {
@@ -35,10 +36,10 @@ constexpr LuaBinder::Row Ctors() { return {K::Constructors, nullptr, nullptr}; }
 const std::vector<LuaBinder::Row> kRows = {
     M(""),
     C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor", &Tebrix_ScreenScaleFactorWrap::Register),
-    C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView"),
+    C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView", &Tebrix_UIGridViewWrap::Register),
     C("HallCoinEffect", &Tebrix_HallCoinEffectWrap::Register), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
-    C("DragEx"), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView"), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
-    C("GaussBlur", &Tebrix_GaussBlurWrap::Register), C("ScrollViewMove"), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil", &Tebrix_BaiduUtilWrap::Register),
+    C("DragEx"), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView", &Tebrix_PageViewWrap::Register), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
+    C("GaussBlur", &Tebrix_GaussBlurWrap::Register), C("ScrollViewMove", &Tebrix_ScrollViewMoveWrap::Register), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil", &Tebrix_BaiduUtilWrap::Register),
     C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown", &Tebrix_CustomDropdownWrap::Register), C("MeshSimplifyMgr"),
     C("GuideLayer", &Tebrix_GuideLayerWrap::Register), C("FacebookUtil", &Tebrix_FacebookUtilWrap::Register), C("AppsFlyerUtil", &Tebrix_AppsFlyerUtilWrap::Register), C("PayManagement", &Tebrix_PayManagementWrap::Register), C("BuglyUtil", &Tebrix_BuglyUtilWrap::Register),
@@ -52,7 +53,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
     C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
     C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
-    C("ScrollerController"), C("WebRequestCertificate", &Tebrix_WebRequestCertificateWrap::Register),
+    C("ScrollerController", &Tebrix_ScrollerControllerWrap::Register), C("WebRequestCertificate", &Tebrix_WebRequestCertificateWrap::Register),
     C("Korrin_GameManager"), C("Korrin_ItemRoller"), C("Korrin_ItemGraphic"), C("Korrin_ItemLine"),
     C("Korrin_ItemLayout"), C("Korrin_CircleRoller"), C("Korrin_CircleMotion"), C("Korrin_CoinEffect"),
     C("Korrin_CoinMotion"),
@@ -192,7 +193,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Manager", &Tebrix_Http_ManagerWrap::Register), C("Request", &Tebrix_Http_RequestWrap::Register),
     C("Response", &Tebrix_Http_ResponseWrap::Register), C("Uri", &Tebrix_Http_UriWrap::Register),
     C("Certificate", &Tebrix_Http_CertificateWrap::Register), Ctors(),
-    M("Scroller.Lists"), Ctors(),
+    M("Scroller.Lists"), C("ListScroller", &script::RegisterScrollerListsListScroller), Ctors(),
     M("Korrin"), C("CSharpFunc"), C("CallLuaFunc"),
     M("SG_BJL"), C("BJL_InitOnStart"),
     // Modules of the host's nested callback types.
@@ -266,6 +267,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   hostui::DeclareWidgetFields();
   DeclareEffectFields();
   hostui::DeclareRichTextFields();
+  hostui::DeclareListFields();
   script::Binder b(state);
   b.BeginModule("");
   stats.modulesOpened = 1;

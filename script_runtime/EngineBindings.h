@@ -99,6 +99,8 @@ void RegisterEngineWebForm(Binder& b);
 void RegisterEngineBundleDownload(Binder& b);
 // The UI module's classes, in Engine.UI.
 void RegisterEngineUiText(Binder& b);
+// The list scroller's module class, in Scroller.Lists.
+void RegisterScrollerListsListScroller(Binder& b);
 // The text-mesh module's classes, in TextMesh.
 void RegisterTextMeshMeshText(Binder& b);
 void RegisterTextMeshMeshTextInfo(Binder& b);

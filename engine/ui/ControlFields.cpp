@@ -99,20 +99,10 @@ void DeclareControlFields() {
         .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify)
         .Field("onValueChanged", &Dropdown::onValueChanged);
   }
-  Reflection::Declare<ScrollView>("ScrollView")
-      .Field("content", &ScrollView::content)
-      .Field("viewport", &ScrollView::viewport)
-      .Field("horizontalScrollbar", &ScrollView::horizontalScrollbar)
-      .Field("verticalScrollbar", &ScrollView::verticalScrollbar)
-      .Field("horizontal", &ScrollView::horizontal)
-      .Field("vertical", &ScrollView::vertical)
-      .Property("movementType", &EnumGet<ScrollView, ScrollView::MovementType, &ScrollView::movementType>,
-                &EnumSet<ScrollView, ScrollView::MovementType, &ScrollView::movementType>)
-      .Field("elasticity", &ScrollView::elasticity)
-      .Field("inertia", &ScrollView::inertia)
-      .Field("decelerationRate", &ScrollView::decelerationRate)
-      .Field("scrollSensitivity", &ScrollView::scrollSensitivity)
-      .Field("onValueChanged", &ScrollView::onValueChanged);
+  {
+    auto b = Reflection::Declare<ScrollView>("ScrollView");
+    DeclareScrollViewFields(b);
+  }
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 // scrollbars' sizes are the visible share. The drag handlers and the bounds update are
 // virtual so list views built on it may take them over. Main thread only.
 
+#include <algorithm>
+
 #include "engine/ui/EventHandler.h"
 #include "engine/ui/UiComponent.h"
 #include "engine/ui/NodeRef.h"
@@ -100,5 +102,26 @@ class ScrollView : public UiComponent, public EventHandler {
   Handle<Scrollbar> bars_[2];
   ListenerId listeners_[2] = {0, 0};
 };
+
+// The fields templates set on a scroll view; kinds derived from it declare them too.
+template <class T>
+void DeclareScrollViewFields(Reflection::Builder<T>& b) {
+  using S = ScrollView;
+  auto m = []<class V>(V S::*p) { return static_cast<V T::*>(p); };
+  b.Field("content", m(&S::content))
+      .Field("viewport", m(&S::viewport))
+      .Field("horizontalScrollbar", m(&S::horizontalScrollbar))
+      .Field("verticalScrollbar", m(&S::verticalScrollbar))
+      .Field("horizontal", m(&S::horizontal))
+      .Field("vertical", m(&S::vertical))
+      .Property(
+          "movementType", [](const T& t) { return static_cast<int>(t.movementType); },
+          [](T& t, int v) { t.movementType = static_cast<S::MovementType>(std::clamp(v, 0, 2)); })
+      .Field("elasticity", m(&S::elasticity))
+      .Field("inertia", m(&S::inertia))
+      .Field("decelerationRate", m(&S::decelerationRate))
+      .Field("scrollSensitivity", m(&S::scrollSensitivity))
+      .Field("onValueChanged", m(&S::onValueChanged));
+}
 
 }  // namespace engine

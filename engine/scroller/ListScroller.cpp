@@ -1,0 +1,356 @@
+#include "engine/scroller/ListScroller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/NodeTemplate.h"
+#include "engine/scroller/ListCellView.h"
+#include "engine/scroller/ListDataSource.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+ListScroller::ListScroller() = default;
+ListScroller::~ListScroller() = default;
+
+void ListScroller::SetDataSource(ListDataSource* source) {
+  source_ = source;
+  auto* object = dynamic_cast<Object*>(source);
+  sourceIsObject_ = object != nullptr;
+  sourceLife_ = object;
+}
+
+ListDataSource* ListScroller::dataSource() const {
+  if (sourceIsObject_ && !sourceLife_) return nullptr;
+  return source_;
+}
+
+float ListScroller::viewLength() {
+  RectTransform* view = viewRect();
+  return view ? (axis() == 1 ? view->rect().height : view->rect().width) : 0;
+}
+
+float ListScroller::scrollSize() { return std::max(0.0f, contentLength_ - viewLength()); }
+
+float ListScroller::scrollPosition() {
+  RectTransform* c = content.Get(*this);
+  if (!c) return 0;
+  return axis() == 1 ? c->anchoredPosition().y : -c->anchoredPosition().x;
+}
+
+float ListScroller::normalizedScrollPosition() {
+  const float size = scrollSize();
+  return size > 0 ? std::clamp(scrollPosition() / size, 0.0f, 1.0f) : 0.0f;
+}
+
+void ListScroller::SetPositionRaw(float position) {
+  RectTransform* c = content.Get(*this);
+  if (!c) return;
+  Vector2 a = c->anchoredPosition();
+  (axis() == 1 ? a.y : a.x) = axis() == 1 ? position : -position;
+  c->SetAnchoredPosition(a);
+  UpdateBounds();
+}
+
+void ListScroller::SetScrollPosition(float position) {
+  if (!std::isfinite(position)) return;
+  if (!loop_) position = std::clamp(position, 0.0f, scrollSize());
+  SetPositionRaw(position);
+  StopMovement();
+  Sync();
+}
+
+int ListScroller::DataIndexOf(int cellIndex) const { return dataCount_ > 0 ? cellIndex % dataCount_ : 0; }
+
+std::string ListScroller::IdentifierOf(const ListCellView& view) const {
+  return view.cellIdentifier.empty() ? view.node()->name() : view.cellIdentifier;
+}
+
+void ListScroller::Layout() {
+  ListDataSource* source = dataSource();
+  const int n = source ? std::max(0, source->GetNumberOfCells(*this)) : 0;
+  dataCount_ = n;
+  const int copies = loop_ && n > 0 ? 3 : 1;
+  const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(copies);
+  sizes_.resize(count);
+  for (int i = 0; i < n; ++i) {
+    const float s = source->GetCellViewSize(*this, i);
+    sizes_[static_cast<std::size_t>(i)] = s > 0 && std::isfinite(s) ? s : 0;  // NaN and negatives are 0
+  }
+  for (std::size_t i = static_cast<std::size_t>(n); i < count; ++i) sizes_[i] = sizes_[i - static_cast<std::size_t>(n)];
+  starts_.resize(count + 1);
+  double at = paddingStart;
+  for (std::size_t i = 0; i < count; ++i) {
+    starts_[i] = at;
+    at += sizes_[i] + spacing;
+  }
+  starts_[count] = at;
+  contentLength_ = static_cast<float>(count ? at - spacing + paddingEnd : paddingStart + paddingEnd);
+  ApplyContentLength();
+}
+
+void ListScroller::ApplyContentLength() {
+  vertical = axis() == 1;
+  horizontal = axis() == 0;
+  RectTransform* c = content.Get(*this);
+  if (!c) return;
+  if (axis() == 1) {
+    c->SetAnchorMin({0, 1});
+    c->SetAnchorMax({1, 1});
+    c->SetPivot({0.5f, 1});
+    c->SetSizeDelta({0, contentLength_});
+  } else {
+    c->SetAnchorMin({0, 0});
+    c->SetAnchorMax({0, 1});
+    c->SetPivot({0, 0.5f});
+    c->SetSizeDelta({contentLength_, 0});
+  }
+  UpdateBounds();
+}
+
+void ListScroller::ReloadData(float scrollPositionFactor) {
+  ClearActive();
+  Layout();
+  const float factor = std::isfinite(scrollPositionFactor) ? std::clamp(scrollPositionFactor, 0.0f, 1.0f) : 0.0f;
+  float position = factor * scrollSize();
+  if (loop_ && dataCount_ > 0) {
+    const double third = starts_[static_cast<std::size_t>(2 * dataCount_)] - starts_[static_cast<std::size_t>(dataCount_)];
+    position = static_cast<float>(starts_[static_cast<std::size_t>(dataCount_)] + factor * third);
+  }
+  SetPositionRaw(position);
+  StopMovement();
+  lastPosition_ = scrollPosition();
+  RefreshVisible();
+}
+
+void ListScroller::Recycle(ListCellView* view) {
+  if (cellViewWillRecycle) cellViewWillRecycle(view);
+  if (view->isDestroyed()) return;
+  view->active = false;
+  view->node()->SetActive(false);
+  if (cellViewVisibilityChanged) cellViewVisibilityChanged(view);
+  if (!view->isDestroyed()) recycled_[IdentifierOf(*view)].emplace_back(view);
+}
+
+void ListScroller::ClearActive() {
+  std::vector<Handle<ListCellView>> shown;
+  shown.swap(active_);
+  for (const auto& h : shown)
+    if (ListCellView* v = h.get()) Recycle(v);
+}
+
+void ListScroller::ClearRecycled() {
+  std::map<std::string, std::vector<Handle<ListCellView>>> pools;
+  pools.swap(recycled_);
+  for (auto& [id, pool] : pools)
+    for (const auto& h : pool)
+      if (ListCellView* v = h.get()) Object::Destroy(v->node());
+}
+
+void ListScroller::ClearAll() {
+  ClearActive();
+  ClearRecycled();
+}
+
+int ListScroller::recycledCount() const {
+  int n = 0;
+  for (const auto& [id, pool] : recycled_)
+    for (const auto& h : pool) n += h ? 1 : 0;
+  return n;
+}
+
+void ListScroller::SetLoop(bool on) {
+  if (on == loop_) return;
+  const int at = GetCellIndexAtPosition(scrollPosition());
+  const int dataIndex = at >= 0 ? DataIndexOf(at) : -1;
+  loop_ = on;
+  ReloadData(0);
+  if (dataIndex >= 0) JumpToDataIndex(dataIndex);
+}
+
+ListCellView* ListScroller::GetCellView(ListCellView* cellPrefab) {
+  if (!cellPrefab || cellPrefab->isDestroyed()) return nullptr;
+  const std::string id = IdentifierOf(*cellPrefab);
+  auto found = recycled_.find(id);
+  if (found != recycled_.end()) {
+    auto& pool = found->second;
+    while (!pool.empty()) {
+      ListCellView* v = pool.back().get();
+      pool.pop_back();
+      if (v) return v;
+    }
+  }
+  RectTransform* c = content.Get(*this);
+  Node* copy = Instantiate(cellPrefab->node(), c ? c->node() : node());
+  ListCellView* view = copy ? copy->GetComponent<ListCellView>() : nullptr;
+  if (!view) {
+    Log::Error("ListScroller: the copy of '" + cellPrefab->node()->name() + "' has no cell view");
+    if (copy) Object::DestroyImmediate(copy);
+    return nullptr;
+  }
+  view->cellIdentifier = id;
+  ++created_;
+  return view;
+}
+
+void ListScroller::Place(ListCellView* view, int cellIndex) {
+  view->cellIndex = cellIndex;
+  view->dataIndex = DataIndexOf(cellIndex);
+  view->active = true;
+  RectTransform* c = content.Get(*this);
+  if (c && view->node()->parent() != c->node()) view->node()->SetParent(c->node(), false);
+  if (auto* r = dynamic_cast<RectTransform*>(view->transform())) {
+    r->SetAnchorMin({0, 1});
+    r->SetAnchorMax({0, 1});
+    r->SetPivot({0, 1});
+    const auto start = static_cast<float>(cellStart(cellIndex));
+    Vector2 size = r->sizeDelta();
+    if (axis() == 1) {
+      size.y = cellSize(cellIndex);
+      r->SetAnchoredPosition({0, -start});
+    } else {
+      size.x = cellSize(cellIndex);
+      r->SetAnchoredPosition({start, 0});
+    }
+    r->SetSizeDelta(size);
+  }
+  if (cellViewVisibilityChanged) cellViewVisibilityChanged(view);
+}
+
+int ListScroller::GetCellIndexAtPosition(float position) const {
+  const int count = cellCount();
+  if (count == 0) return -1;
+  const auto end = starts_.begin() + count;
+  const int i = static_cast<int>(std::upper_bound(starts_.begin(), end, double(position)) - starts_.begin()) - 1;
+  return std::clamp(i, 0, count - 1);
+}
+
+void ListScroller::RefreshVisible() {
+  if (refreshing_) return;  // a view handed out during a refresh asked for another
+  refreshing_ = true;
+  const int count = cellCount();
+  int first = 0, last = -1;
+  if (count > 0 && content.Get(*this)) {
+    const float p = scrollPosition();
+    const double lo = double(p) - lookAheadBefore, hi = double(p) + viewLength() + lookAheadAfter;
+    const auto begin = starts_.begin(), end = starts_.begin() + count;
+    first = std::max(0, static_cast<int>(std::upper_bound(begin, end, lo) - begin) - 1);
+    if (first + 1 < count && starts_[static_cast<std::size_t>(first)] + sizes_[static_cast<std::size_t>(first)] <= lo)
+      ++first;
+    last = static_cast<int>(std::lower_bound(begin, end, hi) - begin) - 1;
+  }
+  // Views that stay keep their place; the others go back to their pools first, so the
+  // entering cells can reuse them.
+  const int span = std::max(0, last - first + 1);
+  std::vector<Handle<ListCellView>> next(static_cast<std::size_t>(span));
+  std::vector<Handle<ListCellView>> shown;
+  shown.swap(active_);
+  for (const auto& h : shown) {
+    ListCellView* v = h.get();
+    if (!v) continue;
+    if (v->cellIndex >= first && v->cellIndex <= last && v->cellIndex < count && !next[static_cast<std::size_t>(v->cellIndex - first)])
+      next[static_cast<std::size_t>(v->cellIndex - first)] = v;
+    else
+      Recycle(v);
+  }
+  ListDataSource* source = dataSource();
+  for (int i = 0; i < span; ++i) {
+    auto& slot = next[static_cast<std::size_t>(i)];
+    if (slot || !source) continue;
+    const int cellIndex = first + i;
+    ListCellView* v = source->GetCellView(*this, DataIndexOf(cellIndex), cellIndex);
+    if (!v || v->isDestroyed()) continue;
+    slot = v;
+    Place(v, cellIndex);
+  }
+  for (auto& h : next)
+    if (h) active_.push_back(std::move(h));
+  refreshing_ = false;
+}
+
+void ListScroller::Wrap() {
+  if (!loop_ || dataCount_ == 0) return;
+  const std::size_t n = static_cast<std::size_t>(dataCount_);
+  const double third = starts_[2 * n] - starts_[n];
+  if (third <= 0) return;
+  const double p = scrollPosition();
+  double shift = 0;
+  if (p < starts_[n]) shift = third;
+  else if (p > starts_[2 * n]) shift = -third;
+  if (shift == 0) return;
+  const auto d = static_cast<float>(shift);
+  ShiftContent(axis() == 1 ? Vector2{0, d} : Vector2{-d, 0});
+  UpdateBounds();
+}
+
+void ListScroller::Sync() {
+  if (loop_) Wrap();
+  const float p = scrollPosition();
+  if (p != lastPosition_) {
+    lastPosition_ = p;
+    RefreshVisible();
+    if (scrollerScrolled) scrollerScrolled(this, axis() == 1 ? Vector2{0, p} : Vector2{p, 0}, normalizedScrollPosition());
+  }
+  const bool moving = dragging() || (axis() == 1 ? velocity.y : velocity.x) != 0;
+  if (moving != scrolling_) {
+    scrolling_ = moving;
+    if (scrollerScrollingChanged) scrollerScrollingChanged(this, moving);
+  }
+}
+
+void ListScroller::LateUpdate() {
+  ScrollView::LateUpdate();
+  Sync();
+}
+
+void ListScroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing,
+                                   int /*tweenType*/, float /*tweenTime*/, const std::function<void()>& completion,
+                                   LoopJumpDirection loopJumpDirection) {
+  if (dataCount_ > 0) {
+    dataIndex = std::clamp(dataIndex, 0, dataCount_ - 1);
+    const float view = viewLength();
+    auto target = [&](int cellIndex) {
+      const float length = cellSize(cellIndex) + (useSpacing ? spacing : 0);
+      return static_cast<float>(cellStart(cellIndex) - double(scrollerOffset) * view + double(cellOffset) * length);
+    };
+    float position = target(dataIndex);
+    if (loop_) {
+      const float now = scrollPosition();
+      float best = std::numeric_limits<float>::max();
+      float before = -std::numeric_limits<float>::max(), after = std::numeric_limits<float>::max();
+      for (int k = 0; k < 3; ++k) {
+        const float t = target(dataIndex + k * dataCount_);
+        if (std::fabs(t - now) < best) best = std::fabs(t - now), position = t;
+        if (t <= now) before = std::max(before, t);
+        if (t >= now) after = std::min(after, t);
+      }
+      if (loopJumpDirection == LoopJumpDirection::Up && before > -std::numeric_limits<float>::max()) position = before;
+      if (loopJumpDirection == LoopJumpDirection::Down && after < std::numeric_limits<float>::max()) position = after;
+    }
+    SetScrollPosition(position);
+  }
+  if (completion) completion();
+}
+
+std::vector<ListCellView*> ListScroller::activeCellViews() const {
+  std::vector<ListCellView*> out;
+  for (const auto& h : active_)
+    if (ListCellView* v = h.get()) out.push_back(v);
+  return out;
+}
+
+ListCellView* ListScroller::GetCellViewAtDataIndex(int dataIndex) const {
+  for (const auto& h : active_)
+    if (ListCellView* v = h.get(); v && v->dataIndex == dataIndex) return v;
+  return nullptr;
+}
+
+void ListScroller::RefreshActiveCellViews() {
+  for (ListCellView* v : activeCellViews())
+    if (!v->isDestroyed()) v->RefreshCellView();
+}
+
+}  // namespace engine

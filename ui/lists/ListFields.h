@@ -1,0 +1,6 @@
+#pragma once
+// Declares the list widgets' template fields (idempotent; the binder runs it at start).
+
+namespace hostui {
+void DeclareListFields();
+}

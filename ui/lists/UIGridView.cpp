@@ -1,0 +1,269 @@
+#include "ui/lists/UIGridView.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "ui/lists/ListNodes.h"
+
+namespace hostui {
+namespace {
+
+// The data index a cell's name holds; false when the name is not a decimal number.
+bool IndexOf(const engine::Node& node, int& index) {
+  const std::string& name = node.name();
+  const char* end = name.data() + name.size();
+  auto [ptr, ec] = std::from_chars(name.data(), end, index);
+  return ec == std::errc() && ptr == end && !name.empty();
+}
+
+int Lines(int count, int perLine) {
+  return static_cast<int>(std::ceil(static_cast<double>(count) / static_cast<double>(perLine)));
+}
+
+}  // namespace
+
+engine::Transform* UIGridView::itemTransform() {
+  engine::Node* n = item.Get(*this);
+  return n ? n->transform() : nullptr;
+}
+
+void UIGridView::SetItemTransform(engine::Transform* t) { item.Set(t ? t->node() : nullptr); }
+
+std::vector<engine::Transform*> UIGridView::cells() const {
+  std::vector<engine::Transform*> out;
+  for (const Cell& c : items_)
+    if (engine::Transform* t = c.transform.get()) out.push_back(t);
+  return out;
+}
+
+void UIGridView::Start() {
+  if (maxPerLine == 0) maxPerLine = 1;
+  items_.clear();
+  contains_.clear();
+  outOfContains_.clear();
+  engine::ScrollView* view = GetComponent<engine::ScrollView>();
+  scrollRect_ = view;
+  if (!view) return LogRefusal("UIGridView", node(), "no scroll view on the node");
+  engine::RectTransform* c = view->content.Get(*view);
+  content_ = c;
+  if (!c) {
+    engine::Log::Info("ScrollRect " + view->node()->name() + " Has No Content, Please Check And Retry.");
+    return;
+  }
+  if (engine::Transform* tpl = itemTransform()) SetItem(tpl);
+  c->SetAnchorMin({0, 1});
+  c->SetAnchorMax({0, 1});
+  c->SetPivot({0, 1});
+  ReBuild();
+}
+
+void UIGridView::SetItem(engine::Transform* tpl) {
+  if (!tpl) return;
+  auto* rect = dynamic_cast<engine::RectTransform*>(tpl);
+  if (!rect) return LogRefusal("UIGridView", node(), "the cell template '" + tpl->node()->name() + "' is not a UI node");
+  item.Set(tpl->node());
+  rect->SetPivot({0, 1});
+  itemSize_ = rect->rect().size();
+}
+
+bool UIGridView::Usable(const char* what) {
+  if (maxPerLine <= 0 || !(itemSize_.x > 0) || !(itemSize_.y > 0)) {
+    LogRefusal("UIGridView", node(),
+               std::string(what) + " refused: maxPerLine " + std::to_string(maxPerLine) + ", cell " +
+                   NumberText(itemSize_.x) + " x " + NumberText(itemSize_.y));
+    return false;
+  }
+  return true;
+}
+
+void UIGridView::ReBuild() {
+  engine::ScrollView* view = scrollRect_.get();
+  engine::RectTransform* c = content_.get();
+  if (!view || !c || !item.Get(*this)) return;
+  if (!Usable("ReBuild")) return;
+  items_.clear();
+  for (engine::Node* child : c->node()->children()) child->SetActive(false);
+  const auto m = static_cast<float>(maxPerLine);
+  if (arrangement == Vertical) {
+    totalCount_ = static_cast<int>(std::ceil(viewPort.y / itemSize_.y)) + 1;
+    startPos_.y = -marginTop;
+    switch (horizontalAlign) {
+      case Left: startPos_.x = marginLeft; break;
+      case Center: startPos_.x = viewPort.x * 0.5f - (itemSize_.x * m + columuSpace * (m - 1)) * 0.5f; break;
+      case Right: startPos_.x = viewPort.x - marginRight - itemSize_.x * m - columuSpace * (m - 1); break;
+      default: startPos_.x = 0; break;
+    }
+  } else if (arrangement == Horizontal) {
+    totalCount_ = static_cast<int>(std::ceil(viewPort.x / itemSize_.x)) + 1;
+    startPos_.x = marginLeft;
+    switch (verticalAlign) {
+      case Top: startPos_.y = -marginTop; break;
+      case Middle: startPos_.y = -(viewPort.y * 0.5f - (itemSize_.y * m + rowSpace * (m - 1)) * 0.5f); break;
+      case Bottom: startPos_.y = -(viewPort.y - marginBottom - itemSize_.y * m - rowSpace * (m - 1)); break;
+      default: startPos_.y = 0; break;
+    }
+  } else {
+    totalCount_ = 0;
+  }
+  SetChildCount(childCount, false);
+  BackTop();
+  view->onValueChanged.RemoveAllListeners();
+  engine::Handle<UIGridView> self(this);
+  view->onValueChanged.AddListener([self](engine::Vector2) {
+    if (UIGridView* g = self.get()) g->OnScrolled();
+  });
+}
+
+void UIGridView::MakeCells(int limit) {
+  engine::RectTransform* c = content_.get();
+  engine::Node* tpl = item.Get(*this);
+  for (int i = static_cast<int>(items_.size()); i < limit; ++i) {
+    engine::Node* cell = nullptr;
+    if (c && c->node()->childCount() > i) {
+      cell = c->node()->GetChild(i);
+    } else if (tpl && c) {
+      cell = CloneKeepingWorld(*tpl, c->node());
+      if (cell) cell->transform()->SetLocalScale({1, 1, 1});
+    }
+    if (!cell) return;
+    cell->SetName(std::to_string(i));
+    items_.push_back({cell->transform(), false});
+    cell->transform()->SetLocalPosition(GridPosition(i));
+  }
+}
+
+void UIGridView::SetChildCount(int count, bool /*flag*/) {
+  childCount = std::max(count, 0);
+  if (totalCount_ < 1) return;
+  if (maxPerLine <= 0) return;
+  MakeCells(std::min(count, totalCount_ * maxPerLine));
+  engine::RectTransform* c = content_.get();
+  if (!c) return;
+  const auto lines = static_cast<float>(Lines(childCount, maxPerLine));
+  if (arrangement == Vertical) {
+    const float height = marginTop + marginBottom + lines * itemSize_.y + (lines - 1) * rowSpace;
+    c->SetSizeDelta({viewPort.x, height});
+    const engine::Vector2 a = c->anchoredPosition();
+    if (height > viewPort.y && a.y > height - viewPort.y) c->SetAnchoredPosition({a.x, height - viewPort.y});
+  } else if (arrangement == Horizontal) {
+    const float width = marginLeft + marginRight + lines * itemSize_.x + (lines - 1) * columuSpace;
+    c->SetSizeDelta({width, viewPort.y});
+    const engine::Vector2 a = c->anchoredPosition();
+    if (width > viewPort.x && a.x < viewPort.x - width) c->SetAnchoredPosition({viewPort.x - width, a.y});
+  }
+  Refresh(CurrentLine(), true);
+}
+
+void UIGridView::AddChild(int index) {
+  if (index < 0) return;
+  SetChildCount(childCount + 1, false);
+}
+
+void UIGridView::RemoveChild(int index) {
+  if (index < 0 || index >= childCount) return;
+  SetChildCount(childCount - 1, false);
+}
+
+engine::Vector3 UIGridView::GridPosition(int index) const {
+  const int m = std::max(maxPerLine, 1);
+  const auto line = static_cast<float>(index / m), place = static_cast<float>(index % m);
+  if (arrangement == Horizontal)
+    return {startPos_.x + line * (itemSize_.x + columuSpace), startPos_.y - place * (itemSize_.y + rowSpace), 0};
+  return {startPos_.x + place * (itemSize_.x + columuSpace), startPos_.y - line * (itemSize_.y + rowSpace), 0};
+}
+
+int UIGridView::CurrentLine() const {
+  const engine::RectTransform* c = content_.get();
+  if (!c) return 0;
+  float p = 0, step = 0;
+  if (arrangement == Vertical) {
+    const float y = c->anchoredPosition().y;
+    p = y > -0.1f ? y : -0.1f - marginTop;
+    step = rowSpace + itemSize_.y;
+  } else if (arrangement == Horizontal) {
+    const float x = c->anchoredPosition().x;
+    p = x < 0.1f ? x : 0.1f - marginLeft;
+    step = columuSpace + itemSize_.x;
+  } else {
+    return 0;
+  }
+  if (!(step > 0)) return 0;
+  return static_cast<int>(std::floor(std::fabs(p) / step));
+}
+
+void UIGridView::OnScrolled() {
+  const int line = CurrentLine();
+  if (line != scrollLineIndex_) Refresh(line, false);
+}
+
+void UIGridView::Refresh(int line, bool forced) {
+  if (line < 0 || totalCount_ < 1) return;
+  if (maxPerLine <= 0) return void(Usable("the refresh"));
+  // A script may have written childCount without SetChildCount: make what the window needs.
+  MakeCells(std::min(childCount, totalCount_ * maxPerLine));
+  startIndex_ = line * maxPerLine;
+  endIndex_ = std::min(maxPerLine * (line + totalCount_), childCount);
+  contains_.clear();
+  outOfContains_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    Cell& cell = items_[i];
+    engine::Transform* t = cell.transform.get();
+    if (!t) continue;
+    int index = 0;
+    if (!IndexOf(*t->node(), index)) {
+      if (!cell.badNameLogged) {
+        cell.badNameLogged = true;
+        LogRefusal("UIGridView", node(), "cell '" + t->node()->name() + "' is not named with a data index; taken as free");
+      }
+      index = -1;
+    }
+    if (index < startIndex_ || index >= endIndex_) {
+      outOfContains_.push_back(static_cast<int>(i));
+      t->node()->SetActive(false);
+    } else {
+      t->node()->SetActive(true);
+      contains_[index] = static_cast<int>(i);
+    }
+  }
+  std::size_t nextFree = 0;
+  for (int index = startIndex_; index < endIndex_; ++index) {
+    auto found = contains_.find(index);
+    if (found != contains_.end()) {
+      engine::Transform* t = items_[static_cast<std::size_t>(found->second)].transform.get();
+      if (forced && handle_ && t) handle_(t, index);
+      continue;
+    }
+    if (nextFree >= outOfContains_.size()) break;  // never more cells than the window holds
+    Cell& cell = items_[static_cast<std::size_t>(outOfContains_[nextFree++])];
+    engine::Transform* t = cell.transform.get();
+    t->node()->SetActive(true);
+    t->SetLocalPosition(GridPosition(index));
+    t->node()->SetName(std::to_string(index));
+    cell.badNameLogged = false;
+    if (handle_) handle_(t, index);
+  }
+  scrollLineIndex_ = line;
+}
+
+void UIGridView::BackTop() {
+  engine::RectTransform* c = content_.get();
+  if (!c) return;
+  c->SetLocalPosition({0, 0, 0});
+  Refresh(0, true);
+}
+
+void UIGridView::BackBottom() {
+  engine::RectTransform* c = content_.get();
+  if (!c || totalCount_ < 1 || !Usable("BackBottom")) return;
+  if (arrangement == Vertical) c->SetLocalPosition({0, c->rect().height - viewPort.y, 0});
+  else c->SetLocalPosition({viewPort.x - c->rect().width, 0, 0});
+  Refresh(Lines(childCount, maxPerLine) - totalCount_ + 1, true);
+}
+
+}  // namespace hostui

@@ -1,0 +1,98 @@
+#pragma once
+// UIGridView: a long list shown as a grid of equal cells in the scroll view on its node, with
+// only the cells of one window: the lines that fit `viewPort` plus one, times `maxPerLine`.
+// Cells are children of the content named with the data index they show; when the first
+// visible line changes, cells that left the window move to the entering indices and the fill
+// callback fills them. The grid holds no data: only `childCount`. Main thread only.
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/ui/NodeRef.h"
+#include "engine/ui/UiEvent.h"
+#include "script_delegates/DelegateTypes.h"
+
+namespace engine {
+class RectTransform;
+class ScrollView;
+class Transform;
+}  // namespace engine
+
+namespace hostui {
+
+class UIGridView : public engine::Behaviour {
+ public:
+  enum Arrangement { Horizontal = 0, Vertical = 1 };
+  enum HorizontalAlign { Left = 0, Center = 1, Right = 2 };
+  enum VerticalAlign { Top = 0, Middle = 1, Bottom = 2 };
+
+  int arrangement = Vertical;
+  int horizontalAlign = Left;
+  int verticalAlign = Top;
+  engine::Vector2 viewPort;
+  float rowSpace = 0;
+  float columuSpace = 0;
+  float marginTop = 0, marginBottom = 0, marginLeft = 0, marginRight = 0;
+  int maxPerLine = 0;
+  int childCount = 0;
+  engine::NodeRef item;  // the cell template
+
+  void ReBuild();
+  void SetItem(engine::Transform* tpl);
+  void SetChildCount(int count, bool flag = false);
+  void AddChild(int index);
+  void RemoveChild(int index);
+  void SetViewPort(engine::Vector2 v) { viewPort = v; }
+  void SetMaxPerLine(int v) { maxPerLine = v; }
+  void SetArrangement(int v) { arrangement = v; }
+  void SetHorizontal(int v) { horizontalAlign = v; }
+  void SetVerticle(int v) { verticalAlign = v; }
+  void BackTop();
+  void BackBottom();
+  void RefreshViewItem() { Refresh(scrollLineIndex_, true); }
+  void AddChangeItemListener(const script::Lang_Action_Engine_Transform_int& fill) { handle_ = fill; }
+
+  engine::Transform* itemTransform();
+  void SetItemTransform(engine::Transform* t);  // stores only
+
+  // Working state, for tests and benchmarks.
+  int totalCount() const { return totalCount_; }
+  int scrollLineIndex() const { return scrollLineIndex_; }
+  int startIndex() const { return startIndex_; }
+  int endIndex() const { return endIndex_; }
+  engine::Vector2 startPos() const { return startPos_; }
+  std::vector<engine::Transform*> cells() const;
+  // The local position of data index `index`'s cell.
+  engine::Vector3 GridPosition(int index) const;
+  int CurrentLine() const;
+
+ protected:
+  void Start() override;
+
+ private:
+  struct Cell {
+    engine::Handle<engine::Transform> transform;
+    bool badNameLogged = false;
+  };
+  bool Usable(const char* what);
+  void MakeCells(int limit);
+  void Refresh(int line, bool forced);
+  void OnScrolled();
+
+  script::Lang_Action_Engine_Transform_int handle_;
+  engine::Handle<engine::ScrollView> scrollRect_;
+  engine::Handle<engine::RectTransform> content_;
+  engine::Vector2 itemSize_;
+  std::vector<Cell> items_;
+  std::unordered_map<int, int> contains_;
+  std::vector<int> outOfContains_;
+  int scrollLineIndex_ = 0;
+  int totalCount_ = 0;
+  engine::Vector2 startPos_;
+  int startIndex_ = 0;
+  int endIndex_ = 0;
+};
+
+}  // namespace hostui
