@@ -1,5 +1,6 @@
 // The list scroller's module: Scroller.Lists.ListScroller, a scroll view that shows only the
-// cells in view. Its six slots take script functions as callbacks of rows 109 to 114.
+// cells in view, with its six slots taking script functions as callbacks of rows 109 to 114;
+// and the cell-view base its views reach scripts as (rows 109 and 110 hand them over).
 
 #include "engine/scroller/ListCellView.h"
 #include "engine/scroller/ListScroller.h"
@@ -49,6 +50,12 @@ void Reload1(ListScroller* s, float factor) { s->ReloadData(factor); }
 }  // namespace
 
 void RegisterScrollerListsListScroller(Binder& b) {
+  b.BeginClass<ListCellView, engine::Behaviour>("ListCellView")
+      .Field("cellIdentifier", &ListCellView::cellIdentifier)
+      .Getter("dataIndex", &ListCellView::dataIndex)
+      .Getter("cellIndex", &ListCellView::cellIndex)
+      .Getter("active", &ListCellView::active)
+      .Method("RefreshCellView", &ListCellView::RefreshCellView);
   auto cls = b.BeginClass<ListScroller, engine::ScrollView>("ListScroller");
   cls.Property("scrollDirection", &Direction, &SetDirection)
       .Field("spacing", &ListScroller::spacing)

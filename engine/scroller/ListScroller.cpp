@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -12,6 +13,18 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+
+// Holds a counter up for a scope, exceptions included.
+struct Hold {
+  explicit Hold(int& n) : n_(n) { ++n_; }
+  ~Hold() { --n_; }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  int& n_;
+};
+
+}  // namespace
 
 ListScroller::ListScroller() = default;
 ListScroller::~ListScroller() = default;
@@ -112,6 +125,7 @@ void ListScroller::ApplyContentLength() {
 }
 
 void ListScroller::ReloadData(float scrollPositionFactor) {
+  std::optional<Hold> quiet(std::in_place, quiet_);
   ClearActive();
   Layout();
   const float factor = std::isfinite(scrollPositionFactor) ? std::clamp(scrollPositionFactor, 0.0f, 1.0f) : 0.0f;
@@ -123,6 +137,7 @@ void ListScroller::ReloadData(float scrollPositionFactor) {
   SetPositionRaw(position);
   StopMovement();
   lastPosition_ = scrollPosition();
+  quiet.reset();
   RefreshVisible();
 }
 
@@ -230,7 +245,7 @@ int ListScroller::GetCellIndexAtPosition(float position) const {
 
 void ListScroller::RefreshVisible() {
   if (refreshing_) return;  // a view handed out during a refresh asked for another
-  refreshing_ = true;
+  Hold busy(refreshing_);
   const int count = cellCount();
   int first = 0, last = -1;
   if (count > 0 && content.Get(*this)) {
@@ -268,7 +283,6 @@ void ListScroller::RefreshVisible() {
   }
   for (auto& h : next)
     if (h) active_.push_back(std::move(h));
-  refreshing_ = false;
 }
 
 void ListScroller::Wrap() {
@@ -286,7 +300,13 @@ void ListScroller::Wrap() {
   UpdateBounds();
 }
 
+void ListScroller::UpdateBounds() {
+  ScrollView::UpdateBounds();
+  if (quiet_ == 0) Sync();
+}
+
 void ListScroller::Sync() {
+  Hold quiet(quiet_);
   if (loop_) Wrap();
   const float p = scrollPosition();
   if (p != lastPosition_) {

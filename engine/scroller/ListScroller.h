@@ -98,6 +98,8 @@ class ListScroller : public ScrollView {
 
  protected:
   void LateUpdate() override;
+  // A drag or glide that moves the content shows the cells it brings into view at once.
+  void UpdateBounds() override;
 
  private:
   int axis() const { return scrollDirection == Direction::Vertical ? 1 : 0; }
@@ -125,7 +127,8 @@ class ListScroller : public ScrollView {
   std::vector<float> sizes_;
   std::vector<double> starts_;  // cellCount + 1 running offsets
   std::vector<Handle<ListCellView>> active_;  // in cell order
-  bool refreshing_ = false;
+  int refreshing_ = 0;
+  int quiet_ = 0;  // inside a reload or a sync: moving the content does not sync again
   std::map<std::string, std::vector<Handle<ListCellView>>> recycled_;
 };
 

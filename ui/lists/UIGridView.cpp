@@ -22,6 +22,13 @@ bool IndexOf(const engine::Node& node, int& index) {
   return ec == std::errc() && ptr == end && !name.empty();
 }
 
+// Cells hang from the content's top-left corner, so resizing the content never moves them.
+void PinTopLeft(engine::RectTransform& r) {
+  r.SetAnchorMin({0, 1});
+  r.SetAnchorMax({0, 1});
+  r.SetPivot({0, 1});
+}
+
 int Lines(int count, int perLine) {
   return static_cast<int>(std::ceil(static_cast<double>(count) / static_cast<double>(perLine)));
 }
@@ -68,7 +75,7 @@ void UIGridView::SetItem(engine::Transform* tpl) {
   auto* rect = dynamic_cast<engine::RectTransform*>(tpl);
   if (!rect) return LogRefusal("UIGridView", node(), "the cell template '" + tpl->node()->name() + "' is not a UI node");
   item.Set(tpl->node());
-  rect->SetPivot({0, 1});
+  PinTopLeft(*rect);
   itemSize_ = rect->rect().size();
 }
 
@@ -132,6 +139,7 @@ void UIGridView::MakeCells(int limit) {
       if (cell) cell->transform()->SetLocalScale({1, 1, 1});
     }
     if (!cell) return;
+    if (engine::RectTransform* r = RectOf(cell)) PinTopLeft(*r);
     cell->SetName(std::to_string(i));
     items_.push_back({cell->transform(), false});
     cell->transform()->SetLocalPosition(GridPosition(i));

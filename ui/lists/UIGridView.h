@@ -3,7 +3,9 @@
 // only the cells of one window: the lines that fit `viewPort` plus one, times `maxPerLine`.
 // Cells are children of the content named with the data index they show; when the first
 // visible line changes, cells that left the window move to the entering indices and the fill
-// callback fills them. The grid holds no data: only `childCount`. Main thread only.
+// callback fills them. The grid holds no data: only `childCount`. Cells (the template and the
+// content children it takes over) hang from the content's top-left corner, anchors and pivot,
+// so resizing the content never moves them. Main thread only.
 
 #include <unordered_map>
 #include <vector>
