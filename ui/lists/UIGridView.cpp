@@ -1,7 +1,8 @@
 #include "ui/lists/UIGridView.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -9,18 +10,11 @@
 #include "engine/Node.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "ui/lists/DecimalName.h"
 #include "ui/lists/ListNodes.h"
 
 namespace hostui {
 namespace {
-
-// The data index a cell's name holds; false when the name is not a decimal number.
-bool IndexOf(const engine::Node& node, int& index) {
-  const std::string& name = node.name();
-  const char* end = name.data() + name.size();
-  auto [ptr, ec] = std::from_chars(name.data(), end, index);
-  return ec == std::errc() && ptr == end && !name.empty();
-}
 
 // Cells hang from the content's top-left corner, so resizing the content never moves them.
 void PinTopLeft(engine::RectTransform& r) {
@@ -223,13 +217,13 @@ void UIGridView::Refresh(int line, bool forced) {
     Cell& cell = items_[i];
     engine::Transform* t = cell.transform.get();
     if (!t) continue;
-    int index = 0;
-    if (!IndexOf(*t->node(), index)) {
+    const std::optional<std::int32_t> named = ReadDecimalName(t->node()->name());
+    int index = named.value_or(-1);
+    if (!named) {
       if (!cell.badNameLogged) {
         cell.badNameLogged = true;
         LogRefusal("UIGridView", node(), "cell '" + t->node()->name() + "' is not named with a data index; taken as free");
       }
-      index = -1;
     }
     if (index < startIndex_ || index >= endIndex_) {
       outOfContains_.push_back(static_cast<int>(i));

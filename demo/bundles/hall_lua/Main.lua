@@ -86,6 +86,7 @@ function Main.Start()
   local panel = ResourceManager.LoadPrefab('lobby', 'panel')
   log.info('lobby panel spawned with %d children', panel and panel.childCount or -1)
   require('screen').Show()
+  require('lists').Show()
   if panel then
     -- The lobby's entrance: the game list slides in, rests, and the title fades; the title
     -- turns by itself (its template carries a rotation tween).
