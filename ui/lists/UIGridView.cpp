@@ -211,7 +211,7 @@ void UIGridView::Refresh(int line, bool forced) {
   MakeCells(std::min(childCount, totalCount_ * maxPerLine));
   startIndex_ = line * maxPerLine;
   endIndex_ = std::min(maxPerLine * (line + totalCount_), childCount);
-  contains_.clear();
+  contains_.assign(static_cast<std::size_t>(std::max(0, endIndex_ - startIndex_)), -1);
   outOfContains_.clear();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     Cell& cell = items_[i];
@@ -230,19 +230,23 @@ void UIGridView::Refresh(int line, bool forced) {
       t->node()->SetActive(false);
     } else {
       t->node()->SetActive(true);
-      contains_[index] = static_cast<int>(i);
+      contains_[static_cast<std::size_t>(index - startIndex_)] = static_cast<int>(i);
     }
   }
   std::size_t nextFree = 0;
   for (int index = startIndex_; index < endIndex_; ++index) {
-    auto found = contains_.find(index);
-    if (found != contains_.end()) {
-      engine::Transform* t = items_[static_cast<std::size_t>(found->second)].transform.get();
+    const std::size_t slot = static_cast<std::size_t>(index - startIndex_);
+    const int shown = slot < contains_.size() ? contains_[slot] : -1;
+    if (shown >= 0) {
+      if (static_cast<std::size_t>(shown) >= items_.size()) continue;  // a callback rebuilt the grid
+      engine::Transform* t = items_[static_cast<std::size_t>(shown)].transform.get();
       if (forced && handle_ && t) handle_(t, index);
       continue;
     }
     if (nextFree >= outOfContains_.size()) break;  // never more cells than the window holds
-    Cell& cell = items_[static_cast<std::size_t>(outOfContains_[nextFree++])];
+    const auto free = static_cast<std::size_t>(outOfContains_[nextFree++]);
+    if (free >= items_.size()) break;  // a callback rebuilt the grid
+    Cell& cell = items_[free];
     engine::Transform* t = cell.transform.get();
     t->node()->SetActive(true);
     t->SetLocalPosition(GridPosition(index));

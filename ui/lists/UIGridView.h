@@ -7,7 +7,6 @@
 // content children it takes over) hang from the content's top-left corner, anchors and pivot,
 // so resizing the content never moves them. Main thread only.
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -88,7 +87,7 @@ class UIGridView : public engine::Behaviour {
   engine::Handle<engine::RectTransform> content_;
   engine::Vector2 itemSize_;
   std::vector<Cell> items_;
-  std::unordered_map<int, int> contains_;
+  std::vector<int> contains_;  // window slot (index − startIndex) → position in items_, or −1
   std::vector<int> outOfContains_;
   int scrollLineIndex_ = 0;
   int totalCount_ = 0;
