@@ -41,7 +41,8 @@ function screen.Notice(root)
   node.transform:SetParent(root, false)
   local notice = node:AddComponent(RichText)
   notice.rectTransform.sizeDelta = Vector2(900, 80)
-  notice.text = '<url=gift:88>领取</url> <color=FFD700FFFF4500FF>每日奖励</color> <u>今日限定</u> ' ..
+  -- Latin words: the built-in font has no CJK glyphs.
+  notice.text = '<url=gift:88>Claim</url> <color=FFD700FFFF4500FF>daily reward</color> <u>today only</u> ' ..
     '<res=lobby:icon size=2>'
   notice.onLinkClick = function(arg) log.info('rich text link clicked: %s', arg) end
   Routine.Start(function()
