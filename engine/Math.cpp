@@ -241,6 +241,11 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
+  Matrix4x4 out;
+  return TryInverse(out) ? out : identity();
+}
+
+bool Matrix4x4::TryInverse(Matrix4x4& result) const {
   // Gauss-Jordan on [A | I] with partial pivoting.
   double a[4][8];
   for (int r = 0; r < 4; ++r)
@@ -249,7 +254,7 @@ Matrix4x4 Matrix4x4::inverse() const {
     int pivot = col;
     for (int r = col + 1; r < 4; ++r)
       if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-    if (std::fabs(a[pivot][col]) < 1e-12) return identity();
+    if (!(std::fabs(a[pivot][col]) >= 1e-12)) return false;
     if (pivot != col)
       for (int c = 0; c < 8; ++c) std::swap(a[pivot][c], a[col][c]);
     double inv = 1.0 / a[col][col];
@@ -260,10 +265,9 @@ Matrix4x4 Matrix4x4::inverse() const {
       for (int c = 0; c < 8; ++c) a[r][c] -= f * a[col][c];
     }
   }
-  Matrix4x4 out;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) out(r, c) = static_cast<float>(a[r][c + 4]);
-  return out;
+    for (int c = 0; c < 4; ++c) result(r, c) = static_cast<float>(a[r][c + 4]);
+  return true;
 }
 
 }  // namespace engine

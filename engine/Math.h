@@ -207,6 +207,7 @@ struct Matrix4x4 {
   Vector3 MultiplyPoint(Vector3 p) const;  // affine part only
   Vector3 MultiplyVector(Vector3 v) const;
   Matrix4x4 inverse() const;  // general inverse; identity when singular
+  bool TryInverse(Matrix4x4& out) const;  // false (out untouched) when singular
 };
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 

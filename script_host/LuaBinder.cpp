@@ -5,6 +5,7 @@
 
 #include "effects/EffectFields.h"
 #include "effects/UITween.h"
+#include "effects/mesh_simplifier/MeshSimplify.h"
 #include "engine/Behaviour.h"
 #include "engine/DownloadHandler.h"
 #include "engine/Enumerator.h"
@@ -41,7 +42,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("DragEx"), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView", &Tebrix_PageViewWrap::Register), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
     C("GaussBlur", &Tebrix_GaussBlurWrap::Register), C("ScrollViewMove", &Tebrix_ScrollViewMoveWrap::Register), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil", &Tebrix_BaiduUtilWrap::Register),
     C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
-    C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown", &Tebrix_CustomDropdownWrap::Register), C("MeshSimplifyMgr"),
+    C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown", &Tebrix_CustomDropdownWrap::Register), C("MeshSimplifyMgr", &Tebrix_MeshSimplifyMgrWrap::Register),
     C("GuideLayer", &Tebrix_GuideLayerWrap::Register), C("FacebookUtil", &Tebrix_FacebookUtilWrap::Register), C("AppsFlyerUtil", &Tebrix_AppsFlyerUtilWrap::Register), C("PayManagement", &Tebrix_PayManagementWrap::Register), C("BuglyUtil", &Tebrix_BuglyUtilWrap::Register),
     C("GooglePlayUtil", &Tebrix_GooglePlayUtilWrap::Register), C("AppleUtil", &Tebrix_AppleUtilWrap::Register), C("FirebaseUtil", &Tebrix_FirebaseUtilWrap::Register), C("GooglePlayReviewUtil", &Tebrix_GooglePlayReviewUtilWrap::Register), C("NativeShareUtil", &Tebrix_NativeShareUtilWrap::Register),
     C("OppoUtil", &Tebrix_OppoUtilWrap::Register), C("AIHelpUtil", &Tebrix_AIHelpUtilWrap::Register), C("WebViewObject"),
@@ -75,7 +76,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Tovrak_DObjectWidget"), C("Tovrak_DCollisionController"), C("Tovrak_NotificationToLua"),
     C("Tovrak_LuaBridge"), C("Tovrak_LightmapController"), C("DDS_GlobalMgr"), C("DDS_DPoolMgr"),
     C("DDS_DObjectMonster"), C("DDS_DObjectWeapon"), C("DDS_NotificationToLua"),
-    C("MeshSimplify"),
+    C("MeshSimplify", &Tebrix_MeshSimplifyWrap::Register),
     Ctors(),
     // The engine's module: the kernel's classes so far, bases first.
     M("Engine"),
@@ -262,8 +263,11 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   // The text mesh effect Gradient derives from the UI module's mesh effect.
   classes.Declare(typeid(engine::MeshEffect), "MeshEffect");
   classes.Declare(typeid(engine::Dropdown), "Dropdown");
+  // The simplifier manager (listed first) derives from MeshSimplify.
+  classes.Declare(typeid(Tarnel::MeshSimplify), "MeshSimplify");
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
+  Tarnel::MeshSimplify::DeclareFields();
   hostui::DeclareWidgetFields();
   DeclareEffectFields();
   hostui::DeclareRichTextFields();

@@ -18,6 +18,8 @@ namespace hostcore {
 
 HALL_WRAP(Tebrix_Tebrix_NotificationToLuaWrap)
 HALL_WRAP(Tebrix_LuaCallbackWrap)
+HALL_WRAP(Tebrix_MeshSimplifyWrap)
+HALL_WRAP(Tebrix_MeshSimplifyMgrWrap)
 HALL_WRAP(Tebrix_PointerEventListenerWrap)
 HALL_WRAP(Tebrix_UIGridViewWrap)
 HALL_WRAP(Tebrix_PageViewWrap)

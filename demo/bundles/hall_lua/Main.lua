@@ -98,6 +98,15 @@ function Main.Start()
       :OnComplete(function() log.info('lobby tween sequence complete') end)
     log.info('lucky draw %d', Engine.Random.Range(0, 1000000))
   end
+  -- A template's skinned grid, reduced to half its vertices from the records built here.
+  local simplified = ResourceManager.LoadPrefab('lobby', 'simplified')
+  if simplified then
+    local mgr = simplified:GetComponent(MeshSimplifyMgr)
+    mgr:ComputeData(true)
+    mgr:ComputeMesh(0.5)
+    local body = simplified.transform:Find('Body').node
+    log.info('grid mesh simplified to %d vertices', body:GetComponent(Engine.SkinnedRenderer).sharedMesh.vertexCount)
+  end
   SoundManager.PlayBacksound('bgm', true, 'lobby')
   SoundManager.PlaySound('click', 1, 'lobby')
   log.info('sound: music and a click playing')

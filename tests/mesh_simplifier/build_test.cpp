@@ -1,0 +1,444 @@
+// Costs in both paths, the build's record and its replay.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <numeric>
+#include <random>
+#include <set>
+
+#include "Shapes.h"
+#include "effects/mesh_simplifier/CostCompution.h"
+#include "effects/mesh_simplifier/LocalToWorldTransformation.h"
+#include "effects/mesh_simplifier/Simplifier.h"
+#include "engine/Engine.h"
+#include "engine/Jobs.h"
+#include "engine/MeshFilter.h"
+#include "engine/Node.h"
+#include "engine/Transform.h"
+#include "tests/support/LogCapture.h"
+
+// Counts allocations, for the replay's no-allocation promise.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace simptest {
+namespace {
+
+using Tarnel::Simplifier;
+using Tarnel::Vertex;
+using engine::Mesh;
+using engine::Vector2;
+using engine::Vector3;
+
+class Build : public ::testing::Test {
+ protected:
+  Simplifier* Make(const std::shared_ptr<Mesh>& mesh, const char* name = "Body") {
+    engine::Node* node = engine::Node::New(name);
+    node->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto* s = node->AddComponent<Simplifier>();
+    auto steps = s->ProgressiveMesh(node, mesh, {}, name);
+    EXPECT_TRUE(steps->MoveNext());
+    EXPECT_FALSE(steps->MoveNext());
+    return s;
+  }
+  void TearDown() override {
+    engine::Jobs::SetWorkerCount(0);
+  }
+  engine::Engine engine_;
+};
+
+void ExpectRecordSound(const Simplifier& s) {
+  const int n = s.originalMeshVertexCount();
+  ASSERT_EQ(int(s.vertexPermutation().size()), n);
+  std::vector<int> ranks = s.vertexPermutation();
+  std::sort(ranks.begin(), ranks.end());
+  for (int i = 0; i < n; ++i) ASSERT_EQ(ranks[std::size_t(i)], i);
+  for (int x = 0; x < n; ++x) {
+    const int t = s.vertexMapping()[std::size_t(x)];
+    if (t >= 0) {
+      EXPECT_LT(s.vertexPermutation()[std::size_t(t)], s.vertexPermutation()[std::size_t(x)]);
+    }
+  }
+  EXPECT_EQ(s.CheckRecord(), "");
+}
+
+// The cost table: two vertices of a graph built by hand, both paths.
+struct Pair {
+  std::vector<Vertex> v;
+  std::vector<Tarnel::TriangleList> lists;
+};
+
+TEST_F(Build, CostTableInBothPaths) {
+  struct Row {
+    const char* what;
+    bool edge, curvature;
+    float border;
+    Vector3 nu, nv;
+    Vector2 uvu, uvv;
+    float main, parallel;
+  } rows[] = {
+      {"coincident, same normal and uv", true, true, 2, {0, 0, 1}, {0, 0, 1}, {0, 0}, {0, 0}, 0, 2},
+      {"coincident, opposite normal, uv 1 apart", true, true, 2, {0, 0, 1}, {0, 0, -1}, {0, 0}, {1, 0}, 8, 2},
+      {"coincident without edge lengths: no sides", false, true, 2, {0, 0, 1}, {0, 0, 1}, {0, 0}, {0, 0}, 2, 2},
+      {"coincident, no edge lengths, no curvature, border 1", false, false, 1, {}, {}, {}, {}, 0.001f, 0.001f},
+  };
+  for (const Row& r : rows) {
+    // Vertex 0 in an isolated triangle (0, 1, 2) and vertex 3 at 0's position sharing none.
+    auto mesh = std::make_shared<Mesh>("m");
+    std::vector<Vector3> pos = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}};
+    mesh->SetVertices(pos);
+    std::vector<Vector3> nrm = {r.nu, {0, 0, 1}, {0, 0, 1}, r.nv};
+    mesh->SetNormals(nrm);
+    std::vector<Vector2> uv = {r.uvu, {}, {}, r.uvv};
+    mesh->SetUV(uv);
+    std::vector<int> idx = {0, 1, 2};
+    mesh->SetTriangles(idx);
+    engine::Node* node = engine::Node::New("n");
+    auto* s = node->AddComponent<Simplifier>();
+    s->UseEdgeLength = r.edge;
+    s->UseCurvature = r.curvature;
+    s->BorderCurvature = r.border;
+    s->SetOriginalMeshSize(1);
+    s->_listTriangles.assign(1, {});
+    s->AddVertices(mesh->vertices(), mesh->vertices(), *mesh);
+    s->AddFaceListSubMesh(0, mesh->GetIndices(0), 0);
+    Vertex& u = s->_listVertices[0];
+    Vertex& v = s->_listVertices[3];
+    ASSERT_NE(std::find(u.ListNeighbors.begin(), u.ListNeighbors.end(), &v), u.ListNeighbors.end()) << r.what;
+    EXPECT_FLOAT_EQ(s->ComputeEdgeCollapseCost(u, v, 0), r.main) << r.what;
+    // The parallel form, on the flat copies.
+    std::vector<float> costs(4);
+    std::vector<int> targets(4);
+    Tarnel::CostCompution::Compute(s->_listVertices, s->_listTriangles, {}, s->Settings(), costs, targets);
+    Tarnel::StructVertex su{u.Position, u.PositionWorld, 0, nullptr, 0, nullptr, 0, u.IsBorder()};
+    Tarnel::StructVertex sv{v.Position, v.PositionWorld, 3, nullptr, 0, nullptr, 0, 0};
+    Tarnel::ComputeCostJob job{{}, {}, {}, {}, {}, s->Settings()};
+    EXPECT_FLOAT_EQ(Tarnel::ComputeCostJob::ComputeEdgeCollapseCost(0, job, su, sv), r.parallel) << r.what;
+  }
+}
+
+TEST_F(Build, BordersCurvatureAndRelevance) {
+  // A grid's corner vertex is a border vertex: the term is BorderCurvature (2) times L.
+  auto grid = Grid(2, 2);
+  Simplifier* s = Make(grid);
+  s->_listTriangles.assign(1, {});
+  s->AddVertices(grid->vertices(), grid->vertices(), *grid);
+  s->AddFaceListSubMesh(0, grid->GetIndices(0), 0);
+  Vertex& corner = s->_listVertices[0];
+  Vertex& next = s->_listVertices[1];
+  const float L = (corner.Position - next.Position).magnitude() / s->originalMeshSize();
+  EXPECT_FLOAT_EQ(s->ComputeEdgeCollapseCost(corner, next, 0), L * 2);
+  EXPECT_FLOAT_EQ(s->ComputeEdgeCollapseCost(corner, next, 0.5f), L * 2.5f);
+  s->BorderCurvature = 1;  // the curvature then: the edge has one side
+  const float c = s->ComputeEdgeCollapseCost(corner, next, 0);
+  EXPECT_GT(c, 0.0f);
+  EXPECT_LE(c, L);
+  // The last containing sphere wins; one that cannot be inverted is skipped.
+  Tarnel::RelevanceSphere a, b, flat;
+  a.Position = b.Position = flat.Position = corner.PositionWorld;
+  a.Relevance = 3;
+  b.Relevance = -1;
+  flat.Scale = {0, 0, 0};
+  flat.Relevance = 50;
+  std::vector<Tarnel::RelevanceSphere> spheres = {a, b, flat};
+  s->BorderCurvature = 2;
+  s->ComputeEdgeCostAtVertex(corner, spheres);
+  EXPECT_LT(corner.ObjDist, 2 * L);  // negative bias
+  EXPECT_FLOAT_EQ(corner.ObjDist, std::min(L, (corner.Position - s->_listVertices[3].Position).magnitude() /
+                                                  s->originalMeshSize()) * (2 - 1));
+  // Without neighbours: −0.01 and no target.
+  Vertex lone({}, {}, 99, {}, {});
+  s->ComputeEdgeCostAtVertex(lone, {});
+  EXPECT_FLOAT_EQ(lone.ObjDist, -0.01f);
+  EXPECT_EQ(lone.CollapseVertex, nullptr);
+}
+
+TEST_F(Build, BothPathsAgreeOnRandomMeshes) {
+  std::mt19937 rng(99);
+  for (int round = 0; round < 6; ++round) {
+    auto mesh = Grid(3 + int(rng() % 5), 2 + int(rng() % 5));
+    std::vector<Vector3> pos(mesh->vertices().begin(), mesh->vertices().end());
+    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+    for (Vector3& p : pos) p = p + Vector3{jitter(rng), jitter(rng), jitter(rng)};
+    mesh->SetVertices(pos);
+    engine::Node* node = engine::Node::New("n");
+    auto* s = node->AddComponent<Simplifier>();
+    s->SetOriginalMeshSize(3);
+    s->_listTriangles.assign(1, {});
+    s->AddVertices(mesh->vertices(), mesh->vertices(), *mesh);
+    s->AddFaceListSubMesh(0, mesh->GetIndices(0), 0);
+    Tarnel::RelevanceSphere sphere;
+    sphere.Position = pos[0];
+    sphere.Scale = {2, 2, 2};
+    sphere.Relevance = 0.7f;
+    std::vector<Tarnel::RelevanceSphere> spheres = {sphere};
+    std::vector<float> costs(s->_listVertices.size());
+    std::vector<int> targets(costs.size());
+    Tarnel::CostCompution::Compute(s->_listVertices, s->_listTriangles, spheres, s->Settings(), costs, targets);
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+      Vertex& v = s->_listVertices[i];
+      s->ComputeEdgeCostAtVertex(v, spheres);
+      EXPECT_EQ(costs[i], v.ObjDist) << i;
+      EXPECT_EQ(targets[i], v.CollapseVertex ? v.CollapseVertex->ID : -1) << i;
+    }
+  }
+}
+
+TEST_F(Build, TheRecordIsTheSameOnOneTwoAndEightWorkers) {
+  std::vector<std::vector<int>> records;
+  for (int workers : {1, 2, 8}) {
+    engine::Jobs::SetWorkerCount(workers);
+    Simplifier* s = Make(Sphere(8, 12));
+    records.push_back(s->vertexPermutation());
+    records.back().insert(records.back().end(), s->vertexMapping().begin(), s->vertexMapping().end());
+  }
+  EXPECT_EQ(records[0], records[1]);
+  EXPECT_EQ(records[0], records[2]);
+}
+
+TEST_F(Build, SkinnedWorldPositionsWithTwoBones) {
+  auto mesh = std::make_shared<Mesh>("skin");
+  std::vector<Vector3> v = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 2, 2}};
+  mesh->SetVertices(v);
+  std::vector<engine::BoneWeight> w = {{0, 1, 0, 0, 1, 0, 0, 0},
+                                       {0, 1, 0, 0, 0.5f, 0.5f, 0, 0},
+                                       {1, 0, 0, 0, 0.25f, 0, 0, 0},  // weights as stored
+                                       {0, 7, 0, 0, 0.5f, 0.5f, 0, 0}};  // bone 7 is missing
+  mesh->SetBoneWeights(w);
+  std::vector<engine::Matrix4x4> bind = {engine::Matrix4x4::identity(),
+                                         engine::Matrix4x4::TRS({-1, 0, 0}, engine::Quaternion::identity(), {1, 1, 1})};
+  mesh->SetBindposes(bind);
+  engine::Node* root = engine::Node::New("root");
+  engine::Node* b0 = engine::Node::New("b0");
+  engine::Node* b1 = engine::Node::New("b1");
+  b0->transform()->SetParent(root->transform());
+  b1->transform()->SetParent(root->transform());
+  b0->transform()->SetLocalPosition({10, 0, 0});
+  b1->transform()->SetLocalScale({2, 2, 2});
+  auto* r = root->AddComponent<engine::SkinnedRenderer>();
+  r->SetSharedMesh(mesh);
+  r->SetBones({b0->transform(), b1->transform()});
+  std::vector<Vector3> out(4);
+  Tarnel::LocalToWorldTransformation::Transform(*r, *mesh, out);
+  EXPECT_EQ(out[0], Vector3(11, 0, 0));
+  // Half of (10, 1, 0) and half of 2 × ((0, 1, 0) − (1, 0, 0)) = (−2, 2, 0).
+  EXPECT_EQ(out[1], Vector3(4, 1.5f, 0));
+  EXPECT_EQ(out[2], Vector3(-0.5f, 0, 0.5f));
+  EXPECT_EQ(out[3], Vector3(0, 0, 0));
+  auto main = Tarnel::MeshUtil::GetWorldVertices(root);
+  ASSERT_TRUE(main);
+  EXPECT_EQ(*main, out);
+}
+
+TEST_F(Build, TheCoincidentSearchEqualsThePairwiseScan) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 5; ++round) {
+    auto mesh = std::make_shared<Mesh>("c");
+    std::vector<Vector3> pos(40);
+    for (Vector3& p : pos) p = {float(rng() % 3) * 0.5f, float(rng() % 3), rng() % 2 ? 1e-30f : 0.0f};
+    mesh->SetVertices(pos);
+    engine::Node* node = engine::Node::New("n");
+    auto* s = node->AddComponent<Simplifier>();
+    s->SetOriginalMeshSize(2);
+    s->AddVertices(mesh->vertices(), mesh->vertices(), *mesh);
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+      std::vector<int> expected;
+      for (std::size_t j = 0; j < pos.size(); ++j)
+        if (j != i && (pos[i] - pos[j]).magnitude() / 2 < Tarnel::kSmallestFloat) expected.push_back(int(j));
+      std::vector<int> got;
+      for (const Vertex* n : s->_listVertices[i].ListNeighbors) got.push_back(n->ID);
+      EXPECT_EQ(got, expected) << i;
+    }
+  }
+}
+
+TEST_F(Build, OutputEdgeCasesOnACubeAGridAndASphere) {
+  halltest::LogCapture log;
+  for (auto mesh : {Cube(), Grid(6, 5), Sphere(6, 10)}) {
+    Simplifier* s = Make(mesh, "Body");
+    const int n = mesh->vertexCount();
+    SCOPED_TRACE(mesh->name());
+    ExpectRecordSound(*s);
+    // The full source, named after the node.
+    Mesh full;
+    s->ComputeMeshWithVertexCount(s->node(), full, n + 5);
+    EXPECT_EQ(full.name(), "Body simplified mesh");
+    EXPECT_EQ(full.Encode(), [&] {
+      auto copy = mesh->Duplicate();
+      return copy->Encode();
+    }());
+    EXPECT_THROW(s->ComputeMeshWithVertexCount(nullptr, full, n), std::invalid_argument);
+    // Below three: nothing written.
+    Mesh untouched("keep");
+    s->ComputeMeshWithVertexCount(s->node(), untouched, 2);
+    EXPECT_EQ(untouched.vertexCount(), 0);
+    for (int k : {3, n / 4, n / 2, n - 1}) {
+      Mesh out("out");
+      s->ComputeMeshWithVertexCount(s->node(), out, k);
+      EXPECT_EQ(out.name(), "out");
+      EXPECT_LE(out.vertexCount(), k);
+      // Every output vertex is used by a kept triangle (numbers follow first use before the
+      // compaction reorders triangles, so the set is 0..c − 1).
+      const std::vector<int> tris = out.triangles();
+      EXPECT_EQ(std::set<int>(tris.begin(), tris.end()).size(), std::size_t(out.vertexCount()));
+      // Recomputed normals are unit length.
+      ASSERT_EQ(out.normals().size(), std::size_t(out.vertexCount()));
+      for (Vector3 nrm : out.normals()) EXPECT_NEAR(nrm.magnitude(), 1.0f, 1e-4f);
+      // The same k twice gives the same mesh.
+      Mesh again("out");
+      s->ComputeMeshWithVertexCount(s->node(), again, k);
+      EXPECT_EQ(again.Encode(), out.Encode());
+      EXPECT_EQ(out.uploads(), 1);
+    }
+  }
+  EXPECT_EQ(log.size(), 0u);
+}
+
+TEST_F(Build, TheReplayAllocatesNothingAfterItsFirstCall) {
+  Simplifier* s = Make(Sphere(10, 16));
+  Mesh out("out");
+  const int n = s->originalMeshVertexCount();
+  s->ComputeMeshWithVertexCount(s->node(), out, n - 1);  // the largest: every cache at full size
+  for (int k : {n / 2, n / 3, n - 1, 10}) {
+    const long before = g_allocations.load();
+    s->ComputeMeshWithVertexCount(s->node(), out, k);
+    EXPECT_EQ(g_allocations.load() - before, 0) << k;
+  }
+}
+
+TEST_F(Build, WithoutNormalsNoneAreOutput) {
+  auto mesh = Grid(4, 4);
+  mesh->SetNormals({});
+  mesh->SetUV({});
+  Simplifier* s = Make(mesh);
+  Mesh out;
+  s->ComputeMeshWithVertexCount(s->node(), out, 10);
+  EXPECT_GT(out.vertexCount(), 0);
+  EXPECT_TRUE(out.normals().empty());
+  EXPECT_TRUE(out.uv().empty());
+}
+
+TEST_F(Build, AllDegenerateSubMeshesRepeatedCornersAndIsolatedVertices) {
+  // Sub-mesh 0: a grid; sub-mesh 1: one triangle whose corners all go early; sub-mesh 2: a
+  // triangle with a repeated corner on three vertices that are kept.
+  auto grid = Grid(3, 3);
+  auto mesh = grid->Duplicate();
+  mesh->SetSubMeshCount(3);
+  std::vector<int> sub1 = {1, 2, 5}, sub2 = {0, 0, 3};
+  mesh->SetIndices(sub1, 1);
+  mesh->SetIndices(sub2, 2);
+  Simplifier* s = Make(mesh);
+  Mesh out;
+  s->ComputeMeshWithVertexCount(s->node(), out, 3);
+  EXPECT_EQ(out.subMeshCount(), 3);
+  EXPECT_LE(out.vertexCount(), 3);
+
+  // Every vertex isolated: −0.01 each, no targets, ranks in heap order, an empty output.
+  auto dots = std::make_shared<Mesh>("dots");
+  std::vector<Vector3> pos = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  dots->SetVertices(pos);
+  Simplifier* d = Make(dots);
+  EXPECT_EQ(d->vertexMapping(), std::vector<int>(5, -1));
+  EXPECT_EQ(d->vertexPermutation(), (std::vector<int>{4, 0, 1, 2, 3}));  // the last moves to the top
+  Mesh none;
+  d->ComputeMeshWithVertexCount(d->node(), none, 4);
+  EXPECT_EQ(none.vertexCount(), 0);
+  EXPECT_EQ(none.indexCount(), 0u);
+}
+
+// A hand-made record on a hand-made mesh: which triangles survive and in what order.
+TEST_F(Build, CompactionFillsHolesFromTheBack) {
+  struct Row {
+    std::vector<int> indices;
+    std::vector<int> perm, map;
+    int k;
+    std::vector<int> out;
+  } rows[] = {
+      // Six vertices; ranks equal ids; 5 and 4 collapse onto 0.
+      // The middle triangle's first corner walks onto its stored third: degenerate, and the
+      // last triangle moves into its place.
+      {{0, 1, 2, 4, 5, 0, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, 0, 0}, 4, {0, 1, 2, 1, 2, 3}},
+      // The same through the second corner (5 → 0, the resolved first).
+      {{0, 1, 2, 0, 5, 4, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, 0, 0}, 4, {0, 1, 2, 1, 2, 3}},
+      // All degenerate.
+      {{0, 4, 5, 4, 5, 0}, {0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, 0, 0}, 4, {}},
+      // The first degenerate, two kept: the last fills the hole.
+      {{4, 5, 0, 0, 1, 2, 1, 2, 3}, {0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, 0, 0}, 4, {1, 2, 3, 0, 1, 2}},
+      // A kept triangle with a repeated corner stays as it is.
+      {{0, 0, 1}, {0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, 0, 0}, 4, {0, 0, 1}},
+      // A walk onto a kept vertex: 5 → 3 (rank 3 < k).
+      {{5, 1, 2}, {0, 1, 2, 3, 4, 5}, {-1, -1, -1, -1, 0, 3}, 4, {0, 1, 2}},
+  };
+  for (const Row& r : rows) {
+    auto mesh = std::make_shared<Mesh>("hand");
+    std::vector<Vector3> pos = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {0, 2, 0}};
+    mesh->SetVertices(pos);
+    mesh->SetTriangles(r.indices);
+    engine::Node* node = engine::Node::New("n");
+    auto* s = node->AddComponent<Simplifier>();
+    s->SetMeshOriginal(mesh);
+    s->SetOriginalMeshVertexCount(6);
+    s->SetVertexPermutation(r.perm);
+    s->SetVertexMapping(r.map);
+    Mesh out;
+    s->ComputeMeshWithVertexCount(node, out, r.k);
+    std::vector<int> got(out.GetIndices(0).begin(), out.GetIndices(0).end());
+    EXPECT_EQ(got, r.out) << ::testing::PrintToString(r.indices);
+  }
+}
+
+TEST_F(Build, ACorruptRecordLeavesTheOutputAsItWas) {
+  struct Row {
+    int n;
+    std::vector<int> perm, map;
+  } rows[] = {
+      {4, {0, 1, 2}, {-1, -1, -1, -1}},         // short
+      {4, {0, 1, 1, 3}, {-1, -1, -1, -1}},      // no permutation
+      {4, {0, 1, 2, 3}, {-1, -1, -1, 9}},       // target beyond
+      {4, {0, 1, 2, 3}, {-1, 3, -1, -1}},       // target of a higher rank (a loop)
+      {4, {0, 1, 2, 3}, {-1, -1, -1, -7}},
+      {5, {0, 1, 2, 3, 4}, {-1, -1, -1, -1, -1}},  // the mesh has 4
+  };
+  auto mesh = Grid(1, 1);
+  for (const Row& r : rows) {
+    halltest::LogCapture log;
+    engine::Node* node = engine::Node::New("n");
+    auto* s = node->AddComponent<Simplifier>();
+    s->SetMeshOriginal(mesh);
+    s->SetOriginalMeshVertexCount(r.n);
+    s->SetVertexPermutation(r.perm);
+    s->SetVertexMapping(r.map);
+    Mesh out("before");
+    std::vector<Vector3> one = {{9, 9, 9}};
+    out.SetVertices(one);
+    s->ComputeMeshWithVertexCount(node, out, 3);
+    s->ComputeMeshWithVertexCount(node, out, 10);
+    EXPECT_EQ(out.vertexCount(), 1);
+    EXPECT_EQ(out.name(), "before");
+    EXPECT_EQ(log.Count("Simplifier on n"), 1) << ::testing::PrintToString(r.map);
+  }
+}
+
+TEST_F(Build, ABadSourceFailsTheBuildBeforeTheRecordChanges) {
+  Simplifier* s = Make(Grid(2, 2));
+  const auto before = s->vertexPermutation();
+  auto steps = s->ProgressiveMesh(s->node(), nullptr, {}, "x");
+  EXPECT_THROW(steps->MoveNext(), std::invalid_argument);
+  EXPECT_EQ(s->vertexPermutation(), before);
+  EXPECT_EQ(s->originalMeshVertexCount(), 9);
+}
+
+}  // namespace
+}  // namespace simptest
