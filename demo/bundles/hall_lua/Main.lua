@@ -101,10 +101,10 @@ function Main.Start()
   -- A template's skinned grid, reduced to half its vertices from the records built here.
   local simplified = ResourceManager.LoadPrefab('lobby', 'simplified')
   if simplified then
-    local mgr = simplified:GetComponent(MeshSimplifyMgr)
+    local mgr = simplified.node:GetComponent(MeshSimplifyMgr)
     mgr:ComputeData(true)
     mgr:ComputeMesh(0.5)
-    local body = simplified.transform:Find('Body').node
+    local body = simplified:Find('Body').node
     log.info('grid mesh simplified to %d vertices', body:GetComponent(Engine.SkinnedRenderer).sharedMesh.vertexCount)
   end
   SoundManager.PlayBacksound('bgm', true, 'lobby')
