@@ -117,16 +117,21 @@ bool CloudSdk::AnswerDependencies(DependencyStatus status, bool fromWorker) {
   return true;
 }
 
-int CloudSdk::SendDynamicLink(const std::string& link, bool fromWorker) {
-  std::vector<std::function<void(const std::string&)>> handlers;
+template <class H, class A>
+int CloudSdk::Broadcast(const std::vector<H>& list, const A& arg, bool fromWorker) {
+  std::vector<H> handlers;
   {
     std::lock_guard lock(mutex_);
-    handlers = linkHandlers_;
+    handlers = list;
   }
   RunOn(fromWorker, [&] {
-    for (auto& h : handlers) h(link);
+    for (auto& h : handlers) h(arg);
   });
   return int(handlers.size());
+}
+
+int CloudSdk::SendDynamicLink(const std::string& link, bool fromWorker) {
+  return Broadcast(linkHandlers_, link, fromWorker);
 }
 
 bool CloudSdk::AnswerShortLink(const ShortLinkResult& result, bool fromWorker) {
@@ -137,27 +142,11 @@ bool CloudSdk::AnswerShortLink(const ShortLinkResult& result, bool fromWorker) {
 }
 
 int CloudSdk::SendToken(const std::string& token, bool fromWorker) {
-  std::vector<std::function<void(const std::string&)>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = tokenHandlers_;
-  }
-  RunOn(fromWorker, [&] {
-    for (auto& h : handlers) h(token);
-  });
-  return int(handlers.size());
+  return Broadcast(tokenHandlers_, token, fromWorker);
 }
 
 int CloudSdk::SendMessage(const Message& message, bool fromWorker) {
-  std::vector<std::function<void(const Message&)>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = messageHandlers_;
-  }
-  RunOn(fromWorker, [&] {
-    for (auto& h : handlers) h(message);
-  });
-  return int(handlers.size());
+  return Broadcast(messageHandlers_, message, fromWorker);
 }
 
 bool CloudSdk::AnswerToken(const std::optional<std::string>& token, bool fromWorker) {

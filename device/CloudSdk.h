@@ -90,6 +90,9 @@ class CloudSdk {
   CloudSdk() = default;
   template <class F>
   std::optional<F> TakeFirst(std::vector<F>& list);
+  // Calls every handler of `list` (copied under the lock) with `arg`, here or from a worker.
+  template <class H, class A>
+  int Broadcast(const std::vector<H>& list, const A& arg, bool fromWorker);
 
   mutable std::mutex mutex_;
   std::optional<DependencyStatus> autoStatus_ = DependencyStatus::Available;  // guarded by mutex_
