@@ -15,7 +15,8 @@ if(HALL_SANITIZE)
 endif()
 
 if(HALL_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1)
+  # g++ warns that the asio headers' fences are not modelled; the reports stay sound without.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g1 -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 

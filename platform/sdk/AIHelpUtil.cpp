@@ -125,6 +125,7 @@ void AIHelpUtil::SetUploadLogPath(const std::string& path) {
 }
 
 void AIHelpUtil::Clear() {
+  Language = "id";
   initialized.store(false);
   initializing = false;
   initCB = {};

@@ -110,14 +110,19 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+// One pass into a new string: replacing in place would move the tail once per hit.
+std::string ReplaceAll(const std::string& s, std::string_view from, std::string_view to) {
   if (from.empty()) return s;
-  std::size_t pos = 0;
-  while ((pos = s.find(from, pos)) != std::string::npos) {
-    s.replace(pos, from.size(), to);
-    pos += to.size();
+  std::string out;
+  out.reserve(s.size());
+  std::size_t begin = 0, pos;
+  while ((pos = s.find(from, begin)) != std::string::npos) {
+    out.append(s, begin, pos - begin);
+    out.append(to);
+    begin = pos + from.size();
   }
-  return s;
+  out.append(s, begin, std::string::npos);
+  return out;
 }
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
@@ -352,7 +357,7 @@ BuglyAgent::Classified BuglyAgent::Classify(LogSeverity severity, const std::str
     if (at != std::string::npos && at > 0) {
       c.reason = detail.substr(0, at);
       std::string rest = ReplaceAll(detail.substr(at + 4), " at ", "\n");
-      rest = ReplaceAll(ReplaceAll(std::move(rest), "in <filename unknown>:0", ""), "[0x00000]", "");
+      rest = ReplaceAll(ReplaceAll(rest, "in <filename unknown>:0", ""), "[0x00000]", "");
       c.stack += "\n" + Trim(rest);
     } else {
       c.reason = detail;
