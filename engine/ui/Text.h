@@ -4,6 +4,7 @@
 // the mesh is divided back, so text stays sharp on any screen. A font atlas rebuild marks every
 // text of that font for a new mesh, except the one whose own glyph request caused it while it
 // populates (it reads the new places anyway). Without a font set, the built-in "Arial.ttf".
+// It is a layout input: groups and fitters size it to its generator's preferred extents.
 // Main thread only.
 
 #include <memory>
@@ -11,11 +12,12 @@
 
 #include "engine/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/TextGenerator.h"
 
 namespace engine {
 
-class Text : public MaskedGraphic {
+class Text : public MaskedGraphic, public LayoutInput {
  public:
   Text();
   ~Text() override;
@@ -43,8 +45,10 @@ class Text : public MaskedGraphic {
   // The canvas's scale factor (1 outside a canvas).
   float pixelsPerUnit() const;
   // In the text's units: the widest line unwrapped, and the height wrapped at the rect's width.
-  float preferredWidth() const;
-  float preferredHeight() const;
+  float preferredWidth() const override;
+  float preferredHeight() const override;
+  float minWidth() const override { return 0; }
+  float minHeight() const override { return 0; }
 
   TextGenerationSettings GetGenerationSettings(Vector2 extents) const;
   static Vector2 GetTextAnchorPivot(TextAnchor anchor) { return TextAnchorPivot(anchor); }

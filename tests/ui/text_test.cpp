@@ -1,5 +1,5 @@
 // The Text graphic on the generator: units and pixels per unit, the font's atlas as its
-// texture, repopulating after an atlas repack, and MeshText's info after each mesh build.
+// texture, repopulating after an atlas repack, Text as a layout input, and MeshText's info after each mesh build.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "UiFixture.h"
 #include "engine/Font.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/MeshText.h"
 #include "engine/ui/Text.h"
@@ -102,6 +103,45 @@ TEST_F(TextTest, TextsRepopulateAfterAnAtlasRepack) {
   EXPECT_FALSE(small->mesh().GetVertex(0).uv0 == before);
   // The repacking text itself was not marked by its own request.
   EXPECT_FALSE(big->verticesDirty());
+}
+
+TEST_F(TextTest, GroupsAndFittersTakeATextsPreferredSize) {
+  // A fitted column of two texts: one line "aaa bbb" is 39 x 10, two lines 39 x 20.
+  auto* column = Add<engine::VerticalLayoutGroup>("Column");
+  column->SetSpacing(5);
+  column->SetChildForceExpandHeight(false);
+  auto* fitter = column->node()->AddComponent<engine::SizeFitter>();
+  fitter->SetHorizontalFit(engine::SizeFitter::Fit::PreferredSize);
+  fitter->SetVerticalFit(engine::SizeFitter::Fit::PreferredSize);
+  engine::Text* one = NewText("aaa bbb");
+  engine::Text* two = NewText("aaa bbb\naaa bbb");
+  one->node()->SetParent(column->node(), false);
+  two->node()->SetParent(column->node(), false);
+  Frame();
+  EXPECT_EQ(column->rectTransform()->rect().size(), (Vector2{39, 10 + 5 + 20}));
+  EXPECT_EQ(one->rectTransform()->rect().size(), (Vector2{39, 10}));
+  EXPECT_EQ(two->rectTransform()->rect().size(), (Vector2{39, 20}));
+
+  // A new string resizes the column at the next rebuild.
+  one->SetText("aaa bbb aaa bbb");
+  Frame();
+  EXPECT_GT(column->rectTransform()->rect().width, 39);
+
+  // Narrowed to 30, the text's height is asked after its width is set: it wraps to two lines.
+  fitter->SetHorizontalFit(engine::SizeFitter::Fit::Unconstrained);
+  column->rectTransform()->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, 30);
+  one->SetText("aaa bbb");
+  Frame();
+  EXPECT_EQ(one->rectTransform()->rect().size(), (Vector2{30, 20}));
+  EXPECT_EQ(column->rectTransform()->rect().height, 20 + 5 + 40);
+
+  // A fitter on the text's own node sizes it the same way.
+  engine::Text* alone = NewText("aaa bbb", {5, 5});
+  auto* own = alone->node()->AddComponent<engine::SizeFitter>();
+  own->SetHorizontalFit(engine::SizeFitter::Fit::PreferredSize);
+  own->SetVerticalFit(engine::SizeFitter::Fit::PreferredSize);
+  Frame();
+  EXPECT_EQ(alone->rectTransform()->rect().size(), (Vector2{39, 10}));
 }
 
 TEST_F(TextTest, MeshTextHandsItsInfoAfterEachBuild) {
