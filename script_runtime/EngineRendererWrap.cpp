@@ -5,6 +5,7 @@
 #include "engine/Material.h"
 #include "engine/ui/Renderer.h"
 #include "script_runtime/Bindings.h"
+#include "script_runtime/BoundsStack.h"
 #include "script_runtime/EngineBindings.h"
 
 namespace script {
@@ -24,6 +25,7 @@ void RegisterEngineRenderer(Binder& b) {
   b.BeginClass<Renderer, engine::Component>("Renderer")
       .Property("enabled", &Renderer::enabled, &Renderer::SetEnabled)
       .Getter("isVisible", &Renderer::isVisible)
+      .Getter("bounds", &Renderer::bounds)
       .Property("sortingLayerID", &Renderer::sortingLayerID, &Renderer::SetSortingLayerID)
       .Property("sortingLayerName", &Renderer::sortingLayerName, &SetLayerName)
       .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder)

@@ -23,6 +23,18 @@ TEST_F(UiSurfaceTest, EventSystemModuleAndControlsAreBound) {
   EXPECT_EQ(Eval<float>("Engine.Input.mousePosition.x"), 0);
 }
 
+TEST_F(UiSurfaceTest, RendererBoundsReadAsVectors) {
+  Run(R"(
+    local n = Engine.Node.New('R')
+    n.transform.position = Vector3.New(1, 2, 3)
+    b = n:AddComponent(Engine.Renderer).bounds
+  )");
+  EXPECT_EQ(Eval<float>("b.center.x + b.center.y + b.center.z"), 6);
+  EXPECT_EQ(Eval<float>("b.size.x + b.extents.y + b.min.z + b.max.z"), 6);
+  EXPECT_TRUE(Eval<bool>("getmetatable(b.center) == Vector3"));
+  EXPECT_NE(ErrorOf("Engine.Node.New('S'):AddComponent(Engine.Renderer).bounds = b"), "");
+}
+
 TEST_F(UiSurfaceTest, OptionAndPointerCallbackRowsConstructCallbacks) {
   Run(R"(
     seen = {}
