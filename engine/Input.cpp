@@ -38,6 +38,8 @@ struct State {
   std::vector<Touch> touches;
   bool multiTouch = true;
   std::vector<MouseEvent> mouseEvents;
+  std::string typedPending;
+  std::string typed;
   Vector2 mousePosition;
   Vector2 scrollDelta;
   std::array<bool, Input::kMouseButtons> mouseHeld{};
@@ -204,6 +206,8 @@ void Input::MouseButton(int b, bool down) {
   if (ValidButton(b)) state().mouseEvents.push_back({down ? MouseEvent::Kind::Down : MouseEvent::Kind::Up, b, {}});
 }
 void Input::MouseWheel(Vector2 d) { state().mouseEvents.push_back({MouseEvent::Kind::Wheel, 0, d}); }
+void Input::TypeText(std::string_view utf8) { state().typedPending.append(utf8); }
+const std::string& Input::inputString() { return state().typed; }
 
 DeviceOrientation Input::deviceOrientation() { return state().deviceOrientation; }
 void Input::SetDeviceOrientation(DeviceOrientation o) { state().deviceOrientation = o; }
@@ -251,6 +255,9 @@ void Input::BeginFrame() {
     }
   }
   s.mouseEvents.clear();
+
+  s.typed = std::move(s.typedPending);
+  s.typedPending.clear();
 }
 
 Vector3 Input::acceleration() { return state().acceleration; }

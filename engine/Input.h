@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,8 @@ class Input {
   static bool GetMouseButtonUp(int button);
   // The wheel's movement taken in this frame (y positive away from the user).
   static Vector2 mouseScrollDelta();
+  // The keyboard's text (UTF-8) taken in this frame, in typing order; empty when none.
+  static const std::string& inputString();
 
   // The accelerometer, in g: (0, 0, -1) lying face up; x to the right and y up the screen.
   static Vector3 acceleration();
@@ -86,6 +89,9 @@ class Input {
   static void MouseMove(Vector2 position);
   static void MouseButton(int button, bool down);
   static void MouseWheel(Vector2 delta);
+  // Characters as the keyboard types them (UTF-8; "\n" for Return); all fed before a frame show
+  // in it together.
+  static void TypeText(std::string_view utf8);
   // The accelerometer's reading, seen at once.
   static void SetAcceleration(Vector3 g);
 

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/EventDelivery.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Raycaster.h"
 
 namespace engine {
@@ -255,6 +256,13 @@ void EventSystem::ProcessTouches() {
 void EventSystem::Update() {
   if (Input::touchCount() > 0) ProcessTouches();
   else ProcessMouse();
+  // The keyboard's text goes to the selected field while it edits; Return then is part of that
+  // text (it may end the edit), not a submit that would start the edit again.
+  if (Node* sel = selected_.get(); sel && !Input::inputString().empty())
+    if (auto* field = sel->GetComponent<InputField>(); field && field->isFocused()) {
+      field->Type(Input::inputString());
+      return;
+    }
   if (Node* sel = selected_.get(); sel && Input::GetKeyDown(KeyCode::Return)) {
     EventData d;
     EventDelivery::Execute(sel, EventKind::Submit, d);

@@ -9,6 +9,8 @@
 //   release -> up, click (still eligible, same node; `dragging` still true), drop, end drag,
 //              then `dragging` false;
 //   wheel   -> scroll.
+// Then the stand-in's typed text goes to the selected input field while it edits; else Return
+// submits to the selected node.
 // The injection entries run the same processing at once (tests, tools). Main thread only.
 
 #include <map>

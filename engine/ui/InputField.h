@@ -1,7 +1,7 @@
 #pragma once
 // InputField: an editable text with a text child (the label it writes) and a placeholder
-// child (shown while the text is empty). Typing reaches it through Type (tests, the input
-// stand-in): each UTF-16 unit passes the validator (a 0 answer refuses it), the character
+// child (shown while the text is empty). Typing reaches it through Type (tests, and the event
+// system with the input stand-in's typed text while the field is selected and editing): each UTF-16 unit passes the validator (a 0 answer refuses it), the character
 // limit (in UTF-16 units, 0 = none) and the line type (a line break ends a single-line edit).
 // onValueChanged follows each change, onEndEdit the end of an edit. Main thread only.
 

@@ -1,11 +1,14 @@
 // The controls that show text: the input field's typing path (validator per UTF-16 unit, limit,
-// line type, events) and the dropdown's list built from its template.
+// line type, events; the keyboard's text through the event system) and the dropdown's list built from its template.
 
 #include <string>
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/Input.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -56,6 +59,50 @@ TEST_F(TextControlsTest, TypingPassesEachUnitThroughTheValidatorAndTheLimit) {
   EXPECT_EQ(field->text(), "abq\nz");
   field->SetEnabled(false);  // disabling ends the edit
   EXPECT_EQ(ended, (std::vector<std::string>{"abq", "abq\nz"}));
+}
+
+TEST_F(TextControlsTest, TheKeyboardTypesIntoTheSelectedEditingField) {
+  canvasNode->AddComponent<engine::GraphicRaycaster>();
+  auto* system = Node::New("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* field = Add<engine::InputField>("Field");
+  field->node()->AddComponent<engine::Image>();
+  field->rectTransform()->SetSizeDelta({200, 40});
+  std::vector<std::string> ended;
+  field->onEndEdit.AddListener([&](std::string s) { ended.push_back(s); });
+  Frame();
+
+  engine::Input::TypeText("lost");  // nothing edits yet
+  Frame();
+  system->InjectPress({640, 360});
+  system->InjectRelease({640, 360});  // the click selects the field and starts the edit
+  ASSERT_EQ(system->selected(), field->node());
+  ASSERT_TRUE(field->isFocused());
+  engine::Input::TypeText("h");
+  engine::Input::TypeText("i");
+  EXPECT_EQ(field->text(), "");  // taken in at the next frame, all together
+  Frame();
+  EXPECT_EQ(field->text(), "hi");
+  Frame();
+  EXPECT_EQ(field->text(), "hi");  // each frame's text is typed once
+
+  // Return typed with its key pressed ends a single-line edit; the key does not start it again.
+  engine::Input::TypeText("!\n");
+  engine::Input::Press(engine::KeyCode::Return);
+  Frame();
+  EXPECT_EQ(field->text(), "hi!");
+  EXPECT_EQ(ended, (std::vector<std::string>{"hi!"}));
+  EXPECT_FALSE(field->isFocused());
+  engine::Input::Release(engine::KeyCode::Return);
+  engine::Input::TypeText("z");  // selected but not editing: ignored
+  Frame();
+  EXPECT_EQ(field->text(), "hi!");
+
+  // Return alone submits to the selected field, which edits again.
+  engine::Input::Press(engine::KeyCode::Return);
+  Frame();
+  EXPECT_TRUE(field->isFocused());
+  field->DeactivateInputField();  // before `ended` goes
+  EXPECT_EQ(ended.size(), 2u);
 }
 
 TEST_F(TextControlsTest, TheDropdownListIsACopyOfItsTemplateWithOneItemPerOption) {
