@@ -21,6 +21,7 @@
 #include "script_runtime/LuaState.h"
 #include "script_runtime/TweenBindings.h"
 #include "script_host/WrapRegistry.h"
+#include "ui/lists/WendleRect.h"
 #include "ui/WidgetFields.h"
 #include "ui/rich_text/RichTextFields.h"
 #include "ui/lists/ListFields.h"
@@ -36,10 +37,11 @@ constexpr LuaBinder::Row Ctors() { return {K::Constructors, nullptr, nullptr}; }
 // The registration order. A class gets its binding by naming its Register here.
 const std::vector<LuaBinder::Row> kRows = {
     M(""),
-    C("TouchTriggerUtility"), C("CollisionTriggerUtility"), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor", &Tebrix_ScreenScaleFactorWrap::Register),
+    C("TouchTriggerUtility", &Tebrix_TouchTriggerUtilityWrap::Register),
+    C("CollisionTriggerUtility", &Tebrix_CollisionTriggerUtilityWrap::Register), C("SortLayerReset", &Tebrix_SortLayerResetWrap::Register), C("ScreenScaleFactor", &Tebrix_ScreenScaleFactorWrap::Register),
     C("Tebrix_NotificationToLua", &Tebrix_Tebrix_NotificationToLuaWrap::Register), C("UIGridView", &Tebrix_UIGridViewWrap::Register),
     C("HallCoinEffect", &Tebrix_HallCoinEffectWrap::Register), C("LuaCallback", &Tebrix_LuaCallbackWrap::Register), C("PointerEventListener", &Tebrix_PointerEventListenerWrap::Register),
-    C("DragEx"), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView", &Tebrix_PageViewWrap::Register), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
+    C("DragEx", &Tebrix_DragExWrap::Register), C("IgnoreRaycast", &Tebrix_IgnoreRaycastWrap::Register), C("PageView", &Tebrix_PageViewWrap::Register), C("UIDepth", &Tebrix_UIDepthWrap::Register), C("Gradient", &Tebrix_GradientWrap::Register), C("NumberRoller", &Tebrix_NumberRollerWrap::Register),
     C("GaussBlur", &Tebrix_GaussBlurWrap::Register), C("ScrollViewMove", &Tebrix_ScrollViewMoveWrap::Register), C("AndroidNative", &Tebrix_AndroidNativeWrap::Register), C("WebViewBehaviour"), C("BaiduUtil", &Tebrix_BaiduUtilWrap::Register),
     C("RichText", &Tebrix_RichTextWrap::Register), C("DownloadFile", &Tebrix_DownloadFileWrap::Register),
     C("DownloadHandlerEx", &Tebrix_DownloadHandlerExWrap::Register), C("CustomDropdown", &Tebrix_CustomDropdownWrap::Register), C("MeshSimplifyMgr", &Tebrix_MeshSimplifyMgrWrap::Register),
@@ -52,7 +54,7 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Tebrix_SocketClient", &Tebrix_Tebrix_SocketClientWrap::Register),
     C("Tebrix_ActionManager", &Tebrix_Tebrix_ActionManagerWrap::Register), C("Tebrix_AnimatorManager", &Tebrix_Tebrix_AnimatorManagerWrap::Register),
     C("Tebrix_MessageCenter", &Tebrix_Tebrix_MessageCenterWrap::Register),
-    C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent"),
+    C("Tebrix_MessageFunc", &Tebrix_Tebrix_MessageFuncWrap::Register), C("Tebrix_UIEvent", &Tebrix_Tebrix_UIEventWrap::Register),
     C("Client", &Tebrix_ClientWrap::Register), C("AppInfo", &Tebrix_AppInfoWrap::Register),
     C("ScrollerController", &Tebrix_ScrollerControllerWrap::Register), C("WebRequestCertificate", &Tebrix_WebRequestCertificateWrap::Register),
     C("Korrin_GameManager"), C("Korrin_ItemRoller"), C("Korrin_ItemGraphic"), C("Korrin_ItemLine"),
@@ -104,6 +106,17 @@ const std::vector<LuaBinder::Row> kRows = {
     C("VerticalWrapMode", &script::RegisterEngineVerticalWrapMode),
     C("Random", &script::RegisterEngineRandom), C("CurveKey", &script::RegisterEngineCurveKey),
     C("AnimationCurve", &script::RegisterEngineAnimationCurve),
+    // The collision world: colliders and bodies, the queries, their records.
+    C("Collider", &script::RegisterEngineCollider), C("SphereCollider", &script::RegisterEngineSphereCollider),
+    C("BoxCollider", &script::RegisterEngineBoxCollider), C("CapsuleCollider", &script::RegisterEngineCapsuleCollider),
+    C("RigidBody", &script::RegisterEngineRigidBody), C("Collider2D", &script::RegisterEngineCollider2D),
+    C("BoxCollider2D", &script::RegisterEngineBoxCollider2D),
+    C("CircleCollider2D", &script::RegisterEngineCircleCollider2D),
+    C("RigidBody2D", &script::RegisterEngineRigidBody2D), C("Physics", &script::RegisterEnginePhysics),
+    C("Physics2D", &script::RegisterEnginePhysics2D), C("RaycastHit", &script::RegisterEngineRaycastHit),
+    C("RaycastHit2D", &script::RegisterEngineRaycastHit2D), C("Collision", &script::RegisterEngineCollision),
+    C("Collision2D", &script::RegisterEngineCollision2D),
+    C("QueryTriggerInteraction", &script::RegisterEngineQueryTriggerInteraction),
     C("GradientColorKey", &script::RegisterEngineGradientColorKey),
     C("GradientAlphaKey", &script::RegisterEngineGradientAlphaKey),
     C("GradientMode", &script::RegisterEngineGradientMode), C("Gradient", &script::RegisterEngineGradient),
@@ -125,11 +138,11 @@ const std::vector<LuaBinder::Row> kRows = {
     C("Text", &script::RegisterEngineUiText),
     C("MeshEffect", &script::RegisterEngineUiMeshEffect), C("Shadow", &script::RegisterEngineUiShadow),
     C("Outline", &script::RegisterEngineUiOutline), C("Mask", &script::RegisterEngineUiMask),
-    C("WendleRect"),
+    C("WendleRect", &Tebrix_Engine_UI_WendleRectWrap::Register),
     C("Selectable", &script::RegisterEngineSelectable), C("Button", &script::RegisterEngineButton),
     C("Toggle", &script::RegisterEngineToggle), C("ToggleGroup", &script::RegisterEngineToggleGroup),
     C("Slider", &script::RegisterEngineSlider), C("Scrollbar", &script::RegisterEngineScrollbar),
-    C("ScrollView", &script::RegisterEngineScrollView), C("LoopVerticalScrollRect"),
+    C("ScrollView", &script::RegisterEngineScrollView), C("LoopVerticalScrollRect", &Tebrix_Engine_UI_LoopVerticalScrollRectWrap::Register),
     C("InputField", &script::RegisterEngineInputField), C("Dropdown", &script::RegisterEngineDropdown),
     C("LayoutGroup", &script::RegisterEngineUiLayoutGroup),
     C("HorizontalLayoutGroup", &script::RegisterEngineUiHorizontalLayoutGroup),
@@ -145,6 +158,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("RaycastResult", &script::RegisterEngineRaycastResult), C("EventData", &script::RegisterEngineEventData),
     C("PointerData", &script::RegisterEnginePointerData), C("PointerButton", &script::RegisterEnginePointerButton),
     C("EventDelivery", &script::RegisterEngineEventDelivery),
+    C("PhysicsRaycaster", &script::RegisterEnginePhysicsRaycaster),
+    C("Physics2DRaycaster", &script::RegisterEnginePhysics2DRaycaster),
     M("Engine.Web"),
     C("DownloadHandler", &script::RegisterEngineDownloadHandler),
     C("DownloadHandlerBuffer", &script::RegisterEngineDownloadHandlerBuffer),
@@ -268,6 +283,7 @@ LuaBinder::Stats LuaBinder::Bind(script::LuaState& state) {
   // Host components that node templates name.
   Ombrel::DeclareUITweenFields();
   Tarnel::MeshSimplify::DeclareFields();
+  hostui::DeclareWendleFields();
   hostui::DeclareWidgetFields();
   DeclareEffectFields();
   hostui::DeclareRichTextFields();

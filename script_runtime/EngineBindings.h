@@ -12,6 +12,25 @@ void BindEngine(LuaState& state);
 void BindEngineUiCore(Binder& b);
 
 // One per <Class>Wrap.cpp, in the order BindEngine calls them (bases first).
+// The collision world (EnginePhysicsWrap.cpp).
+void RegisterEngineCollider(Binder& b);
+void RegisterEngineSphereCollider(Binder& b);
+void RegisterEngineBoxCollider(Binder& b);
+void RegisterEngineCapsuleCollider(Binder& b);
+void RegisterEngineRigidBody(Binder& b);
+void RegisterEngineCollider2D(Binder& b);
+void RegisterEngineBoxCollider2D(Binder& b);
+void RegisterEngineCircleCollider2D(Binder& b);
+void RegisterEngineRigidBody2D(Binder& b);
+void RegisterEnginePhysics(Binder& b);
+void RegisterEnginePhysics2D(Binder& b);
+void RegisterEngineRaycastHit(Binder& b);
+void RegisterEngineRaycastHit2D(Binder& b);
+void RegisterEngineCollision(Binder& b);
+void RegisterEngineCollision2D(Binder& b);
+void RegisterEngineQueryTriggerInteraction(Binder& b);
+void RegisterEnginePhysicsRaycaster(Binder& b);
+void RegisterEnginePhysics2DRaycaster(Binder& b);
 void RegisterEngineObject(Binder& b);
 void RegisterEngineComponent(Binder& b);
 void RegisterEngineBehaviour(Binder& b);

@@ -115,6 +115,7 @@ function Main.Start()
   Routine.Start(sdks)
   Routine.Start(require('network').Run)
   Routine.Start(require('web').Run)
+  Routine.Start(require('recycling').Run)
 end
 
 return Main
