@@ -223,7 +223,8 @@ void RegisterEngineQueryTriggerInteraction(Binder& b) {
   b.BeginEnum<QueryTriggerInteraction>("QueryTriggerInteraction")
       .Value("UseGlobal", QueryTriggerInteraction::UseGlobal)
       .Value("Ignore", QueryTriggerInteraction::Ignore)
-      .Value("Collide", QueryTriggerInteraction::Collide);
+      .Value("Collide", QueryTriggerInteraction::Collide)
+      .End();
 }
 
 void RegisterEnginePhysicsRaycaster(Binder& b) {
