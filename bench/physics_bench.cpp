@@ -45,12 +45,12 @@ struct Ours {
       n->transform()->SetPosition(p.at);
       if (p.sphere) {
         auto* s = n->AddComponent<engine::SphereCollider>();
-        s->radius = p.size;
-        s->isTrigger = trigger;
+        s->SetRadius(p.size);
+        s->SetIsTrigger(trigger);
       } else {
         auto* b = n->AddComponent<engine::BoxCollider>();
-        b->size = {p.size, p.size, p.size};
-        b->isTrigger = trigger;
+        b->SetSize({p.size, p.size, p.size});
+        b->SetIsTrigger(trigger);
       }
       nodes.push_back(n);
     }

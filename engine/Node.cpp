@@ -86,6 +86,7 @@ void Node::SetLayer(int layer) {
     Log::Error("Node '" + name() + "': layer " + std::to_string(layer) + " is outside 0 to 31; layer kept");
     return;
   }
+  if (layer_ != layer) Transform::NotePoseChange();
   layer_ = layer;
 }
 
@@ -131,6 +132,7 @@ bool Node::SetParent(Node* parent, bool keepWorld) {
   Vector3 scale = transform_->lossyScale();
   auto owned = Detach();
   parent_ = parent;
+  Transform::NotePoseChange();
   Siblings().push_back(std::move(owned));
   if (keepWorld) {
     transform_->SetPosition(pos);

@@ -12,16 +12,19 @@ Transform::~Transform() = default;
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
+  ++poseEpoch_;
   OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q;
+  ++poseEpoch_;
   OnTransformChanged();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
+  ++poseEpoch_;
   OnTransformChanged();
 }
 
@@ -29,6 +32,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
   localPosition_ = other.localPosition_;
   localRotation_ = other.localRotation_;
   localScale_ = other.localScale_;
+  ++poseEpoch_;
 }
 
 // Composing T·R·S point by point up the chain equals the product of the matrices.

@@ -4,6 +4,7 @@
 // RectTransform may take its place). World values are computed from the parent chain on
 // demand. Main thread only.
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -44,6 +45,11 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::up(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
 
+  // Bumped by every change of any transform's local values or parent and of any node's
+  // layer, so caches of world poses (the collision world's) know when to look again.
+  static std::uint64_t poseEpoch() { return poseEpoch_; }
+  static void NotePoseChange() { ++poseEpoch_; }
+
   // Hierarchy (stored on the node; these forward to it).
   Transform* parent() const;
   // keepWorld: the world position, rotation and scale stay as they were; otherwise the
@@ -74,6 +80,7 @@ class Transform : public Component {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  static inline std::uint64_t poseEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -97,27 +97,27 @@ engine::Collider2D* Collision2DCollider(engine::Collision2D* c) { return c->coll
 void RegisterEngineCollider(Binder& b) {
   using engine::Collider;
   b.BeginClass<Collider, engine::Behaviour>("Collider")
-      .Field("isTrigger", &Collider::isTrigger)
-      .Field("center", &Collider::center)
+      .Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger)
+      .Property("center", &Collider::center, &Collider::SetCenter)
       .Getter("attachedRigidbody", &Attached3D);
 }
 
 void RegisterEngineSphereCollider(Binder& b) {
   using engine::Collider;
-  b.BeginClass<engine::SphereCollider, Collider>("SphereCollider").Field("radius", &engine::SphereCollider::radius);
+  b.BeginClass<engine::SphereCollider, Collider>("SphereCollider").Property("radius", &engine::SphereCollider::radius, &engine::SphereCollider::SetRadius);
 }
 
 void RegisterEngineBoxCollider(Binder& b) {
   using engine::Collider;
-  b.BeginClass<engine::BoxCollider, Collider>("BoxCollider").Field("size", &engine::BoxCollider::size);
+  b.BeginClass<engine::BoxCollider, Collider>("BoxCollider").Property("size", &engine::BoxCollider::size, &engine::BoxCollider::SetSize);
 }
 
 void RegisterEngineCapsuleCollider(Binder& b) {
   using engine::Collider;
   b.BeginClass<engine::CapsuleCollider, Collider>("CapsuleCollider")
-      .Field("radius", &engine::CapsuleCollider::radius)
-      .Field("height", &engine::CapsuleCollider::height)
-      .Field("direction", &engine::CapsuleCollider::direction);
+      .Property("radius", &engine::CapsuleCollider::radius, &engine::CapsuleCollider::SetRadius)
+      .Property("height", &engine::CapsuleCollider::height, &engine::CapsuleCollider::SetHeight)
+      .Property("direction", &engine::CapsuleCollider::direction, &engine::CapsuleCollider::SetDirection);
 }
 
 void RegisterEngineRigidBody(Binder& b) {
@@ -131,20 +131,20 @@ void RegisterEngineRigidBody(Binder& b) {
 void RegisterEngineCollider2D(Binder& b) {
   using engine::Collider2D;
   b.BeginClass<Collider2D, engine::Behaviour>("Collider2D")
-      .Field("isTrigger", &Collider2D::isTrigger)
-      .Field("offset", &Collider2D::offset)
+      .Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger)
+      .Property("offset", &Collider2D::offset, &Collider2D::SetOffset)
       .Getter("attachedRigidbody", &Attached2D);
 }
 
 void RegisterEngineBoxCollider2D(Binder& b) {
   using engine::Collider2D;
-  b.BeginClass<engine::BoxCollider2D, Collider2D>("BoxCollider2D").Field("size", &engine::BoxCollider2D::size);
+  b.BeginClass<engine::BoxCollider2D, Collider2D>("BoxCollider2D").Property("size", &engine::BoxCollider2D::size, &engine::BoxCollider2D::SetSize);
 }
 
 void RegisterEngineCircleCollider2D(Binder& b) {
   using engine::Collider2D;
   b.BeginClass<engine::CircleCollider2D, Collider2D>("CircleCollider2D")
-      .Field("radius", &engine::CircleCollider2D::radius);
+      .Property("radius", &engine::CircleCollider2D::radius, &engine::CircleCollider2D::SetRadius);
 }
 
 void RegisterEngineRigidBody2D(Binder& b) {

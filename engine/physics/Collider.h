@@ -87,7 +87,8 @@ class RigidBody2D final : public BodyBase {
 // What the 3D and 2D colliders share.
 class ColliderBase : public Behaviour {
  public:
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool on) { Set(isTrigger_, on); }
 
   virtual bool is2D() const = 0;
   // The nearest body of this collider's dimension on its node or an ancestor; null when none.
@@ -100,38 +101,67 @@ class ColliderBase : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // A setting that shapes the collider changed: the world takes its pose again.
+  void Changed();
+  template <class V>
+  void Set(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
 
  private:
   friend class physics::CollisionWorld;
+  bool isTrigger_ = false;
   std::int32_t slot_ = -1;  // place in its world's list while registered
 };
 
 class Collider : public ColliderBase {
  public:
-  Vector3 center;  // in the node's local space
+  Vector3 center() const { return center_; }  // in the node's local space
+  void SetCenter(Vector3 c) { Set(center_, c); }
   bool is2D() const final { return false; }
   RigidBody* attachedRigidbody() const;
+
+ private:
+  Vector3 center_;
 };
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;  // scaled by the largest axis of the node's scale
+  float radius() const { return radius_; }  // scaled by the largest axis of the node's scale
+  void SetRadius(float r) { Set(radius_, r); }
   physics::Shape WorldShape() const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 // An oriented box: its axes follow the node's rotation, its size the node's scale.
 class BoxCollider final : public Collider {
  public:
-  Vector3 size{1, 1, 1};
+  Vector3 size() const { return size_; }
+  void SetSize(Vector3 s) { Set(size_, s); }
   physics::Shape WorldShape() const override;
+
+ private:
+  Vector3 size_{1, 1, 1};
 };
 
 class CapsuleCollider final : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2;    // end to end, caps included
-  int direction = 1;   // the local axis it lies along: 0 x, 1 y, 2 z
+  float radius() const { return radius_; }
+  void SetRadius(float r) { Set(radius_, r); }
+  float height() const { return height_; }  // end to end, caps included
+  void SetHeight(float h) { Set(height_, h); }
+  int direction() const { return direction_; }  // the local axis it lies along: 0 x, 1 y, 2 z
+  void SetDirection(int d) { Set(direction_, d); }
   physics::Shape WorldShape() const override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2;
+  int direction_ = 1;
 };
 
 // A collision as one side hears it: everything names the other side.

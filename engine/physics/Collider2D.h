@@ -9,21 +9,33 @@ namespace engine {
 
 class Collider2D : public ColliderBase {
  public:
-  Vector2 offset;  // in the node's local space
+  Vector2 offset() const { return offset_; }  // in the node's local space
+  void SetOffset(Vector2 o) { Set(offset_, o); }
   bool is2D() const final { return true; }
   RigidBody2D* attachedRigidbody() const;
+
+ private:
+  Vector2 offset_;
 };
 
 class BoxCollider2D final : public Collider2D {
  public:
-  Vector2 size{1, 1};
+  Vector2 size() const { return size_; }
+  void SetSize(Vector2 s) { Set(size_, s); }
   physics::Shape WorldShape() const override;
+
+ private:
+  Vector2 size_{1, 1};
 };
 
 class CircleCollider2D final : public Collider2D {
  public:
-  float radius = 0.5f;  // scaled by the larger of the node's x and y scale
+  float radius() const { return radius_; }  // scaled by the larger of the node's x and y scale
+  void SetRadius(float r) { Set(radius_, r); }
   physics::Shape WorldShape() const override;
+
+ private:
+  float radius_ = 0.5f;
 };
 
 struct Collision2D {

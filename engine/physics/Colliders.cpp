@@ -78,6 +78,7 @@ Bounds ColliderBase::bounds() const {
 
 void ColliderBase::OnEnable() { physics::CollisionWorld::Of(is2D()).Add(*this); }
 void ColliderBase::OnDisable() { physics::CollisionWorld::Of(is2D()).Remove(*this); }
+void ColliderBase::Changed() { physics::CollisionWorld::Of(is2D()).MarkDirty(); }
 
 RigidBody* Collider::attachedRigidbody() const { return NearestBody<RigidBody>(node()); }
 RigidBody2D* Collider2D::attachedRigidbody() const { return NearestBody<RigidBody2D>(node()); }
@@ -87,8 +88,8 @@ physics::Shape SphereCollider::WorldShape() const {
   const Vector3 s = t.lossyScale();
   physics::Shape shape;
   shape.kind = physics::Shape::Kind::Sphere;
-  shape.center = t.TransformPoint(center);
-  shape.radius = std::fabs(radius) * std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
+  shape.center = t.TransformPoint(center());
+  shape.radius = std::fabs(radius_) * std::max(MaxAbs(s.x, s.y), std::fabs(s.z));
   return shape;
 }
 
@@ -98,23 +99,23 @@ physics::Shape BoxCollider::WorldShape() const {
   const Quaternion q = t.rotation();
   physics::Shape shape;
   shape.kind = physics::Shape::Kind::Box;
-  shape.center = t.TransformPoint(center);
+  shape.center = t.TransformPoint(center());
   for (int i = 0; i < 3; ++i) shape.axis[i] = q * UnitAxis(i);
-  shape.half = {std::fabs(size.x * s.x) / 2, std::fabs(size.y * s.y) / 2, std::fabs(size.z * s.z) / 2};
+  shape.half = {std::fabs(size_.x * s.x) / 2, std::fabs(size_.y * s.y) / 2, std::fabs(size_.z * s.z) / 2};
   return shape;
 }
 
 physics::Shape CapsuleCollider::WorldShape() const {
   const Transform& t = *transform();
   const Vector3 s = t.lossyScale();
-  const int d = std::clamp(direction, 0, 2);
+  const int d = std::clamp(direction_, 0, 2);
   const float along = std::fabs(Axis(s, d));
   const float across = MaxAbs(Axis(s, (d + 1) % 3), Axis(s, (d + 2) % 3));
   physics::Shape shape;
   shape.kind = physics::Shape::Kind::Capsule;
-  shape.center = t.TransformPoint(center);
-  shape.radius = std::fabs(radius) * across;
-  const float halfCore = std::max(std::fabs(height) * along / 2 - shape.radius, 0.0f);
+  shape.center = t.TransformPoint(center());
+  shape.radius = std::fabs(radius_) * across;
+  const float halfCore = std::max(std::fabs(height_) * along / 2 - shape.radius, 0.0f);
   const Vector3 axis = t.rotation() * UnitAxis(d);
   shape.p0 = shape.center - axis * halfCore;
   shape.p1 = shape.center + axis * halfCore;
@@ -122,23 +123,23 @@ physics::Shape CapsuleCollider::WorldShape() const {
 }
 
 physics::Shape BoxCollider2D::WorldShape() const {
-  const Flat f = FlatPose(*transform(), offset);
+  const Flat f = FlatPose(*transform(), offset());
   physics::Shape shape;
   shape.kind = physics::Shape::Kind::Box;
   shape.center = f.center;
   shape.axis[0] = f.ax;
   shape.axis[1] = f.ay;
   shape.axis[2] = Vector3::forward();
-  shape.half = {std::fabs(size.x * f.scale.x) / 2, std::fabs(size.y * f.scale.y) / 2, 0};
+  shape.half = {std::fabs(size_.x * f.scale.x) / 2, std::fabs(size_.y * f.scale.y) / 2, 0};
   return shape;
 }
 
 physics::Shape CircleCollider2D::WorldShape() const {
-  const Flat f = FlatPose(*transform(), offset);
+  const Flat f = FlatPose(*transform(), offset());
   physics::Shape shape;
   shape.kind = physics::Shape::Kind::Sphere;
   shape.center = f.center;
-  shape.radius = std::fabs(radius) * MaxAbs(f.scale.x, f.scale.y);
+  shape.radius = std::fabs(radius_) * MaxAbs(f.scale.x, f.scale.y);
   return shape;
 }
 

@@ -30,6 +30,10 @@ void CollisionWorld::Reset() {
   queriesHitTriggers = true;
   gravity = {0, -9.81f, 0};
   serial_ = step_ = 0;
+  dirty_ = true;
+  treeValid_ = false;
+  tree_.clear();
+  treeOrder_.clear();
   hook_.reset();
 }
 
@@ -46,6 +50,7 @@ void CollisionWorld::Add(ColliderBase& c) {
   InstallHook();
   c.slot_ = static_cast<std::int32_t>(colliders_.size());
   colliders_.push_back(&c);
+  dirty_ = true;
 }
 
 void CollisionWorld::Remove(ColliderBase& c) {
@@ -55,6 +60,7 @@ void CollisionWorld::Remove(ColliderBase& c) {
   colliders_[slot]->slot_ = static_cast<std::int32_t>(slot);
   colliders_.pop_back();
   c.slot_ = -1;
+  dirty_ = true;
   const std::int64_t id = c.instanceId();
   std::erase_if(pairs_, [id](const auto& kv) { return kv.first.a == id || kv.first.b == id; });
 }
@@ -62,10 +68,12 @@ void CollisionWorld::Remove(ColliderBase& c) {
 void CollisionWorld::AddBody(BodyBase& b) {
   InstallHook();
   bodies_.emplace_back(&b);
+  dirty_ = true;
 }
 
 void CollisionWorld::RemoveBody(BodyBase& b) {
   std::erase_if(bodies_, [&b](const Handle<BodyBase>& h) { return !h || h.get() == &b; });
+  dirty_ = true;
 }
 
 void CollisionWorld::SetIgnored(int a, int b, bool ignore) {
@@ -80,6 +88,10 @@ void CollisionWorld::SetIgnored(int a, int b, bool ignore) {
 }
 
 const std::vector<CollisionWorld::Proxy>& CollisionWorld::Refresh() {
+  if (!dirty_ && epoch_ == Transform::poseEpoch() && proxies_.size() == colliders_.size()) return proxies_;
+  dirty_ = false;
+  epoch_ = Transform::poseEpoch();
+  treeValid_ = false;
   proxies_.resize(colliders_.size());
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     ColliderBase* c = colliders_[i];
@@ -90,9 +102,53 @@ const std::vector<CollisionWorld::Proxy>& CollisionWorld::Refresh() {
     p.box = p.shape.bounds();
     p.id = c->instanceId();
     p.layer = c->node()->layer();
-    p.trigger = c->isTrigger;
+    p.trigger = c->isTrigger();
   }
   return proxies_;
+}
+
+// Top down, split at the median of the longer side of the centres' bounds; four per leaf.
+void CollisionWorld::BuildTree() {
+  tree_.clear();
+  treeOrder_.resize(proxies_.size());
+  for (std::uint32_t i = 0; i < treeOrder_.size(); ++i) treeOrder_[i] = i;
+  if (!proxies_.empty()) BuildTree(0, static_cast<std::uint32_t>(treeOrder_.size()));
+  treeValid_ = true;
+}
+
+std::uint32_t CollisionWorld::BuildTree(std::uint32_t begin, std::uint32_t end) {
+  const std::uint32_t at = static_cast<std::uint32_t>(tree_.size());
+  tree_.emplace_back();
+  Aabb box = proxies_[treeOrder_[begin]].box;
+  Vector3 lo = box.lo, hi = box.hi;
+  Vector3 clo{1e30f, 1e30f, 1e30f}, chi{-1e30f, -1e30f, -1e30f};
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const Aabb& b = proxies_[treeOrder_[i]].box;
+    lo = {std::min(lo.x, b.lo.x), std::min(lo.y, b.lo.y), std::min(lo.z, b.lo.z)};
+    hi = {std::max(hi.x, b.hi.x), std::max(hi.y, b.hi.y), std::max(hi.z, b.hi.z)};
+    const Vector3 c = (b.lo + b.hi) * 0.5f;
+    clo = {std::min(clo.x, c.x), std::min(clo.y, c.y), std::min(clo.z, c.z)};
+    chi = {std::max(chi.x, c.x), std::max(chi.y, c.y), std::max(chi.z, c.z)};
+  }
+  tree_[at].box = {lo, hi};
+  if (end - begin <= 4) {
+    tree_[at].first = begin;
+    tree_[at].count = end - begin;
+    return at;
+  }
+  const Vector3 ext = chi - clo;
+  const int axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : ext.y >= ext.z ? 1 : 2;
+  const auto key = [this, axis](std::uint32_t i) {
+    const Aabb& b = proxies_[i].box;
+    return axis == 0 ? b.lo.x + b.hi.x : axis == 1 ? b.lo.y + b.hi.y : b.lo.z + b.hi.z;
+  };
+  const std::uint32_t mid = begin + (end - begin) / 2;
+  std::nth_element(treeOrder_.begin() + begin, treeOrder_.begin() + mid, treeOrder_.begin() + end,
+                   [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+  BuildTree(begin, mid);
+  const std::uint32_t right = BuildTree(mid, end);
+  tree_[at].right = right;
+  return at;
 }
 
 CollisionWorld::Kind CollisionWorld::KindOf(const Proxy& a, const Proxy& b) const {

@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,8 +41,15 @@ class CollisionWorld {
   bool queriesHitTriggers = true;
   Vector3 gravity;
 
-  // Every registered collider with its pose taken now.
+  // Every registered collider with its pose, taken again only when a transform, a layer, a
+  // collider's setting, a body or the set of colliders changed since the last time.
   const std::vector<Proxy>& Refresh();
+  void MarkDirty() { dirty_ = true; }
+  // Calls visit(proxy) for each collider whose bounds, grown by `grow`, the ray meets within
+  // `maxDistance`; visit answers the distance the search may still reach (nearest-hit searches
+  // shrink it). Poses are refreshed first.
+  template <class Visit>
+  void Cast(Vector3 origin, Vector3 dir, float maxDistance, float grow, Visit&& visit);
   // One fixed step of dt seconds.
   void Step(float dt);
   // Settings back to their start values; pairs and registrations forgotten.
@@ -75,7 +83,14 @@ class CollisionWorld {
     Kind kind;
   };
 
+  struct TreeNode {
+    Aabb box;
+    std::uint32_t first = 0, count = 0;  // a leaf's proxies in tree order
+    std::uint32_t right = 0;             // an inner node's second child (the first follows it)
+  };
   void InstallHook();
+  void BuildTree();
+  std::uint32_t BuildTree(std::uint32_t begin, std::uint32_t end);
   Kind KindOf(const Proxy& a, const Proxy& b) const;
   void Deliver(std::vector<Message>& messages);
   void DeliverSide(const Message& m, ColliderBase& self, ColliderBase& other);
@@ -91,6 +106,35 @@ class CollisionWorld {
   std::uint64_t serial_ = 0;
   std::uint64_t step_ = 0;
   std::weak_ptr<int> hook_;
+  bool dirty_ = true;
+  bool treeValid_ = false;
+  std::uint64_t epoch_ = 0;
+  std::vector<TreeNode> tree_;
+  std::vector<std::uint32_t> treeOrder_;
 };
+
+template <class Visit>
+void CollisionWorld::Cast(Vector3 origin, Vector3 dir, float maxDistance, float grow, Visit&& visit) {
+  Refresh();
+  if (!treeValid_) BuildTree();
+  if (tree_.empty()) return;
+  const auto inv = [](float x) { return x == 0 ? std::numeric_limits<float>::infinity() : 1 / x; };
+  const Vector3 invDir{inv(dir.x), inv(dir.y), inv(dir.z)};
+  std::uint32_t stack[64];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const TreeNode& n = tree_[stack[--top]];
+    if (!RayMeetsAabb(origin, invDir, maxDistance, grow > 0 ? n.box.Grown(grow) : n.box)) continue;
+    if (n.count > 0) {
+      for (std::uint32_t i = n.first; i < n.first + n.count; ++i) maxDistance = visit(proxies_[treeOrder_[i]], maxDistance);
+      continue;
+    }
+    // Median splits keep the depth near log2(count / 4), far below the stack's room.
+    const std::uint32_t self = static_cast<std::uint32_t>(&n - tree_.data());
+    stack[top++] = n.right;
+    stack[top++] = self + 1;
+  }
+}
 
 }  // namespace engine::physics

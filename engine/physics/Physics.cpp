@@ -56,7 +56,7 @@ void Fill(Hit& hit, const Proxy& p) {
 }
 
 std::vector<RaycastHit> Cast(const Ray& ray, float maxDistance, int mask, QueryTriggerInteraction q, float radius,
-                             bool sweep) {
+                             bool sweep, bool nearestOnly = false) {
   std::vector<RaycastHit> out;
   Vector3 d;
   if (!Direction(ray.direction, d) || !Finite(ray.origin) || !Distance(maxDistance)) return out;
@@ -64,22 +64,26 @@ std::vector<RaycastHit> Cast(const Ray& ray, float maxDistance, int mask, QueryT
   CollisionWorld& w = World3();
   const bool triggers = Triggers(q, w);
   const Vector3 inv = Inverse(d);
-  for (const Proxy& p : w.Refresh()) {
-    if (!Passes(p, mask, triggers)) continue;
-    if (!physics::RayMeetsAabb(ray.origin, inv, maxDistance, sweep ? p.box.Grown(radius) : p.box)) continue;
-    const physics::RayHit h = physics::CastRay(ray.origin, d, maxDistance, p.shape, sweep ? radius : 0);
-    if (!h.hit || (h.inside && !sweep)) continue;
+  const float grow = sweep ? radius : 0;
+  w.Cast(ray.origin, d, maxDistance, grow, [&](const Proxy& p, float reach) {
+    if (!Passes(p, mask, triggers) || !physics::RayMeetsAabb(ray.origin, inv, reach, p.box.Grown(grow))) return reach;
+    const physics::RayHit h = physics::CastRay(ray.origin, d, reach, p.shape, grow);
+    if (!h.hit || (h.inside && !sweep)) return reach;
     RaycastHit hit;
     hit.distance = h.distance;
     hit.normal = h.normal;
-    hit.point = h.inside ? ray.origin : ray.origin + d * h.distance - h.normal * (sweep ? radius : 0);
+    hit.point = h.inside ? ray.origin : ray.origin + d * h.distance - h.normal * grow;
     Fill<RaycastHit, Collider, RigidBody>(hit, p);
     out.push_back(std::move(hit));
-  }
+    return nearestOnly ? std::min(reach, h.distance) : reach;
+  });
   return out;
 }
 
-bool Nearer(const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+  return a.distance != b.distance ? a.distance < b.distance
+                                  : a.collider.get()->instanceId() < b.collider.get()->instanceId();
+}
 
 std::vector<RaycastHit2D> Cast2D(Vector2 origin, Vector2 direction, float distance, int mask) {
   std::vector<RaycastHit2D> out;
@@ -88,10 +92,10 @@ std::vector<RaycastHit2D> Cast2D(Vector2 origin, Vector2 direction, float distan
   if (!Direction({direction.x, direction.y, 0}, d) || !Finite(o) || !Distance(distance)) return out;
   CollisionWorld& w = World2();
   const Vector3 inv = Inverse(d);
-  for (const Proxy& p : w.Refresh()) {
-    if (!Passes(p, mask, w.queriesHitTriggers) || !physics::RayMeetsAabb(o, inv, distance, p.box)) continue;
+  w.Cast(o, d, distance, 0, [&](const Proxy& p, float reach) {
+    if (!Passes(p, mask, w.queriesHitTriggers) || !physics::RayMeetsAabb(o, inv, distance, p.box)) return reach;
     const physics::RayHit h = physics::CastRay(o, d, distance, p.shape);
-    if (!h.hit) continue;
+    if (!h.hit) return reach;
     RaycastHit2D hit;
     hit.distance = h.distance;
     const Vector3 point = h.inside ? o : o + d * h.distance;
@@ -99,8 +103,13 @@ std::vector<RaycastHit2D> Cast2D(Vector2 origin, Vector2 direction, float distan
     hit.normal = {h.normal.x, h.normal.y};
     Fill<RaycastHit2D, Collider2D, RigidBody2D>(hit, p);
     out.push_back(std::move(hit));
-  }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    return reach;
+  });
+  // Equal distances in creation order, whatever order the tree visited them in.
+  std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    return a.distance != b.distance ? a.distance < b.distance
+                                    : a.collider.get()->instanceId() < b.collider.get()->instanceId();
+  });
   return out;
 }
 
@@ -129,7 +138,7 @@ Vector3 Physics::gravity() { return World3().gravity; }
 void Physics::SetGravity(Vector3 g) { World3().gravity = g; }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int mask, QueryTriggerInteraction q) {
-  auto hits = Cast(ray, maxDistance, mask, q, 0, false);
+  auto hits = Cast(ray, maxDistance, mask, q, 0, false, true);
   if (hits.empty()) return std::nullopt;
   return *std::min_element(hits.begin(), hits.end(), Nearer);
 }

@@ -215,7 +215,7 @@ TEST_F(BridgeTest, TouchTriggerSlotsHearInjectedPointers) {
 
 TEST_F(BridgeTest, CollisionSlotsCombineWithPlusAndEachSideHearsItsOwn) {
   Node* zone = Named("zone");
-  zone->AddComponent<engine::SphereCollider>()->isTrigger = true;
+  zone->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
   Node* fish = Named("fish");
   fish->AddComponent<engine::SphereCollider>();
   fish->AddComponent<engine::RigidBody>();

@@ -26,12 +26,12 @@ TEST_F(PhysicsTest, BodiesPassThroughATriggerWithOneEnterAStayPerStepAndOneExit)
     Node* zone = At("Zone", {0, 0, 0});
     Node* mover = At("Mover", {-3, 0, 0});
     if (c.flat) {
-      zone->AddComponent<BoxCollider2D>()->isTrigger = true;
-      mover->AddComponent<CircleCollider2D>()->radius = 0.25f;
+      zone->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+      mover->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
       mover->AddComponent<RigidBody2D>()->velocity = {10, 0};  // 0.2 per step
     } else {
-      zone->AddComponent<BoxCollider>()->isTrigger = true;
-      mover->AddComponent<SphereCollider>()->radius = 0.25f;
+      zone->AddComponent<BoxCollider>()->SetIsTrigger(true);
+      mover->AddComponent<SphereCollider>()->SetRadius(0.25f);
       mover->AddComponent<RigidBody>()->velocity = {10, 0, 0};
     }
     auto* inZone = zone->AddComponent<Recorder>();
@@ -55,7 +55,7 @@ TEST_F(PhysicsTest, AChildColliderNamesItsBodysNodeInCollisionsAndItselfInTrigge
   part->AddComponent<SphereCollider>();
   auto* solid = With<BoxCollider>("Solid", {0.9f, 0, 0});
   auto* trigger = With<BoxCollider>("Trigger", {-0.9f, 0, 0});
-  trigger->isTrigger = true;
+  trigger->SetIsTrigger(true);
   auto* hearsSolid = solid->node()->AddComponent<Recorder>();
   auto* hearsTrigger = trigger->node()->AddComponent<Recorder>();
   auto* hearsBody = body->AddComponent<Recorder>();
@@ -75,14 +75,14 @@ TEST_F(PhysicsTest, TwoStaticCollidersWithoutABodyNeverMeetButATriggerAlwaysDoes
   auto* hears = b->node()->AddComponent<Recorder>();
   FixedStep();
   EXPECT_TRUE(hears->heard.empty());
-  b->isTrigger = true;
+  b->SetIsTrigger(true);
   FixedStep();
   EXPECT_EQ(hears->heard, std::vector<std::string>{"TriggerEnter A"});
 }
 
 TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsContactsWithoutAnExitAndOnAgainIsANewEnter) {
   auto* screen = With<BoxCollider>("Screen", {0, 0, 0});
-  screen->isTrigger = true;
+  screen->SetIsTrigger(true);
   auto* hears = screen->node()->AddComponent<Recorder>();
   auto* fish = With<SphereCollider>("Fish", {0, 0, 0});
   fish->node()->AddComponent<RigidBody>();
@@ -107,7 +107,7 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsContactsWithoutAnExitAndOnAgainI
 
 TEST_F(PhysicsTest, IgnoredLayerPairsNeverMeetUntilRestored) {
   auto* zone = With<BoxCollider>("Zone", {0, 0, 0});
-  zone->isTrigger = true;
+  zone->SetIsTrigger(true);
   zone->node()->SetLayer(11);
   auto* hears = zone->node()->AddComponent<Recorder>();
   auto* bullet = With<SphereCollider>("Bullet", {0, 0, 0});
@@ -130,8 +130,8 @@ TEST_F(PhysicsTest, IgnoredLayerPairsNeverMeetUntilRestored) {
 
 TEST_F(PhysicsTest, MessagesGoExitsThenEntersThenStaysInTheOrderThePairsBegan) {
   auto* zone = With<BoxCollider>("Zone", {0, 0, 0});
-  zone->size = {10, 10, 10};
-  zone->isTrigger = true;
+  zone->SetSize({10, 10, 10});
+  zone->SetIsTrigger(true);
   auto* hears = zone->node()->AddComponent<Recorder>();
   auto* first = With<SphereCollider>("First", {0, 0, 0});
   FixedStep();
@@ -147,7 +147,7 @@ TEST_F(PhysicsTest, MessagesGoExitsThenEntersThenStaysInTheOrderThePairsBegan) {
 
 TEST_F(PhysicsTest, AThrowingHookIsLoggedAndDeliveryGoesOn) {
   auto* zone = With<SphereCollider>("Zone", {0, 0, 0});
-  zone->isTrigger = true;
+  zone->SetIsTrigger(true);
   auto* thrower = zone->node()->AddComponent<Recorder>();
   auto* after = zone->node()->AddComponent<Recorder>();
   thrower->onHeard = [](const std::string&) { throw std::runtime_error("boom"); };
@@ -162,7 +162,7 @@ TEST_F(PhysicsTest, AThrowingHookIsLoggedAndDeliveryGoesOn) {
 
 TEST_F(PhysicsTest, AHookMayDestroyEitherNode) {
   auto* zone = With<SphereCollider>("Zone", {0, 0, 0});
-  zone->isTrigger = true;
+  zone->SetIsTrigger(true);
   auto* hears = zone->node()->AddComponent<Recorder>();
   auto* a = With<SphereCollider>("A", {0, 0, 0});
   auto* b = With<SphereCollider>("B", {0, 0, 0});

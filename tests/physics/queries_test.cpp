@@ -18,7 +18,7 @@ TEST_F(PhysicsTest, RaysObeyMaskDistanceAndTheTriggerSetting) {
   near->node()->SetLayer(3);
   auto* far = With<BoxCollider>("Far", {0, 0, 10});
   auto* trigger = With<SphereCollider>("Trigger", {0, 0, 2});
-  trigger->isTrigger = true;
+  trigger->SetIsTrigger(true);
   const Ray ray{{0, 0, 0}, {0, 0, 1}};
 
   auto hit = Physics::Raycast(ray);
@@ -107,9 +107,9 @@ TEST_F(PhysicsTest, SphereSweepsReturnEveryHitInCreationOrderAndStartOverlapsAtZ
 
 TEST_F(PhysicsTest, TwoDimensionalRaysAndPointsSeeTheXyPlane) {
   auto* box = With<BoxCollider2D>("Box", {4, 0, 7});  // z does not matter
-  box->size = {2, 2};
+  box->SetSize({2, 2});
   auto* circle = With<CircleCollider2D>("Circle", {0, 0, 0});
-  circle->radius = 1;
+  circle->SetRadius(1);
   auto hit = Physics2D::Raycast({-5, 0}, {1, 0});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider.get(), circle);
@@ -142,15 +142,15 @@ TEST_F(PhysicsTest, RandomRaysSweepsAndOverlapsAgreeWithBruteForce) {
       case 0: colliders.push_back(n->AddComponent<SphereCollider>()); break;
       case 1: {
         auto* b = n->AddComponent<BoxCollider>();
-        b->size = {size(rng), size(rng), size(rng)};
+        b->SetSize({size(rng), size(rng), size(rng)});
         colliders.push_back(b);
         break;
       }
       default: {
         auto* c = n->AddComponent<CapsuleCollider>();
-        c->radius = size(rng) / 3;
-        c->height = size(rng) * 2;
-        c->direction = i % 2 ? 2 : 0;
+        c->SetRadius(size(rng) / 3);
+        c->SetHeight(size(rng) * 2);
+        c->SetDirection(i % 2 ? 2 : 0);
         colliders.push_back(c);
       }
     }
@@ -187,7 +187,7 @@ TEST_F(PhysicsTest, RandomRaysSweepsAndOverlapsAgreeWithBruteForce) {
     }
   }
   // The step's sweep over bounds finds exactly the pairs the exact test finds among all.
-  for (ColliderBase* c : colliders) c->isTrigger = true;
+  for (ColliderBase* c : colliders) c->SetIsTrigger(true);
   FixedStep();
   std::size_t brutePairs = 0;
   for (std::size_t i = 0; i < colliders.size(); ++i)

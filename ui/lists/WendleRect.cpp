@@ -334,7 +334,8 @@ void WendleRect::UpdateBounds() {
     const bool changed = UpdateItems(viewBounds(), contentBounds());
     inItems_ = false;
     if (changed) {
-      engine::CanvasRebuildRegistry::UpdateNow();
+      // Only the content's own layout decides its bounds; the canvases catch up in their phase.
+      if (RectTransform* c = content.Get(*this)) engine::LayoutHelper::ForceRebuildLayoutImmediate(*c);
       TakeBounds();
     }
   }
