@@ -334,8 +334,8 @@ void WendleRect::UpdateBounds() {
     const bool changed = UpdateItems(viewBounds(), contentBounds());
     inItems_ = false;
     if (changed) {
-      // Only the content's own layout decides its bounds; the canvases catch up in their phase.
-      if (RectTransform* c = content.Get(*this)) engine::LayoutHelper::ForceRebuildLayoutImmediate(*c);
+      // One canvas update now drains the layout queue, so the rebuild phase has nothing left.
+      engine::CanvasRebuildRegistry::UpdateNow();
       TakeBounds();
     }
   }
