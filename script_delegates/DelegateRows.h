@@ -25,6 +25,7 @@
   X(14, "Lang", "Func_bool", Lang_Func_bool, bool())                                                 \
   X(15, "Engine.RectTransform", "DrivenPropertiesCallback", Engine_RectTransform_DrivenPropertiesCallback, \
     void(engine::RectTransform*))                                                                    \
+  X(16, "Engine.Camera", "CameraCallback", Engine_Camera_CameraCallback, void(engine::Camera*))      \
   X(17, "Engine.AudioClip", "SampleReaderCallback", Engine_AudioClip_SampleReaderCallback,           \
     void(std::vector<float>))                                                                        \
   X(18, "Engine.AudioClip", "SetPositionCallback", Engine_AudioClip_SetPositionCallback, void(int))  \
@@ -45,6 +46,8 @@
   X(27, "Engine.Canvas", "WillRenderCanvases", Engine_Canvas_WillRenderCanvases, void())             \
   X(28, "Lang", "Action_Engine_AsyncOperation", Lang_Action_Engine_AsyncOperation,                   \
     void(std::shared_ptr<engine::AsyncOperation>))                                                   \
+  X(29, "Lang", "Action_Engine_ObjectArray", Lang_Action_Engine_ObjectArray,                         \
+    void(std::vector<engine::Object*>))                                                              \
   X(30, "Lang", "Action_Engine_Object", Lang_Action_Engine_Object, void(engine::Object*))            \
   X(37, "Tween.Core", "Getter_float", Tween_Core_Getter_float, float())                              \
   X(38, "Tween.Core", "Setter_float", Tween_Core_Setter_float, void(float))                          \

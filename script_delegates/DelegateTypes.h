@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/scroller/ListCellView.h"
 #include "engine/scroller/ListScroller.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/DropdownOption.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectOffset.h"

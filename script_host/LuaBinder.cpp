@@ -126,6 +126,8 @@ const std::vector<LuaBinder::Row> kRows = {
     C("ParticleSystem", &script::RegisterEngineParticleSystem),
     C("ParticleRenderer", &script::RegisterEngineParticleRenderer),
     C("LineRenderer", &script::RegisterEngineLineRenderer),
+    C("AssetBundle", &script::RegisterEngineAssetBundle), C("TextAsset", &script::RegisterEngineTextAsset),
+    C("AudioClip", &script::RegisterEngineAudioClip), C("AudioSource", &script::RegisterEngineAudioSource),
     M("Engine.RectTransform"), C("Axis", &script::RegisterEngineRectTransformAxis),
     C("Edge", &script::RegisterEngineRectTransformEdge), Ctors(),
     M("Engine.ParticleSystem"), C("MainModule", &script::RegisterEngineParticleSystemMainModule),

@@ -60,7 +60,8 @@ void BindEngine(LuaState& state) {
   RegisterEngineGradient(b);
   for (auto* reg : {&RegisterEngineAnimator, &RegisterEngineAnimatorController, &RegisterEngineAnimationClip,
                     &RegisterEngineAnimatorStateInfo, &RegisterEngineParticleSystem, &RegisterEngineParticleRenderer,
-                    &RegisterEngineLineRenderer})
+                    &RegisterEngineLineRenderer, &RegisterEngineAssetBundle, &RegisterEngineTextAsset,
+                    &RegisterEngineAudioClip, &RegisterEngineAudioSource})
     reg(b);
   b.BeginModule("ParticleSystem");
   RegisterEngineParticleSystemMainModule(b);

@@ -103,6 +103,11 @@ void RegisterEngineParticleRenderer(Binder& b);
 void RegisterEngineLineRenderer(Binder& b);
 void RegisterEngineParticleSystemMainModule(Binder& b);
 void RegisterEngineParticleSystemEmissionModule(Binder& b);
+// Bundles and what they hold, and the audio player.
+void RegisterEngineAssetBundle(Binder& b);
+void RegisterEngineTextAsset(Binder& b);
+void RegisterEngineAudioClip(Binder& b);
+void RegisterEngineAudioSource(Binder& b);
 // The text layer: fonts and the text enums (the anchor is the layout's).
 void RegisterEngineFont(Binder& b);
 void RegisterEngineFontStyle(Binder& b);
