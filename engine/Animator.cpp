@@ -17,6 +17,7 @@ namespace {
 
 // A frame that passes more loops than this sends the events of the first ones only.
 constexpr int kMaxEventLoopsPerFrame = 64;
+constexpr float kMaxNormalizedTime = 1e9f;
 
 PhaseList<Animator>& live() {
   static PhaseList<Animator> l;
@@ -248,11 +249,12 @@ bool Animator::SendEvents(std::size_t li, const AnimationClip& clip, float len, 
   const auto& events = clip.events();
   const std::uint64_t generation = generation_;
   const std::uint32_t serial = layers_[li].serial;
-  const int firstLoop = static_cast<int>(std::floor(from / len));
-  const int lastLoop = clip.isLooping() ? static_cast<int>(std::floor(to / len)) : 0;
-  for (int k = std::max(firstLoop, 0), n = 0; k <= lastLoop && n < kMaxEventLoopsPerFrame; ++k, ++n) {
+  const double firstLoop = std::max(std::floor(static_cast<double>(from) / len), 0.0);
+  const double lastLoop =
+      std::min(clip.isLooping() ? std::floor(static_cast<double>(to) / len) : 0.0, firstLoop + kMaxEventLoopsPerFrame - 1);
+  for (double k = firstLoop; k <= lastLoop; ++k) {
     for (const AnimationEvent& e : events) {
-      const float at = static_cast<float>(k) * len + e.time;
+      const float at = static_cast<float>(k * len + e.time);
       if (at > to) break;
       if (at < from || (at == from && !inclusive)) continue;
       // Each receiver's failure is logged by the delivery.
@@ -312,7 +314,8 @@ bool Animator::StepLayer(std::size_t li, float dt) {
     const float len = StateLength(state);
     const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
     const float from = l.normalized;
-    const float to = std::max(0.0f, from + dt * state.speed * mult / len);
+    // Held below a bound: a huge speed over a tiny clip must not run time out to infinity.
+    const float to = std::clamp(from + dt * state.speed * mult / len, 0.0f, kMaxNormalizedTime);
     l.normalized = to;
     if (to > from && state.clip >= 0) {
       const AnimationClip& clip = *controller_->clips()[static_cast<std::size_t>(state.clip)];

@@ -234,6 +234,8 @@ TEST_F(PlayerTest, FixedStepRunsDrawTheSameRandomNumbers) {
     ASSERT_NE(at, std::string::npos) << log;
     draws.push_back(log.substr(at, log.find('\r', at) - at));
     EXPECT_NE(log.find("[demo] lobby tween sequence complete"), std::string::npos) << log;
+    EXPECT_NE(log.find("[demo] effect sparkle complete"), std::string::npos) << log;
+    EXPECT_NE(log.find("[demo] coin burst: first coin arrived"), std::string::npos) << log;
     EXPECT_NE(log.find("[demo] device id "), std::string::npos) << log;
     EXPECT_NE(log.find("[demo] album photo /sdcard/DCIM/Camera/stand-in.jpg"), std::string::npos) << log;
     EXPECT_EQ(log.find("UITweenRotation"), std::string::npos) << log;  // no unknown type or field
