@@ -29,7 +29,7 @@ TEST_F(Bridge, TypeOutsideTheTableIsNotRegistered) {
 TEST_F(Bridge, RegistryHoldsEveryRowOnceAndRegisteringAgainRefills) {
   const std::size_t rows = DelegateFactory::RegisteredCount();
   EXPECT_EQ(rows, DelegateFactory::RowCount());
-  EXPECT_EQ(rows, 126u);  // the rows whose host types exist (docs/ARCHITECTURE.md, Callback types)
+  EXPECT_EQ(rows, 128u);  // the rows whose host types exist (docs/ARCHITECTURE.md, Callback types)
   DelegateFactory::Register();
   EXPECT_EQ(DelegateFactory::RegisteredCount(), rows);
   EXPECT_TRUE(DelegateFactory::IsRegistered(typeid(Tebrix_NotificationToLua_DelegateOnPause)));
