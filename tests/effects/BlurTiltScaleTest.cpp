@@ -20,14 +20,22 @@ using engine::Vector3;
 
 class BlurTiltScaleTest : public EffectsFixture {};
 
+// A camera drawing into a render texture without clearing it: its image is what the test put
+// there (the screen is cleared by the renderer every frame).
+engine::Camera* Camera(const std::shared_ptr<engine::RenderTexture>& target) {
+  auto* cam = engine::Node::New("Cam")->AddComponent<engine::Camera>();
+  cam->SetClearFlags(engine::CameraClearFlags::Nothing);
+  cam->SetTargetTexture(target);
+  return cam;
+}
+
 TEST_F(BlurTiltScaleTest, DefaultBlurWorksAtAQuarterWithSixMaterialPassesAndDrawsBackFullSize) {
-  engine::Screen::SetResolution(1280, 720, true);
+  auto image = engine::RenderTexture::New(1280, 720);
+  image->Fill({0, 0, 0, 255});
   // A bright column on black: the blur spreads it sideways.
   for (int y = 0; y < 720; ++y)
-    for (int x = 640; x < 648; ++x) engine::Screen::SetPixel(x, y, {255, 255, 255, 255});
-  engine::Node* camNode = engine::Node::New("Cam");
-  camNode->AddComponent<engine::Camera>();
-  auto* blur = camNode->AddComponent<hostcore::GaussBlur>();
+    for (int x = 640; x < 648; ++x) image->SetPixel(x, y, {255, 255, 255, 255});
+  auto* blur = Camera(image)->node()->AddComponent<hostcore::GaussBlur>();
   blur->_Material = std::make_shared<engine::Material>(hostcore::BoxBlurShader::kName);
   Global("blur", blur);
   BlitLog::Clear();
@@ -44,8 +52,9 @@ TEST_F(BlurTiltScaleTest, DefaultBlurWorksAtAQuarterWithSixMaterialPassesAndDraw
   }
   EXPECT_EQ(log[7].targetWidth, 1280);
   EXPECT_EQ(log[7].targetHeight, 720);
-  EXPECT_GT(engine::Screen::GetPixel(630, 360).r, 0);  // spread out from the column
-  EXPECT_LT(engine::Screen::GetPixel(644, 360).r, 255);
+  EXPECT_GT(image->GetPixel(630, 360).r, 0);  // spread out from the column
+  EXPECT_LT(image->GetPixel(644, 360).r, 255);
+  EXPECT_EQ(image->GetPixel(100, 360).r, 0);  // far from it, still black
 
   // Scripts set the strength; iteration 0 only goes down and up again.
   Run("blur.iteration = 0; blur.BlurRadius = 2; blur.downSample = 1");
@@ -65,12 +74,11 @@ TEST_F(BlurTiltScaleTest, DefaultBlurWorksAtAQuarterWithSixMaterialPassesAndDraw
 }
 
 TEST_F(BlurTiltScaleTest, WithoutAMaterialTheImageGoesThroughUnchanged) {
-  engine::Screen::Fill({10, 20, 30, 255});
-  engine::Node* camNode = engine::Node::New("Cam");
-  camNode->AddComponent<engine::Camera>();
-  camNode->AddComponent<hostcore::GaussBlur>();
+  auto image = engine::RenderTexture::New(64, 32);
+  image->Fill({10, 20, 30, 255});
+  Camera(image)->node()->AddComponent<hostcore::GaussBlur>();
   StepBy(0.02f);
-  EXPECT_EQ(engine::Screen::GetPixel(5, 5), (engine::Color32{10, 20, 30, 255}));
+  EXPECT_EQ(image->GetPixel(5, 5), (engine::Color32{10, 20, 30, 255}));
 }
 
 TEST_F(BlurTiltScaleTest, TiltMovesTheNodeAgainstItsStartPosition) {
