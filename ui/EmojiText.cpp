@@ -178,10 +178,10 @@ void EmojiText::PopulateMesh(engine::MeshBuilder& mb) {
   const std::map<int, EmojiInfo> emoji = EmojiQuads();
   const engine::RectTransform* rt = rectTransform();
   SetPopulating(true);  // this text reads the atlas's new places anyway
-  generator_.Populate(m_OutputText, GetGenerationSettings(rt ? rt->rect().size() : engine::Vector2{}));
+  generator().Populate(m_OutputText, GetGenerationSettings(rt ? rt->rect().size() : engine::Vector2{}));
   SetPopulating(false);
   const float scale = 1.f / pixelsPerUnit();
-  const std::vector<engine::UiVertex>& verts = generator_.verts();
+  const std::vector<engine::UiVertex>& verts = generator().verts();
   const std::size_t whole = verts.size() - verts.size() % 4;
   for (std::size_t i = 0; i < whole;) {
     const auto e = emoji.find(static_cast<int>(i / 4));
@@ -221,6 +221,8 @@ void EmojiText::PopulateMesh(engine::MeshBuilder& mb) {
   BuildBoxes(mb);
 }
 
+// Glyphs advance to the right within a line, so a quad that starts at or left of the one before
+// it starts a new line (lines that begin at the same x as the box included).
 void EmojiText::BuildBoxes(const engine::MeshBuilder& mb) {
   const int count = mb.vertexCount();
   for (HrefInfo& h : m_HrefInfos) {
@@ -228,19 +230,22 @@ void EmojiText::BuildBoxes(const engine::MeshBuilder& mb) {
     if (h.newStartIndex < 0 || h.newStartIndex >= count) continue;
     const engine::Vector3 first = mb.GetVertex(h.newStartIndex).position;
     float xMin = first.x, yMin = first.y, xMax = first.x, yMax = first.y;
+    float quadLeft = first.x;
     const int end = std::min(h.newEndIndex, count);
     for (int i = h.newStartIndex + 1; i < end; ++i) {
       const engine::Vector3 p = mb.GetVertex(i).position;
-      if (p.x < xMin) {  // a new line
+      const bool quadStart = (i - h.newStartIndex) % 4 == 0;
+      if (p.x < xMin || (quadStart && p.x <= quadLeft)) {
         h.boxes.push_back(engine::Rect::MinMax(xMin, yMin, xMax, yMax));
         xMin = xMax = p.x;
         yMin = yMax = p.y;
-        continue;
+      } else {
+        xMin = std::min(xMin, p.x);
+        xMax = std::max(xMax, p.x);
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
       }
-      xMin = std::min(xMin, p.x);
-      xMax = std::max(xMax, p.x);
-      yMin = std::min(yMin, p.y);
-      yMax = std::max(yMax, p.y);
+      if (quadStart) quadLeft = p.x;
     }
     h.boxes.push_back(engine::Rect::MinMax(xMin, yMin, xMax, yMax));
   }

@@ -95,7 +95,6 @@ class EmojiText : public engine::Text, public engine::EventHandler {
   std::string m_OutputText;
   engine::UiVertex m_TempVerts[4];
   std::vector<HrefInfo> m_HrefInfos;
-  engine::TextGenerator generator_;
 
   static std::unique_ptr<Table> EmojiIndex;
 };

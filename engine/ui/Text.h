@@ -65,6 +65,8 @@ class Text : public MaskedGraphic, public LayoutInput {
   void OnEnable() override;
   void OnDisable() override;
   void Changed();
+  // The generator of this text's mesh, which an atlas rebuild invalidates.
+  TextGenerator& generator() { return generator_; }
   // While set, a font atlas rebuild does not mark this text (its own glyph request caused it).
   void SetPopulating(bool on) { populating_ = on; }
 

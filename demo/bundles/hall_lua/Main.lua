@@ -117,6 +117,7 @@ function Main.Start()
   Routine.Start(require('network').Run)
   Routine.Start(require('web').Run)
   Routine.Start(require('recycling').Run)
+  Routine.Start(require('widgets').Run)
 end
 
 return Main
