@@ -52,17 +52,22 @@ std::shared_ptr<engine::TextAsset> Table() {
   return std::make_shared<engine::TextAsset>("emoji", "emoji.txt", std::vector<uint8_t>(t.begin(), t.end()));
 }
 
-void EmojiMeshBuild(benchmark::State& state) {
-  Scene scene;
-  auto* t = scene.Add<hostui::EmojiText>("emoji");
-  t->SetEmoji(Table());
-  const std::string a = EmojiSource('a'), b = EmojiSource('b');
+// Rebuilds `t`'s mesh from two texts in turn, so no layout is reused from the last one.
+template <class T>
+void Alternate(benchmark::State& state, T* t, const std::string& a, const std::string& b) {
   int i = 0;
   for (auto _ : state) {
     t->SetText(++i % 2 ? a : b);
     t->Rebuild(engine::CanvasUpdate::PreRender);
     benchmark::DoNotOptimize(t->mesh().vertexCount());
   }
+}
+
+void EmojiMeshBuild(benchmark::State& state) {
+  Scene scene;
+  auto* t = scene.Add<hostui::EmojiText>("emoji");
+  t->SetEmoji(Table());
+  Alternate(state, t, EmojiSource('a'), EmojiSource('b'));
   hostui::EmojiText::ResetEmojiIndex();
 }
 BENCHMARK(EmojiMeshBuild);
@@ -75,13 +80,7 @@ void PlainTextSameDisplayText(benchmark::State& state) {
   const std::string a = e->outputText();
   e->SetText(EmojiSource('b'));
   const std::string b = e->outputText();
-  auto* t = scene.Add<engine::Text>("plain");
-  int i = 0;
-  for (auto _ : state) {
-    t->SetText(++i % 2 ? a : b);
-    t->Rebuild(engine::CanvasUpdate::PreRender);
-    benchmark::DoNotOptimize(t->mesh().vertexCount());
-  }
+  Alternate(state, scene.Add<engine::Text>("plain"), a, b);
   hostui::EmojiText::ResetEmojiIndex();
 }
 BENCHMARK(PlainTextSameDisplayText);

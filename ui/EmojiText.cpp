@@ -98,18 +98,37 @@ void EmojiText::EnsureTable() {
   if (!LoadTable(m_Emoji->text(), *EmojiIndex, error)) engine::Log::Error("EmojiText: " + error);
 }
 
+namespace {
+
+// Removes every occurrence of `what` in one pass, as a plain replace does (what the removal
+// joins up is kept).
+void Drop(std::string& s, std::string_view what) {
+  if (s.find(what) == std::string::npos) return;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    if (s.compare(i, what.size(), what) == 0) {
+      i += what.size();
+      continue;
+    }
+    s[out++] = s[i++];
+  }
+  s.resize(out);
+}
+
+}  // namespace
+
 std::string EmojiText::ReplaceRichText(std::string_view text) {
   std::string s = TextPattern::Sanitized(text);
-  const auto& tags = RichTagPatterns();
-  const auto drop = [&s](std::string_view what) {
-    for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
-  };
-  s = tags[0]->RemoveAll(s);
-  drop("</color>");
-  s = tags[1]->RemoveAll(s);
-  drop("</size>");
-  s = tags[2]->RemoveAll(s);
-  for (const char* t : {"</a>", "<b>", "</b>", "<i>", "</i>", "\n", "\t", "\r", " "}) drop(t);
+  if (s.find('<') != std::string::npos) {  // most segments hold no tag at all
+    const auto& tags = RichTagPatterns();
+    s = tags[0]->RemoveAll(s);
+    Drop(s, "</color>");
+    s = tags[1]->RemoveAll(s);
+    Drop(s, "</size>");
+    s = tags[2]->RemoveAll(s);
+    for (const char* t : {"</a>", "<b>", "</b>", "<i>", "</i>"}) Drop(s, t);
+  }
+  std::erase_if(s, [](char c) { return c == '\n' || c == '\t' || c == '\r' || c == ' '; });
   return s;
 }
 
@@ -183,9 +202,10 @@ void EmojiText::PopulateMesh(engine::MeshBuilder& mb) {
   const float scale = 1.f / pixelsPerUnit();
   const std::vector<engine::UiVertex>& verts = generator().verts();
   const std::size_t whole = verts.size() - verts.size() % 4;
+  auto e = emoji.begin();  // emoji in quad order
   for (std::size_t i = 0; i < whole;) {
-    const auto e = emoji.find(static_cast<int>(i / 4));
-    if (e != emoji.end()) {
+    while (e != emoji.end() && e->first < static_cast<int>(i / 4)) ++e;
+    if (e != emoji.end() && e->first == static_cast<int>(i / 4)) {
       const EmojiInfo& info = e->second;
       // Bottom-left, bottom-right, top-right, top-left of the first character's quad.
       m_TempVerts[0] = verts[i + 3];
