@@ -117,8 +117,9 @@ void Drop(std::string& s, std::string_view what) {
 
 }  // namespace
 
-std::string EmojiText::ReplaceRichText(std::string_view text) {
-  std::string s = TextPattern::Sanitized(text);
+std::string EmojiText::ReplaceRichText(std::string_view text) { return Visible(TextPattern::Sanitized(text)); }
+
+std::string EmojiText::Visible(std::string s) {
   if (s.find('<') != std::string::npos) {  // most segments hold no tag at all
     const auto& tags = RichTagPatterns();
     s = tags[0]->RemoveAll(s);
@@ -133,7 +134,7 @@ std::string EmojiText::ReplaceRichText(std::string_view text) {
 }
 
 int EmojiText::VertexSpan(std::string_view text) const {
-  const std::string visible = ReplaceRichText(text);
+  const std::string visible = Visible(std::string(text));
   int vertices = 4 * CodePoints(visible);
   if (supportRichText() && EmojiIndex) {
     EmojiRegex().ForEach(visible, [&](const TextPattern::Match& m) {
@@ -178,13 +179,17 @@ void EmojiText::SetVerticesDirty() {
 std::map<int, EmojiInfo> EmojiText::EmojiQuads() const {
   std::map<int, EmojiInfo> quads;
   if (!supportRichText() || !EmojiIndex) return quads;
-  const std::string visible = ReplaceRichText(m_OutputText);
+  const std::string visible = Visible(m_OutputText);  // built from sanitised text
+  std::size_t counted = 0;  // bytes of `visible` counted into `quad`
+  int quad = 0;
   EmojiRegex().ForEach(visible, [&](const TextPattern::Match& m) {
     auto it = EmojiIndex->find(std::string(m.groups[0]));
     if (it == EmojiIndex->end()) return true;
+    quad += CodePoints(std::string_view(visible).substr(counted, m.begin - counted));
+    counted = m.begin;
     EmojiInfo info = it->second;
     info.len = CodePoints(m.groups[0]);
-    quads.emplace(CodePoints(std::string_view(visible).substr(0, m.begin)), info);
+    quads.emplace(quad, info);
     return true;
   });
   return quads;

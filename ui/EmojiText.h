@@ -85,6 +85,8 @@ class EmojiText : public engine::Text, public engine::EventHandler {
 
  private:
   void EnsureTable();
+  // ReplaceRichText of text that is valid UTF-8 already.
+  static std::string Visible(std::string text);
   // Vertices the visible characters of `text` take: 4 each, less 4 × (len − 1) per table
   // placeholder when rich text is on.
   int VertexSpan(std::string_view text) const;
