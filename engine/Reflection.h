@@ -72,6 +72,12 @@ class Reflection {
     // A getter and a setter (the setter takes the value or a const reference to it).
     template <class G, class S>
     Builder& Property(std::string name, G getter, S setter);
+    // The fields of the declared type `base`, one of T's bases (its accessors reach any object
+    // derived from it); nothing when it is not declared.
+    Builder& Inherit(std::string_view base) {
+      if (const Type* b = Reflection::Find(base)) type_.fields.insert(type_.fields.end(), b->fields.begin(), b->fields.end());
+      return *this;
+    }
     // A message receiver: a method taking nothing, or the message's argument.
     Builder& Message(std::string name, void (T::*method)()) {
       type_.messages.push_back({std::move(name), [method](Component& c, const std::any&) { (static_cast<T&>(c).*method)(); }});

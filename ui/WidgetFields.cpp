@@ -148,11 +148,7 @@ void DeclareWidgetFields() {
     const auto asset = [](const EmojiText& t) { return t.Emoji(); };
     const auto setAsset = [](EmojiText& t, engine::TextAsset* a) { t.SetEmoji(engine::Asset::SharedFrom(a)); };
     engine::Reflection::Declare<EmojiText>("EmojiText")
-        .Property("text", &EmojiText::text, [](EmojiText& t, const std::string& s) { t.SetText(s); })
-        .Property("fontSize", &EmojiText::fontSize, &EmojiText::SetFontSize)
-        .Property("supportRichText", &EmojiText::supportRichText, &EmojiText::SetSupportRichText)
-        .Property("color", &EmojiText::color, &EmojiText::SetColor)
-        .Property("material", &EmojiText::sharedMaterial, &EmojiText::SetMaterial)
+        .Inherit("Text")
         .Property("Emoji", asset, setAsset)
         .Field("m_EmojiOffsetX", &EmojiText::m_EmojiOffsetX)
         .Field("m_EmojiOffsetY", &EmojiText::m_EmojiOffsetY);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Reflection.h"
 #include "engine/TextAsset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -191,6 +192,11 @@ TEST_F(EmojiTextTest, TableLoading) {
     EXPECT_EQ(EmojiText::LoadTable(c.text, table, error), c.ok) << c.text;
     EXPECT_EQ(table.size(), c.entries) << c.text;
   }
+  // Templates set the text's own fields and the base text's.
+  const engine::Reflection::Type* type = engine::Reflection::Find("EmojiText");
+  ASSERT_NE(type, nullptr);
+  for (const char* field : {"Emoji", "m_EmojiOffsetX", "text", "alignment", "supportRichText", "color"})
+    EXPECT_NE(type->FindField(field), nullptr) << field;
   EXPECT_EQ(EmojiText::ReplaceRichText("<color=red>a b</color>\t<size=3>c</size><a href=x>d</a><b>e</b><i>f</i>\n"),
             "abcdef");
 }
