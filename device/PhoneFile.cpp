@@ -170,8 +170,10 @@ bool ApplyAnswers(const Json& v, HostActivity& activity) {
     a.message = answer["message"].AsString("");
     const Json& frames = answer["frames"];
     const bool framesOk = !answer.Has("frames") || (IsInt(frames) && frames.AsNumber() >= 0);
-    if (!answer.IsObject() || a.message.empty() || !framesOk || !MessageText(answer, a.text)) {
-      Warn("answer of \"" + method + "\" must be null, {\"throw\": text} or {\"message\", \"text\", \"frames\"}; skipped");
+    const bool workerOk = !answer.Has("fromWorker") || answer["fromWorker"].IsBool();
+    if (!answer.IsObject() || a.message.empty() || !framesOk || !workerOk || !MessageText(answer, a.text)) {
+      Warn("answer of \"" + method +
+           "\" must be null, {\"throw\": text} or {\"message\", \"text\", \"frames\", \"fromWorker\"}; skipped");
       continue;
     }
     a.frames = static_cast<int>(frames.AsNumber(0));
