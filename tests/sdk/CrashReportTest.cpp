@@ -102,7 +102,7 @@ TEST_F(CrashReportTest, ErrorAndExceptionLinesAreReportedOthersAreNot) {
 TEST_F(CrashReportTest, LuaScriptTracebacksBecomeStackLines) {
   const auto c = BuglyAgent::Classify(
       Severity::LogError,
-      "Unhandled Exception: LuaInterface.LuaScriptException: main.lua:3: boom stack traceback: [C]: in ? [string]: x",
+      "Unhandled Exception: Scripting.LuaScriptException: main.lua:3: boom stack traceback: [C]: in ? [string]: x",
       "given");
   EXPECT_EQ(c.type, "LuaScriptException");
   EXPECT_EQ(c.reason, "main.lua:3: boom ");

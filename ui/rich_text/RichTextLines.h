@@ -49,7 +49,7 @@ struct LinkData {
 
 // One inline image.
 struct AssetData {
-  std::string assetPath;  // the whole image specification
+  std::string assetPath;  // the whole image tag
   int aType = 0;
   std::shared_ptr<engine::Sprite> obj;
   float x = 0, y = 0;  // centre in the component's local space, once its line is finished

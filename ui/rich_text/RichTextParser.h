@@ -20,7 +20,7 @@
 
 namespace hostui {
 
-// Image specification → 10200, in order of first occurrence.
+// Image tag → 10200, in order of first occurrence.
 class PreloadMap {
  public:
   using Entry = std::pair<std::string, int>;
