@@ -69,6 +69,12 @@ class BindingsFixture : public ::testing::Test {
 
   script::LuaState& Lua() { return *hostcore::LuaManager::inst()->lua(); }
   void Run(const std::string& code) { Lua().DoString(code, "test"); }
+  // Hands a host object to scripts as the global `name`.
+  template <class T>
+  void Global(const char* name, T* object) {
+    script::Stack<T*>::Push(Lua().L(), object);
+    lua_setglobal(Lua().L(), name);
+  }
 
   template <class T>
   T Eval(const std::string& expr) { return halltest::Eval<T>(Lua(), expr); }

@@ -17,12 +17,6 @@ class EffectsFixture : public BindingsFixture {
     BindingsFixture::SetUp();
     hostcore::LuaWrapCompatible::Run(Lua());
   }
-  template <class T>
-  void Global(const char* name, T* object) {
-    lua_State* L = Lua().L();
-    script::Stack<T*>::Push(L, object);
-    lua_setglobal(L, name);
-  }
   // A node under Main with a graphic, handed to scripts as `name`.
   engine::Graphic* GraphicNode(const char* name, engine::Node* parent = nullptr) {
     engine::Node* n = engine::Node::New(name);

@@ -34,11 +34,6 @@ class ListsLuaTest : public BindingsFixture {
     canvas_->AddComponent<engine::GraphicRaycaster>();
   }
 
-  template <class T>
-  void Global(const char* name, T* object) {
-    script::Stack<T*>::Push(Lua().L(), object);
-    lua_setglobal(Lua().L(), name);
-  }
 
   RectTransform* Rect(const std::string& name, Node* parent, Vector2 size, Vector2 pivot = {0, 1}) {
     auto* r = Node::New(name, parent)->AddComponent<RectTransform>();

@@ -45,11 +45,6 @@ class BridgeTest : public BindingsFixture {
     hostui::WendleRect::rectDic().Clear();
     BindingsFixture::TearDown();
   }
-  template <class T>
-  void Global(const char* name, T* object) {
-    script::Stack<T*>::Push(Lua().L(), object);
-    lua_setglobal(Lua().L(), name);
-  }
   Node* Named(const char* name) {
     Node* n = Node::New(name);
     Global(name, n);

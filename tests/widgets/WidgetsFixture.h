@@ -16,12 +16,6 @@ class WidgetsFixture : public BindingsFixture {
     BindingsFixture::SetUp();
     hostcore::LuaWrapCompatible::Run(Lua());
   }
-  template <class T>
-  void Global(const char* name, T* object) {
-    lua_State* L = Lua().L();
-    script::Stack<T*>::Push(L, object);
-    lua_setglobal(L, name);
-  }
   // A node under `parent` (Main when null), handed to scripts as `name`.
   engine::Node* NodeNamed(const char* name, engine::Node* parent = nullptr) {
     engine::Node* n = engine::Node::New(name);
