@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/SceneEpochs.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/NativeMessages.h"
@@ -503,6 +504,7 @@ void Kernel::DestroyNodeNow(Node* node) {
 }
 
 void Kernel::MarkSubtreeDestroyed(Node* node) {
+  NoteStructureChange();
   for (const auto& c : node->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(b);
     c->MarkDestroyed();
@@ -524,6 +526,7 @@ void Kernel::DestroyComponentNow(Component* c) {
   NotifyDestroy(c);
   if (b) Forget(b);
   c->MarkDestroyed();
+  NoteStructureChange();
   Bury(node->TakeComponent(c));
 }
 

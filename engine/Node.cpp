@@ -8,9 +8,17 @@
 #include "engine/Log.h"
 #include "engine/Reflection.h"
 #include "engine/Scene.h"
+#include "engine/SceneEpochs.h"
 #include "engine/Transform.h"
 
 namespace engine {
+
+namespace {
+std::uint64_t structureEpoch = 0;
+}  // namespace
+
+std::uint64_t StructureEpoch() { return structureEpoch; }
+void NoteStructureChange() { ++structureEpoch; }
 
 namespace {
 
@@ -56,6 +64,7 @@ Node* Node::New(std::string name, Node* parent) {
   raw->parent_ = parent;
   raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   (parent ? parent->children_ : k.scene().roots_).push_back(std::move(node));
+  NoteStructureChange();
   return raw;
 }
 
@@ -133,6 +142,7 @@ bool Node::SetParent(Node* parent, bool keepWorld) {
   auto owned = Detach();
   parent_ = parent;
   Transform::NotePoseChange();
+  NoteStructureChange();
   Siblings().push_back(std::move(owned));
   if (keepWorld) {
     transform_->SetPosition(pos);
@@ -199,6 +209,7 @@ void Node::SetSiblingIndex(int index) {
   auto owned = std::move(list[static_cast<std::size_t>(from)]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));
+  NoteStructureChange();
   transform_->OnSiblingIndexChanged();
 }
 
@@ -216,6 +227,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   }
   Component* raw = component.get();
   raw->node_ = this;
+  NoteStructureChange();
   if (auto* t = dynamic_cast<Transform*>(raw)) {
     // A transform of another kind takes the old one's place, values and hierarchy kept.
     t->CopyLocalFrom(*transform_);
@@ -231,6 +243,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   raw->AddRequiredComponents(*this);
   if (isDestroyed() || destroying_) return nullptr;
   components_.push_back(std::move(component));
+  NoteStructureChange();
   raw->OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) Kernel::Current().Register(b);
   return raw;
@@ -241,6 +254,7 @@ std::unique_ptr<Component> Node::TakeComponent(Component* c) {
   if (it == components_.end()) return nullptr;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  NoteStructureChange();
   return owned;
 }
 

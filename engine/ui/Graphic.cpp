@@ -4,6 +4,7 @@
 
 #include "engine/Material.h"
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/Texture2D.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
@@ -169,9 +170,15 @@ void Graphic::Rebuild(CanvasUpdate stage) {
 void Graphic::UpdateGeometry() {
   scratch_.Clear();
   PopulateMesh(scratch_);
-  // Effects in component order, each on what the one before left.
-  for (Component* c : node()->components())
-    if (auto* e = dynamic_cast<MeshEffect*>(c); e && !e->isDestroyed() && e->IsActive()) e->Apply(scratch_);
+  // Effects in component order, each on what the one before left. A node seen without any
+  // keeps none until a component comes or goes.
+  if (effectsAt_ != StructureEpoch()) {
+    hasEffects_ = !node()->GetComponents<MeshEffect>().empty();
+    effectsAt_ = StructureEpoch();
+  }
+  if (hasEffects_)
+    for (Component* c : node()->components())
+      if (auto* e = dynamic_cast<MeshEffect*>(c); e && !e->isDestroyed() && e->IsActive()) e->Apply(scratch_);
   std::swap(mesh_, scratch_);
 }
 

@@ -144,6 +144,9 @@ class Graphic : public UiComponent, public CanvasElement {
   Handle<Canvas> sortingCanvas_;
   mutable Handle<Canvas> canvas_;
   mutable bool canvasKnown_ = false;
+  // Whether the node had mesh effects at the structure epoch noted (none: the search is skipped).
+  std::uint64_t effectsAt_ = ~std::uint64_t{0};
+  bool hasEffects_ = true;
 };
 
 // A graphic that masks clip (unless `maskable` is off).

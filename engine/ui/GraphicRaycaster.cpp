@@ -1,6 +1,10 @@
 #include "engine/ui/GraphicRaycaster.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/Transform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -62,6 +66,54 @@ bool GraphicRaycaster::FiltersAccept(const Graphic& g, Vector2 point, const Came
   return true;
 }
 
+// Without a camera the ray runs along +z from the screen point, so with every rotation up the
+// chain the identity the exact test meets the plane at (x, y, z) and maps x and y apart, each
+// through a monotone chain of subtractions and divisions by non-zero scales. A point outside
+// the rect's world bounds widened by 1e-3 of the largest magnitude involved (four roundings a
+// level keep the chain's float error under 2e-5 of it for 32 levels) therefore fails the exact test too.
+bool GraphicRaycaster::Bound(const RectTransform& rt, Entry& e) {
+  constexpr int kMaxDepth = 32;
+  const auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  float magnitude = 1;
+  int depth = 0;
+  for (const Transform* t = &rt; t; t = t->parent()) {
+    const Quaternion q = t->localRotation();
+    const Vector3 s = t->localScale();
+    if (++depth > kMaxDepth || q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1 || !finite(s) || !finite(t->localPosition()) ||
+        !(std::fabs(s.x) >= 1e-6f) || !(std::fabs(s.y) >= 1e-6f))
+      return false;
+    const Vector3 p = t->position();
+    magnitude = std::max({magnitude, std::fabs(p.x), std::fabs(p.y)});
+  }
+  const Rect r = rt.rect();
+  const Vector3 a = rt.TransformPoint({r.xMin(), r.yMin(), 0}), b = rt.TransformPoint({r.xMax(), r.yMax(), 0});
+  if (!finite(a) || !finite(b)) return false;
+  magnitude = std::max({magnitude, std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+  const float margin = 1e-3f * magnitude;
+  e.x0 = std::min(a.x, b.x) - margin;
+  e.x1 = std::max(a.x, b.x) + margin;
+  e.y0 = std::min(a.y, b.y) - margin;
+  e.y1 = std::max(a.y, b.y) + margin;
+  return true;
+}
+
+void GraphicRaycaster::Gather() {
+  if (structureAt_ != StructureEpoch()) {
+    // Inactive nodes too: activation does not move the epoch, and the raycast skips them.
+    entries_.clear();
+    for (Graphic* g : node()->GetComponentsInChildren<Graphic>(true)) entries_.push_back(Entry{g});
+    structureAt_ = StructureEpoch();
+    poseAt_ = Transform::poseEpoch() - 1;
+  }
+  if (poseAt_ == Transform::poseEpoch() && rectAt_ == RectEpoch()) return;
+  for (Entry& e : entries_) {
+    const RectTransform* rt = e.graphic->rectTransform();
+    e.bounded = rt && Bound(*rt, e);
+  }
+  poseAt_ = Transform::poseEpoch();
+  rectAt_ = RectEpoch();
+}
+
 void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastResult>& out) {
   Canvas* own = canvas();
   if (!own || !own->isActiveAndEnabled()) return;
@@ -69,16 +121,20 @@ void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastRe
   const Vector2 point = pointer.position;
   if (camera && !camera->pixelRect().Contains(point)) return;
   const Ray ray = camera ? camera->ScreenPointToRay(point) : Ray{{point.x, point.y, -1}, {0, 0, 1}};
+  Gather();
+  const bool screened = !camera && std::isfinite(point.x) && std::isfinite(point.y);
   // Whose graphics a canvas's are, asked once per canvas.
-  std::vector<std::pair<Canvas*, bool>> owners;
-  const auto answersFor = [&owners, this](Canvas* c) {
-    for (const auto& [k, mine] : owners)
+  owners_.clear();
+  const auto answersFor = [this](Canvas* c) {
+    for (const auto& [k, mine] : owners_)
       if (k == c) return mine;
     const bool mine = RaycasterFor(c) == this;
-    owners.emplace_back(c, mine);
+    owners_.emplace_back(c, mine);
     return mine;
   };
-  for (Graphic* g : own->node()->GetComponentsInChildren<Graphic>()) {
+  for (const Entry& e : entries_) {
+    if (screened && e.bounded && (point.x < e.x0 || point.x > e.x1 || point.y < e.y0 || point.y > e.y1)) continue;
+    Graphic* g = e.graphic;
     if (!g->IsActive() || !g->raycastTarget() || g->depth() < 0) continue;
     RectTransform* rt = g->rectTransform();
     if (!rt || !RectTransform::ContainsScreenPoint(*rt, point, camera)) continue;

@@ -5,6 +5,14 @@
 // and including the node of an override-sorting canvas: enabled raycast filters
 // (RaycastFilter::Accepts, a mask's rect among them) and canvas groups that do not block
 // raycasts (one ignoring its parents ends the groups' say). Main thread only.
+//
+// The graphics below the canvas are gathered once per change of the scene's structure, and
+// their screen bounds once per pose or rect change; an overlay raycast tests those bounds
+// before the exact test (see Raycast).
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/Raycaster.h"
 
@@ -12,6 +20,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class RectTransform;
 
 class GraphicRaycaster : public Raycaster {
  public:
@@ -27,6 +36,21 @@ class GraphicRaycaster : public Raycaster {
 
  protected:
   void AddRequiredComponents(Node& node) override;
+
+ private:
+  struct Entry {
+    Graphic* graphic;
+    // Overlay screen bounds widened by a margin far above the exact test's float error;
+    // without `bounded` (rotated, scaled to nothing, non-finite) every point is tested exactly.
+    bool bounded = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  void Gather();
+  static bool Bound(const RectTransform& rt, Entry& e);
+
+  std::vector<Entry> entries_;
+  std::uint64_t structureAt_ = ~std::uint64_t{0}, poseAt_ = 0, rectAt_ = 0;
+  std::vector<std::pair<Canvas*, bool>> owners_;  // per raycast: whose graphics a canvas's are
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutHelper.h"
@@ -11,9 +12,14 @@
 namespace engine {
 
 namespace {
+std::uint64_t rectEpoch = 0;
+
 bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
+
+std::uint64_t RectEpoch() { return rectEpoch; }
+void NoteRectChange() { ++rectEpoch; }
 
 RectTransform::~RectTransform() = default;
 
@@ -40,6 +46,7 @@ void RectTransform::Apply() {
   }
   if (r == rect_) return;
   rect_ = r;
+  NoteRectChange();
   NotifyOwnBehaviours(true, false);
   if (!node()) return;
   for (Node* child : node()->children())
@@ -196,6 +203,7 @@ void RectTransform::OnAttached() {
   const Vector3 lp = localPosition();
   anchoredPosition_ = Vector2(lp) - AnchorReference(parentRect());
   rect_ = Rect{};
+  NoteRectChange();
   Apply();
 }
 

@@ -1,7 +1,9 @@
 // Which graphics a pointer hits on real canvases, front to back: sorting, siblings, groups,
 // masks and filters on parents.
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,89 @@ TEST_F(RaycastTest, PressAndReleaseOnAnImageReachTheButtonThroughTheCanvas) {
   system->InjectPress({645, 365});
   system->InjectRelease({645, 365});
   EXPECT_EQ(clicks, 1) << "an enclosing group's flag counts too";
+}
+
+// The raycaster keeps its graphics and their screen bounds between raycasts: each change made
+// after a raycast must show in the next one.
+TEST_F(RaycastTest, ChangesAfterARaycastShowInTheNext) {
+  struct Case {
+    const char* name;
+    std::function<void(Image* a, Image* b)> change;
+    Vector2 at;
+    std::vector<std::string> hits;
+  };
+  const Vector2 mid{640, 360};
+  const std::vector<Case> cases = {
+      {"moved away", [](Image* a, Image*) { a->rectTransform()->SetAnchoredPosition({300, 0}); }, mid, {"B"}},
+      {"moved under the point", [](Image* a, Image*) { a->rectTransform()->SetAnchoredPosition({300, 0}); },
+       {940, 360}, {"A"}},
+      {"grown to the point", [](Image* a, Image*) { a->rectTransform()->SetSizeDelta({700, 100}); }, {940, 360}, {"A"}},
+      {"parent scaled", [](Image* a, Image*) { a->transform()->parent()->SetLocalScale({4, 4, 1}); }, {800, 360},
+       {"B", "A"}},
+      {"reordered", [](Image* a, Image*) { a->transform()->SetAsLastSibling(); }, mid, {"A", "B"}},
+      {"destroyed", [](Image* a, Image*) { engine::Object::DestroyImmediate(a->node()); }, mid, {"B"}},
+      {"a new one", [this](Image*, Image*) { Picture("C", nullptr); }, mid, {"C", "B", "A"}},
+      {"moved under another parent",
+       [this](Image* a, Image*) {
+         a->transform()->SetParent(Picture("Host", nullptr, {300, 0})->transform(), false);
+       },
+       {940, 360}, {"A", "Host"}},
+      {"rotated onto the point",
+       [](Image* a, Image*) {
+         a->rectTransform()->SetSizeDelta({700, 20});
+         a->transform()->SetLocalEulerAngles({0, 0, 90});
+       },
+       {640, 600}, {"A"}},
+      {"scaled to nothing: the exact test takes every point of the plane",
+       [](Image* a, Image*) { a->transform()->SetLocalScale({0, 0, 1}); }, {40, 40}, {"A"}},
+      {"switched off", [](Image* a, Image*) { a->node()->SetActive(false); }, mid, {"B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Node* n : canvasNode->children()) engine::Object::DestroyImmediate(n);
+    canvasNode->transform()->SetLocalScale({1, 1, 1});
+    Image* a = Picture("A", nullptr);
+    Image* b = Picture("B", nullptr);
+    ASSERT_EQ(HitsAt(mid), (std::vector<std::string>{"B", "A"}));
+    c.change(a, b);
+    EXPECT_EQ(HitsAt(c.at), c.hits);
+  }
+}
+
+// The screen bounds only ever spare the exact test: random nested rects (scaled, mirrored,
+// some rotated or scaled to almost nothing) against points on and just beside their corners.
+TEST_F(RaycastTest, HitsMatchTheExactTestOfEveryGraphic) {
+  std::mt19937 rng(7);
+  const auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  for (int round = 0; round < 20; ++round) {
+    for (Node* n : canvasNode->children()) engine::Object::DestroyImmediate(n);
+    std::vector<Image*> all;
+    for (int i = 0; i < 30; ++i) {
+      Node* parent = all.empty() || i % 3 == 0 ? nullptr : all[std::size_t(rng() % all.size())]->node();
+      Image* im = Picture("G" + std::to_string(i), parent, {uniform(-400, 400), uniform(-300, 300)},
+                          {uniform(1, 300), uniform(1, 300)});
+      const int kind = int(rng() % 8);
+      const float sx = kind == 0 ? 1e-7f : uniform(0.25f, 3) * (kind == 1 ? -1 : 1);
+      im->transform()->SetLocalScale({sx, uniform(0.25f, 3), 1});
+      if (kind == 2) im->transform()->SetLocalEulerAngles({0, 0, uniform(0, 360)});
+      im->rectTransform()->SetPivot({uniform(0, 1), uniform(0, 1)});
+      all.push_back(im);
+    }
+    std::vector<Vector2> points;
+    for (Image* im : all)
+      for (const engine::Vector3& c : im->rectTransform()->GetWorldCorners())
+        for (float d : {-1e-3f, 0.0f, 1e-3f}) points.push_back({c.x + d, c.y - d});
+    for (int i = 0; i < 100; ++i) points.push_back({uniform(0, 1280), uniform(0, 720)});
+    for (const Vector2 p : points) {
+      std::vector<std::string> want;
+      for (Image* im : all)
+        if (engine::RectTransform::ContainsScreenPoint(*im->rectTransform(), p, nullptr)) want.push_back(im->node()->name());
+      std::vector<std::string> got = HitsAt(p);
+      std::sort(want.begin(), want.end());
+      std::sort(got.begin(), got.end());
+      ASSERT_EQ(got, want) << "round " << round << " at " << p.x << ", " << p.y;
+    }
+  }
 }
 
 }  // namespace

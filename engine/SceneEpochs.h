@@ -1,0 +1,18 @@
+#pragma once
+// Counters that caches of data gathered from the scene compare against, so they know when to
+// gather again (the graphic raycaster's list and screen bounds). Main thread only.
+
+#include <cstdint>
+
+namespace engine {
+
+// Bumped whenever a node is made, moved or reordered, or a component is added or destroyed
+// (or the node holding it). Activation does not count.
+std::uint64_t StructureEpoch();
+void NoteStructureChange();
+
+// Bumped whenever a RectTransform's rect changes (its pose is Transform::poseEpoch's).
+std::uint64_t RectEpoch();
+void NoteRectChange();
+
+}  // namespace engine
