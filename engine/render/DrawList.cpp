@@ -63,28 +63,58 @@ void DrawList::PopStencil(PixelRect rect, std::uint8_t level) {
   commands_.push_back(c);
 }
 
-void DrawList::ExecuteRows(const Surface& surface, int rowBegin, int rowEnd) const {
-  for (const Command& c : commands_) {
+void DrawList::Prepare(const Surface& surface) const {
+  steps_.clear();
+  prepared_.clear();
+  for (std::size_t ci = 0; ci < commands_.size(); ++ci) {
+    const Command& c = commands_[ci];
+    if (c.kind != Kind::kTriangles) {
+      const PixelRect r = PixelRect::Intersect(surface.bounds(), c.rect);
+      if (!r.empty()) steps_.push_back({std::uint32_t(ci), 0, r.y0, r.y1 - 1});
+      continue;
+    }
+    const DrawState& st = states_[c.state];
+    for (std::size_t i = c.first; i < c.first + c.count; i += 3) {
+      PreparedTriangle t;
+      if (!t.Prepare(surface, st, vertices_[i], vertices_[i + 1], vertices_[i + 2])) continue;
+      // Two triangles in a row that tile a rectangle (a quad) draw as one.
+      if (!steps_.empty() && steps_.back().command == ci && prepared_[steps_.back().triangle].MergeRectangle(t)) {
+        const PreparedTriangle& r = prepared_[steps_.back().triangle];
+        steps_.back().rowLo = r.rowLo;
+        steps_.back().rowHi = r.rowHi;
+        continue;
+      }
+      steps_.push_back({std::uint32_t(ci), std::uint32_t(prepared_.size()), t.rowLo, t.rowHi});
+      prepared_.push_back(t);
+    }
+  }
+}
+
+void DrawList::RunSteps(const Surface& surface, int rowBegin, int rowEnd) const {
+  for (const Step& s : steps_) {
+    if (s.rowHi < rowBegin || s.rowLo >= rowEnd) continue;
+    const Command& c = commands_[s.command];
     switch (c.kind) {
       case Kind::kClear: render::Clear(surface, c.rect, c.color, c.colour, c.depthAndStencil, rowBegin, rowEnd); break;
       case Kind::kPopStencil: render::PopStencil(surface, c.rect, c.level, rowBegin, rowEnd); break;
-      case Kind::kTriangles: {
-        const DrawState& st = states_[c.state];
-        for (std::size_t i = c.first; i < c.first + c.count; i += 3)
-          DrawTriangle(surface, st, vertices_[i], vertices_[i + 1], vertices_[i + 2], rowBegin, rowEnd);
-        break;
-      }
+      case Kind::kTriangles: prepared_[s.triangle].Draw(surface, states_[c.state], rowBegin, rowEnd); break;
     }
   }
+}
+
+void DrawList::ExecuteRows(const Surface& surface, int rowBegin, int rowEnd) const {
+  Prepare(surface);
+  RunSteps(surface, rowBegin, rowEnd);
 }
 
 void DrawList::Execute(const Surface& surface, int bands) const {
   if (surface.height <= 0 || commands_.empty()) return;
   bands = std::clamp(bands, 1, surface.height);
+  Prepare(surface);
   const auto band = [&](int b) {
     const int y0 = int(std::int64_t(surface.height) * b / bands);
     const int y1 = int(std::int64_t(surface.height) * (b + 1) / bands);
-    ExecuteRows(surface, y0, y1);
+    RunSteps(surface, y0, y1);
   };
   if (bands == 1) {
     band(0);

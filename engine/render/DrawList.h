@@ -25,7 +25,8 @@ class DrawList {
   // Lowers stencil `level` to level − 1 within `rect`.
   void PopStencil(PixelRect rect, std::uint8_t level);
 
-  // Runs every command over the surface, split into `bands` row bands (at least one).
+  // Runs every command over the surface, split into `bands` row bands (at least one). The
+  // triangles are set up once, before the bands run.
   void Execute(const Surface& surface, int bands) const;
   // Runs the commands on the rows [rowBegin, rowEnd) only.
   void ExecuteRows(const Surface& surface, int rowBegin, int rowEnd) const;
@@ -41,9 +42,21 @@ class DrawList {
     std::uint32_t state = 0;  // index into states_
     std::size_t first = 0, count = 0;  // vertices
   };
+  // What a band runs: a command, or one set-up triangle (or rectangle) of a command, with
+  // the rows it may touch.
+  struct Step {
+    std::uint32_t command = 0;
+    std::uint32_t triangle = 0;  // into prepared_, for triangles
+    int rowLo = 0, rowHi = 0;    // inclusive
+  };
+  void Prepare(const Surface& surface) const;
+  void RunSteps(const Surface& surface, int rowBegin, int rowEnd) const;
+
   std::vector<Command> commands_;
   std::vector<DrawState> states_;
   std::vector<RasterVertex> vertices_;
+  mutable std::vector<Step> steps_;  // made by Prepare for one Execute
+  mutable std::vector<PreparedTriangle> prepared_;
 };
 
 // The number of bands a frame of `height` rows is split into (a few per worker thread; the

@@ -87,6 +87,42 @@ Color32 Blend(Color32 src, Color32 dst);
 void DrawTriangle(const Surface& surface, const DrawState& state, const RasterVertex& a, const RasterVertex& b,
                   const RasterVertex& c, int rowBegin, int rowEnd);
 
+// A value linear over a triangle in pixel space, as fixed point: at pixel (x, y) it is
+// base + (x − bx)·dx + (y − by)·dy.
+struct Plane {
+  std::int64_t base = 0, dx = 0, dy = 0;
+  bool operator==(const Plane&) const = default;
+};
+
+// A triangle set up for one surface and state, independently of bands: DrawTriangle is
+// Prepare then Draw. Draws split into bands set each triangle up once and draw every band
+// from it, so every band steps the same planes.
+struct PreparedTriangle {
+  std::int64_t X[3], Y[3];  // snapped vertices, counter-clockwise
+  struct Edge {
+    std::int64_t dx, dy, ax, ay, bias;
+  } e[3];
+  bool rowEdge[3];          // false: a vertical edge, applied once to the span
+  int rowLo, rowHi;         // rows that may hold pixels (inclusive), within the clip
+  int spanLo, spanHi;       // columns, likewise
+  int bx, by;               // the planes' base pixel
+  Plane pu, pv, pq, pz, pc[4];
+  Color32 flat;
+  bool textured, persp, gouraud, needDepth, stencilTest, stencilWrite, simple, copyRows;
+  // Two triangles that tile an axis-aligned rectangle with the same planes: every row of
+  // [rowLo, rowHi] is the whole span [spanLo, spanHi], no edge to evaluate.
+  bool rect = false;
+
+  // False when the triangle draws nothing on this surface (degenerate, non-finite, outside
+  // the clip).
+  bool Prepare(const Surface& surface, const DrawState& state, const RasterVertex& a, const RasterVertex& b,
+               const RasterVertex& c);
+  // Makes this triangle and `other` one rectangle when they tile it and step the same
+  // planes, so the rectangle's pixels are exactly the pair's; false (both unchanged) if not.
+  bool MergeRectangle(const PreparedTriangle& other);
+  void Draw(const Surface& surface, const DrawState& state, int rowBegin, int rowEnd) const;
+};
+
 // Lowers every stencil value of `level` inside `rect` to level − 1 (a mask's subtree is done).
 void PopStencil(const Surface& surface, PixelRect rect, std::uint8_t level, int rowBegin, int rowEnd);
 

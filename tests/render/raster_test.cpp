@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -320,3 +321,76 @@ TEST(RasterTest, TheBandCountDoesNotChangeAPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A draw list's pixels and the same triangles drawn one by one.
+std::vector<Color32> ByTriangles(const std::vector<std::pair<DrawState, std::vector<RasterVertex>>>& draws, bool opaque,
+                                 int w, int h) {
+  Canvas c(w, h);
+  for (std::size_t i = 0; i < c.px.size(); ++i) c.px[i] = Color32{std::uint8_t(i * 5), std::uint8_t(i * 3), 77, 255};
+  Surface s = c.surface();
+  s.opaque = opaque;
+  for (const auto& [st, v] : draws)
+    for (std::size_t k = 0; k + 2 < v.size(); k += 3) DrawTriangle(s, st, v[k], v[k + 1], v[k + 2], 0, h);
+  return c.px;
+}
+
+}  // namespace
+
+TEST(RasterTest, QuadsDrawnAsRectanglesGiveTheirTrianglesPixels) {
+  // Random axis-aligned quads (fractional corners, every diagonal and winding, whole and
+  // scaled texels, point and bilinear, clipped, off the edges) through a draw list, which
+  // draws each pair as one rectangle, against the same triangles drawn alone.
+  constexpr int kW = 53, kH = 41;
+  std::vector<std::uint8_t> tex;
+  for (int i = 0; i < 16 * 16; ++i)
+    tex.insert(tex.end(), {std::uint8_t(i * 37), std::uint8_t(255 - i), std::uint8_t(i * 11), std::uint8_t(i * 29)});
+  std::uint32_t seed = 11;
+  auto rnd = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % std::uint32_t(n));
+  };
+  for (const bool opaque : {true, false}) {
+    std::vector<std::pair<DrawState, std::vector<RasterVertex>>> draws;
+    DrawList list;
+    int merged = 0;
+    for (int i = 0; i < 300; ++i) {
+      DrawState st = Solid(i % 4 == 0 ? Color32{255, 255, 255, 255}
+                                      : Color32{std::uint8_t(rnd(256)), 200, std::uint8_t(rnd(256)), std::uint8_t(rnd(256))});
+      st.texture = {tex.data(), 16, 16, 4, rnd(2) == 0, rnd(3) == 0};
+      if (i % 7 == 0) st.clip = {rnd(20), rnd(20), 20 + rnd(40), 20 + rnd(30)};
+      // Corners on the vertex grid, whole pixels half the time (texels one to one when 16 wide).
+      auto coord = [&](int range) { return rnd(2) ? float(rnd(range) - 8) : float(rnd(range * 256) - 8 * 256) / 256.0f; };
+      const float x0 = coord(kW), y0 = coord(kH);
+      const float x1 = x0 + (rnd(2) ? 16.0f : float(1 + rnd(30 * 256)) / 256.0f);
+      const float y1 = y0 + (rnd(2) ? 16.0f : float(1 + rnd(30 * 256)) / 256.0f);
+      const float u0 = rnd(2) ? 0.0f : float(rnd(64)) / 64.0f, u1 = u0 + (rnd(2) ? 1.0f : float(rnd(100)) / 50.0f);
+      const RasterVertex a = V(x0, y0, u0, u0), b = V(x1, y0, u1, u0), c = V(x1, y1, u1, u1), d = V(x0, y1, u0, u1);
+      std::vector<RasterVertex> v;
+      switch (rnd(4)) {
+        case 0: v = {a, b, c, c, d, a}; break;  // one diagonal
+        case 1: v = {a, b, d, d, b, c}; break;  // the other
+        case 2: v = {a, c, b, a, d, c}; break;  // the other winding
+        default: v = {b, c, d, d, a, b}; break;
+      }
+      list.Triangles(st, v.data(), v.size());
+      draws.emplace_back(st, v);
+      Canvas probe(kW, kH);
+      PreparedTriangle first, second;
+      if (first.Prepare(probe.surface(), st, v[0], v[1], v[2]) && second.Prepare(probe.surface(), st, v[3], v[4], v[5]) &&
+          first.MergeRectangle(second))
+        ++merged;
+    }
+    EXPECT_GT(merged, 150);  // most quads take the rectangle path
+    const std::vector<Color32> want = ByTriangles(draws, opaque, kW, kH);
+    for (int bands : {1, 5}) {
+      Canvas c(kW, kH);
+      for (std::size_t i = 0; i < c.px.size(); ++i) c.px[i] = Color32{std::uint8_t(i * 5), std::uint8_t(i * 3), 77, 255};
+      Surface s = c.surface();
+      s.opaque = opaque;
+      list.Execute(s, bands);
+      ASSERT_TRUE(c.px == want) << "opaque " << opaque << " bands " << bands;
+    }
+  }
+}
