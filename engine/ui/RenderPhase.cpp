@@ -111,7 +111,14 @@ void RenderPhase::RunPostEffects(Camera& camera) {
   const Surface now = keepTarget ? Surface{keepTarget->pixels().data(), keepTarget->width(), keepTarget->height(),
                                            s.x0, s.y0, s.x1, s.y1}
                                  : Surface{Screen::drawPixels().data(), Screen::width(), Screen::height(), s.x0, s.y0, s.x1, s.y1};
-  if (now.width == s.width && now.height == s.height) CopyRect(now, image->pixels().data(), false);
+  if (now.width == s.width && now.height == s.height) {
+    if (!keepTarget) {
+      // The screen stays opaque, as what is drawn over it is blended on that footing: an
+      // effect's alpha does not reach it.
+      for (Color32& c : image->pixels()) c.a = 255;
+    }
+    CopyRect(now, image->pixels().data(), false);
+  }
   RenderTexture::ReleaseTemporary(image);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "engine/Transform.h"
+#include "engine/render/Raster.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RenderTexture.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/PostEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -222,6 +224,39 @@ TEST_F(FrameTest, CamerasClearTheirViewportsOverTheMainCamerasBackground) {
   EXPECT_EQ(At(5, 20), kGreen);  // outside every viewport: the main camera's colour, opaque
   EXPECT_EQ(At(20, 20), kGreen);
   EXPECT_EQ(At(40, 20), kRed);
+}
+
+// Keeps the camera's colours and leaves the alpha the output was cleared to.
+class DropAlpha : public engine::PostEffect {
+ public:
+  void OnPostEffect(engine::RenderTexture& in, engine::RenderTexture& out) override {
+    for (std::size_t i = 0; i < in.pixels().size(); ++i) {
+      const Color32 c = in.pixels()[i];
+      out.pixels()[i] = Color32{c.r, c.g, c.b, 0};
+    }
+  }
+};
+
+TEST_F(FrameTest, APostEffectsAlphaDoesNotReachTheOpaqueScreen) {
+  Node* camNode = Node::New("Camera");
+  auto* cam = camNode->AddComponent<engine::Camera>();
+  cam->SetClearFlags(engine::CameraClearFlags::SolidColor);
+  cam->SetBackgroundColor(Color::blue());
+  camNode->AddComponent<DropAlpha>();
+  // Half-transparent red over it twice: a picture drawn at its size, and a plain colour.
+  auto tex = std::make_shared<engine::Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, kRed);
+  engine::Canvas* c = NewCanvas("Canvas");
+  Place(c->node(), "Picture", 4, 4, 8, 8, Color{1, 1, 1, 0.5f})
+      ->SetSprite(std::make_shared<engine::Sprite>("red", "", tex, Rect{0, 0, 8, 8}));
+  Place(c->node(), "Plain", 20, 4, 8, 8, Color{1, 0, 0, 0.5f});
+  Draw();
+  const Color32 want = engine::render::Blend(Color32(Color{1, 0, 0, 0.5f}), kBlue);
+  EXPECT_EQ(At(6, 6), want);
+  EXPECT_EQ(At(22, 6), want);
+  for (int y = 0; y < Screen::height(); ++y)
+    for (int x = 0; x < Screen::width(); ++x) ASSERT_EQ(At(x, y).a, 255) << x << "," << y;
 }
 
 // A text line as the built-in face draws it, against the picture kept beside this test
