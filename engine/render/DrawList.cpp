@@ -25,6 +25,12 @@ void DrawList::Reset() {
   vertices_.clear();
 }
 
+bool DrawList::WritesDepthOrStencil() const {
+  for (const DrawState& s : states_)
+    if (s.depthWrite || s.stencilWrite >= 0) return true;
+  return false;
+}
+
 void DrawList::Clear(PixelRect rect, Color32 color, bool colour, bool depthAndStencil) {
   Command c;
   c.kind = Kind::kClear;

@@ -16,6 +16,8 @@ class DrawList {
   void Reset();
   bool empty() const { return commands_.empty(); }
   std::size_t triangleCount() const { return vertices_.size() / 3; }
+  // Whether a recorded draw writes depth or stencil (else those planes stay as they are).
+  bool WritesDepthOrStencil() const;
 
   // Fills `rect` with `color` (when `colour`), depth to far and stencil to 0 (when
   // `depthAndStencil`).

@@ -36,6 +36,9 @@ struct State {
   std::vector<std::uint32_t> targetDepth;
   DrawList list;
   bool clearPending = true;
+  // The screen's depth and stencil planes may hold something other than far and 0: only
+  // then does a clear of them cost a pass.
+  bool screenPlanesDirty = true;
 };
 
 State& S() {
@@ -439,6 +442,7 @@ Surface ScreenSurface() {
   State& s = S();
   const int w = Screen::width(), h = Screen::height();
   const std::size_t n = std::size_t(w) * std::size_t(h);
+  if (s.stencil.size() != n || s.depth.size() != n) s.screenPlanesDirty = true;
   s.stencil.resize(n);
   s.depth.resize(n);
   return {w, h, Screen::drawPixels().data(), s.depth.data(), s.stencil.data(), true};
@@ -446,8 +450,17 @@ Surface ScreenSurface() {
 
 void Run(const Surface& surface) {
   State& s = S();
+  if (surface.stencil == s.stencil.data() && s.list.WritesDepthOrStencil()) s.screenPlanesDirty = true;
   s.list.Execute(surface, s.bands > 0 ? s.bands : DefaultBands(surface.height));
   s.list.Reset();
+}
+
+// Clears the whole screen's depth and stencil, unless they are clear already.
+bool ScreenPlanesNeedClear() {
+  State& s = S();
+  const bool dirty = s.screenPlanesDirty;
+  s.screenPlanesDirty = false;
+  return dirty;
 }
 
 // The first draw of a frame clears the screen to the main camera's background.
@@ -460,7 +473,7 @@ void ClearScreenOnce() {
   bg.a = 1;
   const Surface screen = ScreenSurface();
   s.list.Reset();
-  s.list.Clear(screen.bounds(), Color32(bg), true, true);
+  s.list.Clear(screen.bounds(), Color32(bg), true, ScreenPlanesNeedClear());
   Run(screen);
 }
 
@@ -544,7 +557,7 @@ void FrameRenderer::DrawScreen() {
   }
   const Surface screen = ScreenSurface();
   DrawList& list = S().list;
-  list.Clear(screen.bounds(), {}, false, true);
+  if (ScreenPlanesNeedClear()) list.Clear(screen.bounds(), {}, false, true);
   RecordOverlay(list, screen.bounds(), CollectCanvasDraws(overlay));
   Run(screen);
   S().clearPending = true;  // the next frame starts

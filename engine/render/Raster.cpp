@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine::render {
 
@@ -121,13 +124,62 @@ inline Color32 BlendPixel(Color32 s, Color32 d) {
   return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), Div255(A)};
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// BlendRunOpaque's four-pixel step eight pixels at a time, on processors with AVX2 (the
+// same integer operations in wider registers). Returns the pixels done, a multiple of 8.
+#define HALL_AVX2 __attribute__((target("avx2"), always_inline)) inline
+HALL_AVX2 __m256i Div255x16(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+HALL_AVX2 __m256i Blend4x2(__m256i s, __m256i t, __m256i tint, bool white) {  // 16-bit lanes
+  if (!white) s = Div255x16(_mm256_mullo_epi16(s, tint));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  return Div255x16(
+      _mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(t, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+}
+#undef HALL_AVX2
+
+__attribute__((target("avx2"))) int BlendRunOpaque8(std::uint8_t* d, const std::uint8_t* src, int n, Color32 m,
+                                                    bool white) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a);
+  const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+  int i = 0;
+  for (; i + 8 <= n; i += 8, d += 32, src += 32) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    if (white) {
+      const __m256i alpha = _mm256_and_si256(s, opaque);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+        continue;
+      }
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+    }
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i lo = Blend4x2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(t, zero), tint, white);
+    const __m256i hi = Blend4x2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(t, zero), tint, white);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 // Source-over of a run of RGBA texels, each times `m`, onto opaque pixels: BlendPixel with
-// da = 255. Four pixels at a time in 16-bit lanes where SSE2 is there (the same integer
-// operations, so the same bytes), one at a time for the rest.
+// da = 255. Eight or four pixels at a time in 16-bit lanes where AVX2 or SSE2 is there (the
+// same integer operations, so the same bytes), one at a time for the rest.
 void BlendRunOpaque(Color32* dst, const std::uint8_t* src, int n, Color32 m) {
   std::uint8_t* d = reinterpret_cast<std::uint8_t*>(dst);
   const bool white = m == Color32{255, 255, 255, 255};
   int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (kHasAvx2 && n >= 8) {
+    i = BlendRunOpaque8(d, src, n, m, white);
+    d += std::size_t(i) * 4;
+    src += std::size_t(i) * 4;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
   const __m128i tint = _mm_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a);
