@@ -163,7 +163,13 @@ __attribute__((target("avx2"))) int BlendRunOpaque8(std::uint8_t* d, const std::
   return i;
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
 #endif
 
 // Source-over of a run of RGBA texels, each times `m`, onto opaque pixels: BlendPixel with
@@ -174,7 +180,7 @@ void BlendRunOpaque(Color32* dst, const std::uint8_t* src, int n, Color32 m) {
   const bool white = m == Color32{255, 255, 255, 255};
   int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (kHasAvx2 && n >= 8) {
+  if (n >= 8 && HasAvx2()) {
     i = BlendRunOpaque8(d, src, n, m, white);
     d += std::size_t(i) * 4;
     src += std::size_t(i) * 4;
