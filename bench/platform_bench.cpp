@@ -89,6 +89,19 @@ void BM_NativeMessageFromWorker(benchmark::State& st) {
 }
 BENCHMARK(BM_NativeMessageFromWorker);
 
+// The same frame with the worker but no message: what a frame costs on its own.
+void BM_NativeMessageFromWorker_FrameAlone(benchmark::State& st) {
+  engine::Engine engine;
+  engine::Node::New("phone")->AddComponent<Inbox>();
+  for (auto _ : st) {
+    std::thread worker([] {});
+    worker.join();
+    engine.Step(1.0f / 60);
+  }
+  st.SetItemsProcessed(st.iterations() * kLoop);
+}
+BENCHMARK(BM_NativeMessageFromWorker_FrameAlone);
+
 void BM_NativeMessageFromWorker_MutexDeque(benchmark::State& st) {
   std::mutex mutex;
   std::deque<std::optional<std::string>> queue;

@@ -65,8 +65,20 @@ const std::vector<HostActivity::Signature>& HostActivity::Methods() {
   return kMethods;
 }
 
-HostActivity::HostActivity() : JavaObject("com.hall.player.HostActivity") {
-  for (const Signature& s : Methods()) Declare(s);
+namespace {
+
+// A method's place in Methods(); Methods().size() for any other name.
+std::size_t IndexOf(std::string_view method) {
+  const auto& methods = HostActivity::Methods();
+  for (std::size_t i = 0; i < methods.size(); ++i)
+    if (methods[i].name == method) return i;
+  return methods.size();
+}
+
+}  // namespace
+
+HostActivity::HostActivity() : JavaObject("com.hall.player.HostActivity"), slots_(Methods().size()) {
+  for (std::size_t i = 0; i < Methods().size(); ++i) Declare(i);
   members().Declare("getPackageManager", {}, K::Object, [this](const JavaArgs&) {
     auto pm = std::make_shared<JavaObject>("android.content.pm.PackageManager");
     pm->members().Declare("getInstalledPackages", {K::Int}, K::Object, [this](const JavaArgs&) {
@@ -76,15 +88,15 @@ HostActivity::HostActivity() : JavaObject("com.hall.player.HostActivity") {
     return JavaValue(std::move(pm));
   });
   // Defaults of the stand-in: facts a phone would answer, and the album's answer.
-  results_["getDeviceId"] = JavaValue("stand-in-device");
-  results_["getUUID"] = JavaValue("00000000-0000-4000-8000-000000000000");
-  results_["GetNetworkType"] = JavaValue("WIFI");
-  results_["getDeviceLanguage"] = JavaValue("zh");
-  results_["getAndroidSDKInt"] = JavaValue(std::int32_t{30});
-  results_["saveToPhotoAlbum"] = JavaValue(true);
-  answers_["openPhotoAlbum"] = Answer{"GetImagePath", std::string("/sdcard/DCIM/Camera/stand-in.jpg")};
-  answers_["requestGoogleReviewManager"] = Answer{"OnGoogleReviewsResponse", std::string("success")};
-  answers_["reqFirebaseToken"] =
+  SlotOf("getDeviceId")->result = JavaValue("stand-in-device");
+  SlotOf("getUUID")->result = JavaValue("00000000-0000-4000-8000-000000000000");
+  SlotOf("GetNetworkType")->result = JavaValue("WIFI");
+  SlotOf("getDeviceLanguage")->result = JavaValue("zh");
+  SlotOf("getAndroidSDKInt")->result = JavaValue(std::int32_t{30});
+  SlotOf("saveToPhotoAlbum")->result = JavaValue(true);
+  SlotOf("openPhotoAlbum")->answer = Answer{"GetImagePath", std::string("/sdcard/DCIM/Camera/stand-in.jpg")};
+  SlotOf("requestGoogleReviewManager")->answer = Answer{"OnGoogleReviewsResponse", std::string("success")};
+  SlotOf("reqFirebaseToken")->answer =
       Answer{"OnFirebaseTokenRsp", std::string("{\"token\":\"stand-in-push-token-0123456789abcdef0123456789abcdef\"}")};
 }
 
@@ -106,23 +118,33 @@ void HostActivity::Install(std::shared_ptr<HostActivity> activity) {
   JavaClass::Register(std::move(player));
 }
 
-void HostActivity::Declare(const Signature& s) {
-  std::string name = s.name;
-  members().Declare(name, s.params, s.result, [this, name](const JavaArgs& args) { return Run(name, args); });
+HostActivity::Slot* HostActivity::SlotOf(const std::string& method) {
+  const std::size_t i = IndexOf(method);
+  return i < slots_.size() ? &slots_[i] : nullptr;
 }
 
-JavaValue HostActivity::Run(const std::string& method, const JavaArgs& args) {
+void HostActivity::Declare(std::size_t method) {
+  const Signature& s = Methods()[method];
+  members().Declare(s.name, s.params, s.result, [this, method](const JavaArgs& args) { return Run(method, args); });
+}
+
+JavaValue HostActivity::Run(std::size_t method, const JavaArgs& args) {
+  static const std::size_t kClipboard = IndexOf("copyTextToClipboard");
   std::optional<Answer> answer;
   JavaValue result;
   std::string node;
   {
     std::lock_guard lock(mutex_);
-    calls_.push_back(Call{method, args});
-    if (method == "copyTextToClipboard") clipboard_ = args[0].kind() == K::String ? args[0].AsString() : "";
-    if (auto t = throws_.find(method); t != throws_.end()) throw JavaException(t->second);
-    if (auto r = results_.find(method); r != results_.end()) result = r->second;
-    if (auto a = answers_.find(method); a != answers_.end()) answer = a->second;
-    node = bridgeNode_;
+    if (!records_.empty() && records_.back().method == method && records_.back().args == args) ++records_.back().times;
+    else records_.push_back(Record{method, 1, args});
+    if (method == kClipboard) clipboard_ = args[0].kind() == K::String ? args[0].AsString() : "";
+    const Slot& slot = slots_[method];
+    if (slot.throws) throw JavaException(*slot.throws);
+    result = slot.result;
+    if (slot.answer) {
+      answer = slot.answer;
+      node = bridgeNode_;
+    }
   }
   if (answer) Deliver(*answer, node);
   return result;
@@ -159,14 +181,15 @@ void HostActivity::Send(const Answer& message, const std::string& node) {
   Deliver(message, target);
 }
 
+// Settings for a name outside Methods() have nothing to act on and are dropped.
 void HostActivity::SetResult(const std::string& method, JavaValue value) {
   std::lock_guard lock(mutex_);
-  results_[method] = std::move(value);
+  if (Slot* slot = SlotOf(method)) slot->result = std::move(value);
 }
 
 void HostActivity::SetThrow(const std::string& method, std::string message) {
   std::lock_guard lock(mutex_);
-  throws_[method] = std::move(message);
+  if (Slot* slot = SlotOf(method)) slot->throws = std::move(message);
 }
 
 void HostActivity::Remove(const std::string& method) {
@@ -175,7 +198,7 @@ void HostActivity::Remove(const std::string& method) {
 
 void HostActivity::SetAnswer(const std::string& method, std::optional<Answer> answer) {
   std::lock_guard lock(mutex_);
-  answers_[method] = std::move(answer);
+  if (Slot* slot = SlotOf(method)) slot->answer = std::move(answer);
 }
 
 void HostActivity::SetInstalledPackages(std::vector<std::string> packages) {
@@ -190,14 +213,17 @@ void HostActivity::SetBridgeNode(std::string node) {
 
 std::vector<HostActivity::Call> HostActivity::calls() const {
   std::lock_guard lock(mutex_);
-  return calls_;
+  std::vector<Call> out;
+  for (const Record& r : records_) out.insert(out.end(), r.times, Call{Methods()[r.method].name, r.args});
+  return out;
 }
 
 std::vector<HostActivity::Call> HostActivity::CallsOf(const std::string& method) const {
+  const std::size_t index = IndexOf(method);
   std::lock_guard lock(mutex_);
   std::vector<Call> out;
-  for (const Call& c : calls_)
-    if (c.method == method) out.push_back(c);
+  for (const Record& r : records_)
+    if (r.method == index) out.insert(out.end(), r.times, Call{method, r.args});
   return out;
 }
 

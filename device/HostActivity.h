@@ -5,10 +5,11 @@
 // record of calls. An answer is a message to the bridge's node sent when the method runs,
 // after some frames or from a worker thread; unsolicited messages go the same way.
 // Calls come on the main thread; the record and the settings are guarded, so a test may
-// read them from anywhere.
+// read them from anywhere. Each method's settings sit in a slot of its own, found by the
+// method's place in Methods(), and a call repeated with the same arguments only counts up its
+// record entry, so a script polling a device fact every frame does not grow the record.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -68,15 +69,28 @@ class HostActivity : public JavaObject {
   static const std::vector<Signature>& Methods();
 
  private:
-  void Declare(const Signature& s);
-  JavaValue Run(const std::string& method, const JavaArgs& args);
+  // What the test set for one method.
+  struct Slot {
+    JavaValue result;                  // none: the kind's zero
+    std::optional<std::string> throws;
+    std::optional<Answer> answer;
+  };
+  // Calls in order; `times` identical calls in a row share one entry.
+  struct Record {
+    std::size_t method;  // index into Methods()
+    std::size_t times;
+    JavaArgs args;
+  };
+
+  void Declare(std::size_t method);
+  JavaValue Run(std::size_t method, const JavaArgs& args);
   void Deliver(const Answer& a, const std::string& node);
+  // The slot of a method of Methods(); null for any other name.
+  Slot* SlotOf(const std::string& method);
 
   mutable std::mutex mutex_;
-  std::vector<Call> calls_;
-  std::map<std::string, JavaValue> results_;
-  std::map<std::string, std::string> throws_;
-  std::map<std::string, std::optional<Answer>> answers_;
+  std::vector<Record> records_;
+  std::vector<Slot> slots_;
   std::vector<std::string> packages_;
   std::string clipboard_;
   std::string bridgeNode_ = "Main";

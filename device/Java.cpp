@@ -84,6 +84,11 @@ const std::shared_ptr<JavaObject>& JavaValue::AsObject() const {
   return std::get<std::shared_ptr<JavaObject>>(v_);
 }
 
+std::string JavaValue::TakeString() && {
+  if (kind() != Kind::String) WrongKind(Kind::String, kind());
+  return std::move(std::get<std::string>(v_));
+}
+
 const char* JavaValue::KindName(Kind k) {
   switch (k) {
     case Kind::None: return "void";
@@ -122,7 +127,7 @@ std::string JavaValue::Describe() const {
 
 void JavaMembers::Declare(std::string name, std::vector<Kind> params, Kind result, Body body) {
   std::lock_guard lock(mutex_);
-  methods_[std::move(name)] = Method{std::move(params), result, std::move(body)};
+  methods_[std::move(name)] = std::make_shared<const Method>(Method{std::move(params), result, std::move(body)});
 }
 
 void JavaMembers::SetField(std::string name, Kind kind, JavaValue value) {
@@ -141,14 +146,15 @@ bool JavaMembers::HasMethod(std::string_view name) const {
 }
 
 JavaValue JavaMembers::Call(std::string_view owner, std::string_view name, const JavaArgs& args, Kind result) const {
-  Method m;
+  std::shared_ptr<const Method> held;
   {
     std::lock_guard lock(mutex_);
     auto it = methods_.find(name);
     if (it == methods_.end())
       throw JavaException("java.lang.NoSuchMethodError: " + Signature(owner, name, args));
-    m = it->second;
+    held = it->second;
   }
+  const Method& m = *held;
   bool match = m.params.size() == args.size() && m.result == result;
   for (std::size_t i = 0; match && i < args.size(); ++i) match = args[i].Fits(m.params[i]);
   if (!match)

@@ -57,6 +57,11 @@ class JavaValue {
   const std::vector<std::uint8_t>& AsBytes() const;
   const std::vector<std::string>& AsStringArray() const;
   const std::shared_ptr<JavaObject>& AsObject() const;  // null for Java's null
+  // The string itself, moved out; throws as AsString does.
+  std::string TakeString() &&;
+
+  // Same kind and value; objects by identity.
+  bool operator==(const JavaValue&) const = default;
 
   // The Java type name of a kind, for error texts and records.
   static const char* KindName(Kind k);
@@ -99,7 +104,8 @@ class JavaMembers {
     JavaValue value;
   };
   mutable std::recursive_mutex mutex_;
-  std::map<std::string, Method, std::less<>> methods_;
+  // Shared, so a call takes the method out of the lock without copying its body.
+  std::map<std::string, std::shared_ptr<const Method>, std::less<>> methods_;
   std::map<std::string, FieldSlot, std::less<>> fields_;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/NativeMessages.h"
 
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -11,9 +11,20 @@ namespace engine {
 
 namespace {
 
+// A message is kept as its three parts rather than wrapped in work, so queueing one is a
+// move into a vector that keeps its capacity from frame to frame: no allocation per message
+// for the usual short names and texts.
+struct Item {
+  std::string node;
+  std::string method;
+  std::optional<std::string> text;
+  std::function<void()> work;  // set for Post, empty for a message
+};
+
 struct Queue {
   std::mutex mutex;
-  std::deque<std::function<void()>> items;
+  std::vector<Item> items;
+  std::vector<Item> spare;  // main thread only: the last batch, emptied, lent back to items
 };
 
 Queue& Q() {
@@ -34,15 +45,15 @@ void DeliverOne(const std::string& node, const std::string& method, std::optiona
 }  // namespace
 
 void NativeMessages::Send(std::string node, std::string method, std::optional<std::string> text) {
-  Post([node = std::move(node), method = std::move(method), text = std::move(text)]() mutable {
-    DeliverOne(node, method, std::move(text));
-  });
+  Queue& q = Q();
+  std::lock_guard lock(q.mutex);
+  q.items.push_back(Item{std::move(node), std::move(method), std::move(text), {}});
 }
 
 void NativeMessages::Post(std::function<void()> work) {
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
-  q.items.push_back(std::move(work));
+  q.items.push_back(Item{{}, {}, {}, std::move(work)});
 }
 
 std::size_t NativeMessages::pending() {
@@ -53,19 +64,22 @@ std::size_t NativeMessages::pending() {
 
 void NativeMessages::Deliver() {
   // Taken whole, so what delivery sends lands in the next frame's batch.
-  std::deque<std::function<void()>> batch;
+  Queue& q = Q();
+  std::vector<Item> batch = std::move(q.spare);
   {
-    Queue& q = Q();
     std::lock_guard lock(q.mutex);
     batch.swap(q.items);
   }
-  for (auto& work : batch) {
+  for (Item& item : batch) {
     try {
-      work();
+      if (item.work) item.work();
+      else DeliverOne(item.node, item.method, std::move(item.text));
     } catch (const std::exception& e) {
       Log::Error(std::string("Exception in a native message: ") + e.what());
     }
   }
+  batch.clear();
+  q.spare = std::move(batch);
 }
 
 void NativeMessages::Reset() {

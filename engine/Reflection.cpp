@@ -1,5 +1,7 @@
 #include "engine/Reflection.h"
 
+#include <array>
+#include <cstdint>
 #include <deque>
 
 #include "engine/AudioSource.h"
@@ -16,6 +18,7 @@ namespace {
 
 struct Registry {
   std::deque<Reflection::Type> types;  // stable addresses
+  std::uint64_t changes = 0;           // bumped by every Register, for TypeOf's cache
   bool builtinsDone = false;
 };
 
@@ -70,6 +73,7 @@ const Reflection::Message* Reflection::Type::FindMessage(std::string_view messag
 
 Reflection::Type& Reflection::Register(std::string name, std::type_index id) {
   Registry& r = R();
+  ++r.changes;
   for (auto& t : r.types)
     if (t.id == id || t.name == name) {
       t.name = std::move(name);
@@ -89,10 +93,28 @@ const Reflection::Type* Reflection::Find(std::string_view name) {
 
 const Reflection::Type* Reflection::TypeOf(const Component& c) {
   EnsureBuiltins();
-  std::type_index id = typeid(c);
-  for (const auto& t : R().types)
-    if (t.id == id) return &t;
-  return nullptr;
+  const std::type_info& info = typeid(c);
+  // Comparing type ids may compare their names, and a message walks every component of its
+  // node, undeclared ones included, so answers are cached by the type's identity until the
+  // next Register.
+  struct Hit {
+    const std::type_info* info = nullptr;
+    const Type* type = nullptr;  // null: not declared
+    std::uint64_t changes = 0;
+  };
+  thread_local std::array<Hit, 32> hits;
+  Registry& r = R();
+  Hit& hit = hits[(reinterpret_cast<std::uintptr_t>(&info) >> 4) % hits.size()];
+  if (hit.info == &info && hit.changes == r.changes) return hit.type;
+  const std::type_index id = info;
+  const Type* found = nullptr;
+  for (const auto& t : r.types)
+    if (t.id == id) {
+      found = &t;
+      break;
+    }
+  hit = Hit{&info, found, r.changes};
+  return found;
 }
 
 }  // namespace engine

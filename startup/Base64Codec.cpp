@@ -2,16 +2,25 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace hostcore {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Sextet of each byte; the rest are markers, all at or above kPad.
+constexpr std::uint8_t kPad = 64, kSpace = 65, kBad = 66;
 
-bool IsAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+constexpr std::array<std::uint8_t, 256> MakeTable() {
+  std::array<std::uint8_t, 256> t{};
+  for (auto& v : t) v = kBad;
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (std::uint8_t i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
+  t['='] = kPad;
+  t[' '] = t['\t'] = t['\r'] = t['\n'] = kSpace;
+  return t;
 }
+constexpr std::array<std::uint8_t, 256> kTable = MakeTable();
 
 [[noreturn]] void Invalid() {
   throw std::invalid_argument("The input is not a valid Base-64 string as it contains a non-base 64 character, "
@@ -28,22 +37,56 @@ std::string Base64Codec::Encode(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+// One pass, one allocation: whole quads without white space take the fast road; white space
+// anywhere and the padded tail go through the sextet-at-a-time road. Accepts exactly what a
+// strip-the-spaces-then-decode reading does: a multiple of four characters, at most two "="
+// and only at the end.
 std::vector<std::uint8_t> Base64Codec::Decode(std::string_view text) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text)
-    if (!IsSpace(c)) clean += c;
-  if (clean.size() % 4 != 0) Invalid();
-  std::size_t padding = 0;
-  while (padding < clean.size() && padding < 3 && clean[clean.size() - 1 - padding] == '=') ++padding;
-  if (padding > 2) Invalid();
-  for (std::size_t i = 0; i + padding < clean.size(); ++i)
-    if (!IsAlphabet(clean[i])) Invalid();
-  std::vector<std::uint8_t> out(clean.size() / 4 * 3);
-  if (clean.empty()) return out;
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (n < 0) Invalid();
-  out.resize(static_cast<std::size_t>(n) - padding);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::vector<std::uint8_t> out(n / 4 * 3);
+  std::uint8_t* o = out.data();
+  std::size_t i = 0;
+  while (i + 4 <= n) {
+    const std::uint32_t a = kTable[in[i]], b = kTable[in[i + 1]], c = kTable[in[i + 2]], d = kTable[in[i + 3]];
+    if ((a | b | c | d) >= 64) break;
+    const std::uint32_t v = a << 18 | b << 12 | c << 6 | d;
+    o[0] = static_cast<std::uint8_t>(v >> 16);
+    o[1] = static_cast<std::uint8_t>(v >> 8);
+    o[2] = static_cast<std::uint8_t>(v);
+    o += 3;
+    i += 4;
+  }
+  std::uint32_t acc = 0;
+  int held = 0;     // sextets of the quad being read
+  int padding = 0;  // "=" seen; after the first only padding and white space may follow
+  for (; i < n; ++i) {
+    const std::uint8_t s = kTable[in[i]];
+    if (s == kSpace) continue;
+    if (s == kBad) Invalid();
+    if (s == kPad) {
+      ++padding;
+      continue;
+    }
+    if (padding) Invalid();
+    acc = acc << 6 | s;
+    if (++held == 4) {
+      o[0] = static_cast<std::uint8_t>(acc >> 16);
+      o[1] = static_cast<std::uint8_t>(acc >> 8);
+      o[2] = static_cast<std::uint8_t>(acc);
+      o += 3;
+      held = 0;
+      acc = 0;
+    }
+  }
+  if (padding > 2 || (held + padding) % 4 != 0) Invalid();
+  if (held == 2) {
+    *o++ = static_cast<std::uint8_t>(acc >> 4);
+  } else if (held == 3) {
+    *o++ = static_cast<std::uint8_t>(acc >> 10);
+    *o++ = static_cast<std::uint8_t>(acc >> 2);
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 

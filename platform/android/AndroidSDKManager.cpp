@@ -115,7 +115,7 @@ void AndroidSDKManager::CallVoid(const char* operation, const char* method, Java
 std::string AndroidSDKManager::CallString(const char* operation, const char* method) {
   JavaValue v = Call(operation, method, {}, K::String);
   // Java's null reads as the empty text.
-  return v.kind() == K::Null ? std::string() : v.AsString();
+  return v.kind() == K::Null ? std::string() : std::move(v).TakeString();
 }
 
 bool AndroidSDKManager::CallBool(const char* operation, const char* method, JavaArgs args) {

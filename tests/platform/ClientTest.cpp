@@ -89,6 +89,22 @@ TEST_F(ClientTest, EveryFunctionReachesItsActivityMethodAndAnswersItsResult) {
   EXPECT_EQ(activity->CallsOf("saveToPhotoAlbum")[0].args[0].AsBytes(), (std::vector<std::uint8_t>{'P', 0, 'N', 'G'}));
 }
 
+// Repeats share a record entry inside the stand-in; what a test reads is still one call per
+// call, in order, with a repeat broken by another method or other arguments.
+TEST_F(ClientTest, RepeatedCallsAreRecordedOneByOneInOrder) {
+  const std::size_t before = activity->calls().size();
+  Run("for i = 1, 3 do Client.GetDeviceId() end Client.ShowToast('a') Client.ShowToast('a') Client.ShowToast('b')"
+      " Client.GetDeviceId()");
+  const auto calls = activity->calls();
+  ASSERT_EQ(calls.size(), before + 7);
+  std::vector<std::string> seen;
+  for (std::size_t i = before; i < calls.size(); ++i)
+    seen.push_back(calls[i].method + (calls[i].args.empty() ? "" : " " + calls[i].args[0].AsString()));
+  EXPECT_EQ(seen, (std::vector<std::string>{"getDeviceId", "getDeviceId", "getDeviceId", "showToast a", "showToast a",
+                                            "showToast b", "getDeviceId"}));
+  EXPECT_EQ(activity->CallsOf("showToast").size(), 3u);
+}
+
 TEST_F(ClientTest, AppVersionAndOpenUrlNeedNoBridge) {
   const std::size_t before = activity->calls().size();
   EXPECT_EQ(Eval<std::string>("Client.GetAppVersion()"), "");

@@ -58,7 +58,10 @@ TEST(TextTest, Base64RoundTripsAndRejectsMalformedText) {
     EXPECT_EQ(Util::DecodeBase64(encoded), plain);
   }
   EXPECT_EQ(Util::DecodeBase64("Zm9v\r\nYmFy "), "foobar");
-  for (const char* bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg=", "Zm9vY", "Zm=v"})
+  // White space may split a quad or the padding.
+  EXPECT_EQ(Util::DecodeBase64("Zm9 vYm\tFy"), "foobar");
+  EXPECT_EQ(Util::DecodeBase64("Zm9vZg= =\n"), "foof");
+  for (const char* bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg=", "Zm9vY", "Zm=v", "Zm9v\xff" "A==", "Zm9vZg==="})
     EXPECT_THROW(Util::DecodeBase64(bad), std::invalid_argument) << bad;
 }
 
