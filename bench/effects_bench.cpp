@@ -1,12 +1,14 @@
 // The effects layer's costs beside their floors:
 // - Engine::Step with 1,000 animators (one state behaviour each) and 1,000 particle systems,
-//   beside the same step with 2,000 behaviours whose Update does nothing (goal: within 4x);
+//   beside the same step with 2,000 behaviours whose Update does nothing (goal: within 4x), on
+//   the default 1280 x 720 screen and on a 16 x 9 one;
 // - the default GaussBlur of a 1280 x 720 image through the box-blur CPU shader (pool, blits,
 //   blit log), beside the same resamples and passes as plain loops over the same buffers
 //   (goal: within 1.2x).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/Material.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Screen.h"
 #include "engine/StateBehaviour.h"
 #include "engine/ui/Blit.h"
 #include "engine/ui/RenderTexture.h"
@@ -53,8 +56,16 @@ std::shared_ptr<engine::AnimatorController> Controller() {
   return c;
 }
 
+// state.range(0): the screen's width (its height at 9/16), which the frame's render phase
+// clears in both steps alike; the narrow screen leaves the phases measured beside each other.
+void SetScreen(const benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  engine::Screen::SetResolution(w, std::max(1, w * 9 / 16), false);
+}
+
 void BM_StepAnimatorsAndParticles(benchmark::State& state) {
   engine::Engine eng;
+  SetScreen(state);
   auto c = Controller();
   for (int i = 0; i < kObjects; ++i) {
     engine::Node::New("a")->AddComponent<engine::Animator>()->SetController(c);
@@ -66,16 +77,17 @@ void BM_StepAnimatorsAndParticles(benchmark::State& state) {
   for (auto _ : state) eng.Step(kDt);
   state.SetItemsProcessed(state.iterations() * 2 * kObjects);
 }
-BENCHMARK(BM_StepAnimatorsAndParticles);
+BENCHMARK(BM_StepAnimatorsAndParticles)->Arg(1280)->Arg(16);
 
 void BM_StepEmptyBehavioursFloor(benchmark::State& state) {
   engine::Engine eng;
+  SetScreen(state);
   for (int i = 0; i < 2 * kObjects; ++i) engine::Node::New("e")->AddComponent<Empty>();
   eng.Step(kDt);
   for (auto _ : state) eng.Step(kDt);
   state.SetItemsProcessed(state.iterations() * 2 * kObjects);
 }
-BENCHMARK(BM_StepEmptyBehavioursFloor);
+BENCHMARK(BM_StepEmptyBehavioursFloor)->Arg(1280)->Arg(16);
 
 // A picture with detail, so the passes do real work.
 void Fill(std::vector<engine::Color32>& px) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <any>
 #include <exception>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Log.h"
@@ -50,8 +52,9 @@ void Animator::OnDisable() { live().Remove(this, slot_); }
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   ++generation_;
   controller_ = std::move(controller);
-  layers_.clear();
-  params_.clear();
+  layers_ = {};
+  params_ = {};
+  spill_.reset();
   owned_.clear();
   ordered_.clear();
   ranges_.clear();
@@ -64,7 +67,23 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     }
   }
   if (!controller_) return;
-  for (const AnimatorParameter& p : controller_->parameters()) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  static_assert(std::is_trivially_destructible_v<Layer> && std::is_trivially_destructible_v<Param>);
+  static_assert(alignof(Layer) <= 8 && alignof(Param) <= alignof(Layer));
+  const std::size_t nl = controller_->layers().size(), np = controller_->parameters().size();
+  const std::size_t bytes = nl * sizeof(Layer) + np * sizeof(Param);
+  std::byte* block = local_;
+  if (bytes > sizeof local_) {
+    spill_ = std::make_unique<std::byte[]>(bytes);
+    block = spill_.get();
+  }
+  Layer* layers = reinterpret_cast<Layer*>(block);
+  for (std::size_t i = 0; i < nl; ++i) new (layers + i) Layer();
+  Param* params = reinterpret_cast<Param*>(block + nl * sizeof(Layer));
+  for (std::size_t i = 0; i < np; ++i) {
+    const AnimatorParameter& p = controller_->parameters()[i];
+    new (params + i) Param{p.defaultFloat, p.defaultInt, p.defaultBool};
+  }
+  params_ = {params, np};
   for (const AnimatorLayer& layer : controller_->layers()) {
     stateBase_.push_back(static_cast<std::uint32_t>(ranges_.size()));
     for (const AnimatorState& s : layer.states) {
@@ -84,7 +103,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
       ranges_.push_back(r);
     }
   }
-  layers_.resize(controller_->layers().size());
+  layers_ = {layers, nl};
   if (isActiveAndEnabled()) StartDefaultStates();
 }
 
@@ -93,13 +112,18 @@ void Animator::StartDefaultStates() {
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorLayer& l = controller_->layers()[i];
     Layer& s = layers_[i];
-    s.state = l.states.empty() ? -1 : l.defaultState;
+    SetState(i, l.states.empty() ? -1 : l.defaultState);
     s.normalized = 0;
     s.entered = false;
     s.eventsFromStart = true;
     s.exitState = -1;
     ++s.serial;
   }
+}
+
+void Animator::SetState(std::size_t li, int state) {
+  layers_[li].state = state;
+  layers_[li].behaviours = state < 0 ? Range{} : ranges_[stateBase_[li] + static_cast<std::uint32_t>(state)];
 }
 
 // ---- parameters ----
@@ -173,7 +197,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
       l.exitState = l.state;
       l.exitTime = l.normalized;
     }
-    l.state = index;
+    SetState(i, index);
     l.normalized = normalizedTime;
     l.entered = false;
     l.eventsFromStart = true;
@@ -218,15 +242,17 @@ const std::vector<std::shared_ptr<AnimationClip>>& Animator::clips() const {
 // ---- the animation phase ----
 
 bool Animator::Alive(std::uint64_t generation, std::size_t li, std::uint32_t serial) const {
-  return !isDestroyed() && isActiveAndEnabled() && generation == generation_ && layers_[li].serial == serial;
+  return generation == generation_ && layers_[li].serial == serial && isActiveAndEnabled() && !isDestroyed();
 }
 
 bool Animator::CallBehaviours(std::size_t li, int state, float normalized, Call call) {
   const Range r = ranges_[stateBase_[li] + static_cast<std::uint32_t>(state)];
-  if (r.begin == r.end) return true;
+  return r.begin == r.end || CallRange(li, r, Info(li, state, normalized), call);
+}
+
+bool Animator::CallRange(std::size_t li, Range r, const AnimatorStateInfo& info, Call call) {
   const std::uint64_t generation = generation_;
   const std::uint32_t serial = layers_[li].serial;
-  const AnimatorStateInfo info = Info(li, state, normalized);
   for (std::uint32_t i = r.begin; i < r.end; ++i) {
     StateBehaviour* b = ordered_[i];
     try {
@@ -287,7 +313,7 @@ bool Animator::Fire(std::size_t li, int transition) {
       params_[static_cast<std::size_t>(c.parameter)].b = false;
   Layer& l = layers_[li];
   if (!CallBehaviours(li, l.state, l.normalized, Call::Exit)) return false;
-  l.state = t.to;
+  SetState(li, t.to);
   l.normalized = 0;
   l.entered = true;
   l.eventsFromStart = true;
@@ -308,23 +334,35 @@ bool Animator::StepLayer(std::size_t li, float dt) {
     l.entered = true;
     if (!CallBehaviours(li, l.state, l.normalized, Call::Enter)) return false;
   }
+  // The state's clip, length and speed are read once here for the time step and the
+  // update callbacks alike (what Info() answers).
   const AnimatorLayer& layer = controller_->layers()[li];
   const AnimatorState& state = layer.states[static_cast<std::size_t>(l.state)];
+  const AnimationClip* clip = state.clip >= 0 ? controller_->clips()[static_cast<std::size_t>(state.clip)].get() : nullptr;
+  const float len = clip && clip->length() > 0 ? clip->length() : 1.0f;
+  const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
   if (!playback_) {
-    const float len = StateLength(state);
-    const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
     const float from = l.normalized;
     // Held below a bound: a huge speed over a tiny clip must not run time out to infinity.
     const float to = std::clamp(from + dt * state.speed * mult / len, 0.0f, kMaxNormalizedTime);
     l.normalized = to;
-    if (to > from && state.clip >= 0) {
-      const AnimationClip& clip = *controller_->clips()[static_cast<std::size_t>(state.clip)];
+    if (to > from && clip) {
       const bool inclusive = l.eventsFromStart;
       l.eventsFromStart = false;
-      if (!clip.events().empty() && !SendEvents(li, clip, len, from * len, to * len, inclusive)) return false;
+      if (!clip->events().empty() && !SendEvents(li, *clip, len, from * len, to * len, inclusive)) return false;
     }
   }
-  if (!CallBehaviours(li, l.state, l.normalized, Call::Update)) return false;
+  if (const Range r = l.behaviours; r.begin != r.end) {
+    // An event receiver may have changed the speed parameter: the info reads it as it is now.
+    AnimatorStateInfo info;
+    info.name = state.name;
+    info.layer = static_cast<int>(li);
+    info.normalizedTime = l.normalized;
+    info.length = len;
+    info.speed = state.speed * (state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f);
+    info.loop = clip && clip->isLooping();
+    if (!CallRange(li, r, info, Call::Update)) return false;
+  }
   if (playback_) return true;
   for (int t : layer.anyState) {
     bool holds = true;

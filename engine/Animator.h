@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -87,8 +89,12 @@ class Animator final : public Behaviour {
   void OnDisable() override;
 
  private:
+  struct Range {
+    std::uint32_t begin = 0, end = 0;
+  };
   struct Layer {
     int state = -1;
+    Range behaviours;  // the current state's
     float normalized = 0;
     bool entered = false;
     bool eventsFromStart = true;  // events at the state's start time still to come
@@ -101,17 +107,16 @@ class Animator final : public Behaviour {
     int i = 0;
     bool b = false;
   };
-  struct Range {
-    std::uint32_t begin = 0, end = 0;
-  };
   enum class Call { Enter, Update, Exit };
 
   void StartDefaultStates();
+  void SetState(std::size_t li, int state);
   void Step(float dt);
   // False when the animator must stop this frame (destroyed, disabled, controller swapped,
   // or the layer's state changed from inside a callback).
   bool StepLayer(std::size_t li, float dt);
   bool CallBehaviours(std::size_t li, int state, float normalized, Call call);
+  bool CallRange(std::size_t li, Range r, const AnimatorStateInfo& info, Call call);
   bool SendEvents(std::size_t li, const AnimationClip& clip, float len, float from, float to, bool inclusive);
   bool Fire(std::size_t li, int transition);
   bool ConditionHolds(const AnimatorCondition& c) const;
@@ -126,8 +131,12 @@ class Animator final : public Behaviour {
   float speed_ = 1;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool playback_ = false;
-  std::vector<Layer> layers_;
-  std::vector<Param> params_;
+  // The per-frame state lives in one block, inside the animator while it fits, so a pass
+  // over many animators touches few cache lines.
+  std::span<Layer> layers_;
+  std::span<Param> params_;
+  alignas(8) std::byte local_[96];
+  std::unique_ptr<std::byte[]> spill_;
   std::vector<std::unique_ptr<StateBehaviour>> owned_;
   std::vector<StateBehaviour*> ordered_;
   std::vector<Range> ranges_;          // per state, layer after layer

@@ -51,8 +51,7 @@ void ParticleSystem::Play(bool withChildren) {
     }
     if (ps.state_ == State::Playing) return;
     // Living particles keep their remaining lives on the restarted clock.
-    const double shift = ps.clock_;
-    for (double& d : ps.deaths_) d -= shift;
+    ps.deaths_.Shift(ps.clock_);
     ps.Restart();
   });
 }
@@ -101,16 +100,28 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { live().Remove(this, slot_); }
 
-void ParticleSystem::Emit(int n) {
-  const double life = std::max(0.0, Finite(main.startLifetime, 0));
-  const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
-  for (int i = 0; i < n && deaths_.size() < cap; ++i) {
-    const double death = clock_ + life;
-    if (deaths_.empty() || deaths_.back() <= death)
-      deaths_.push_back(death);
-    else
-      deaths_.insert(std::upper_bound(deaths_.begin(), deaths_.end(), death), death);
+void ParticleSystem::Deaths::Insert(double death) {
+  if (head_ > 0 && head_ * 2 >= times_.size()) {
+    times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
   }
+  if (empty()) {
+    front_ = back_ = death;
+    times_.push_back(death);
+  } else if (back_ <= death) {
+    back_ = death;
+    times_.push_back(death);
+  } else {
+    times_.insert(std::upper_bound(times_.begin() + static_cast<std::ptrdiff_t>(head_), times_.end(), death), death);
+    front_ = times_[head_];
+  }
+}
+
+// `n` particles born at system time `at`.
+void ParticleSystem::Emit(int n, double at) {
+  const double death = at + std::max(0.0, Finite(main.startLifetime, 0));
+  const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
+  for (int i = 0; i < n && deaths_.size() < cap; ++i) deaths_.Insert(death);
 }
 
 void ParticleSystem::Age() {
@@ -131,12 +142,7 @@ void ParticleSystem::Simulate(float dt) {
   const double target = clock_ + step;
   const double e1 = target - delay;
   // Particles are born at their moment in the step, so each dies `startLifetime` later.
-  const auto emitAt = [&](double emissionTime, int n) {
-    const double saved = clock_;
-    clock_ = emissionTime + delay;
-    Emit(n);
-    clock_ = saved;
-  };
+  const auto emitAt = [&](double emissionTime, int n) { Emit(n, emissionTime + delay); };
   if (e1 >= -kSlack && !emissionDone_ && emission.enabled) {
     // Rate: the running total's whole particles, each at its own moment.
     const double rate = std::max(0.0, Finite(emission.rateOverTime, 0));
@@ -150,8 +156,11 @@ void ParticleSystem::Simulate(float dt) {
       emitted_ -= static_cast<double>(whole);
     }
     // Bursts, each once per cycle, in time order.
-    std::vector<ParticleBurst> bursts = emission.bursts;
-    std::stable_sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    // Kept buffer, stable insertion sort: no allocation per frame once it has its size.
+    std::vector<ParticleBurst>& bursts = sortedBursts_;
+    bursts.assign(emission.bursts.begin(), emission.bursts.end());
+    for (std::size_t i = 1; i < bursts.size(); ++i)
+      for (std::size_t j = i; j > 0 && bursts[j].time < bursts[j - 1].time; --j) std::swap(bursts[j], bursts[j - 1]);
     for (int guard = 0; guard < kMaxCyclesPerFrame; ++guard) {
       const double start = static_cast<double>(cycle_) * d;
       while (burstsDone_ < bursts.size() && bursts[burstsDone_].time <= d + kSlack &&

@@ -8,7 +8,7 @@
 // ParticleRenderer is the renderer that draws them. Main thread only.
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -70,11 +70,40 @@ class ParticleSystem final : public Behaviour {
 
  private:
   enum class State : std::uint8_t { Stopped, Playing, Paused };
+  // Death times, ascending, in one buffer whose dead front is dropped once it is half the
+  // buffer: a system at its steady count neither allocates nor frees as particles come and go.
+  class Deaths {
+   public:
+    bool empty() const { return head_ == times_.size(); }
+    std::size_t size() const { return times_.size() - head_; }
+    // Kept beside the buffer, so a frame in which none dies does not read it.
+    double front() const { return front_; }
+    void pop_front() {
+      if (++head_ == times_.size()) clear();
+      else front_ = times_[head_];
+    }
+    void clear() {
+      times_.clear();
+      head_ = 0;
+      front_ = back_ = 0;
+    }
+    void Insert(double death);
+    void Shift(double by) {
+      for (std::size_t i = head_; i < times_.size(); ++i) times_[i] -= by;
+      front_ -= by;
+      back_ -= by;
+    }
+
+   private:
+    std::vector<double> times_;
+    std::size_t head_ = 0;
+    double front_ = 0, back_ = 0;  // of the living ones, when there are any
+  };
   template <class F>
   void ForEach(bool withChildren, F f);
   void Restart();
   void Simulate(float dt);
-  void Emit(int n);
+  void Emit(int n, double at);
   void Age();
 
   State state_ = State::Stopped;
@@ -84,7 +113,8 @@ class ParticleSystem final : public Behaviour {
   double rateFrom_ = 0;  // emission time where the rate last counted from
   std::int64_t cycle_ = 0;  // cycles whose bursts are done
   std::size_t burstsDone_ = 0;  // bursts of the present cycle done
-  std::deque<double> deaths_;  // each living particle's death time, ascending
+  Deaths deaths_;  // each living particle's death time
+  std::vector<ParticleBurst> sortedBursts_;  // the bursts in time order, rebuilt each frame
   std::uint32_t slot_ = 0xFFFFFFFFu;
 };
 

@@ -276,8 +276,9 @@ void ResourceManager::LoadAssetsAsync(const std::string& abName, const std::vect
 engine::Transform* ResourceManager::LoadPrefab(const std::string& abName, const std::string& prefabName,
                                                engine::Transform* parent, const std::optional<std::string>& nodeName,
                                                const std::optional<std::string>& layerName) {
-  Asset* asset = LoadAsset(abName, prefabName);
-  auto* tpl = asset ? asset->As<engine::NodeTemplate>() : nullptr;
+  // Typed: an asset of another kind under the same short name (an effect's controller) must
+  // not hide the template.
+  auto* tpl = LoadAsset<engine::NodeTemplate>(abName, prefabName);
   if (!tpl) {
     Util::LogError("--LoadPrefab error:" + abName + "--" + prefabName);
     return nullptr;

@@ -252,6 +252,23 @@ TEST_F(ResourceManagerTest, LoadPrefabNamesLayersAndParents) {
   EXPECT_EQ(Logged("--LoadPrefab error:ui--readme"), 1);
 }
 
+// A template shares its short name with its animator controller in effect bundles; the
+// controller, first in the archive and even cached under the same key, must not hide it.
+TEST_F(ResourceManagerTest, LoadPrefabFindsTheTemplateBesideASameNamedAssetOfAnotherKind) {
+  RM::AddBundle("fx", Bundle("fx", {{"hero.controller.json", Bytes(R"({"layers": []})")},
+                                   {"Hero.node.json", Bytes(R"({"name": "H"})")}}),
+                false);
+  Asset* plain = RM::LoadAsset("fx", "Hero");  // the any-kind load answers the first entry
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->kind(), AssetKind::AnimatorController);
+  engine::Transform* t = RM::LoadPrefab("fx", "Hero");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->node()->name(), "Hero");
+  EXPECT_EQ(RM::TryGetObjectFromAssets("fx", "Hero"), plain);  // the older entry stays
+  EXPECT_NE(RM::LoadPrefab("fx", "hero.controller.json"), nullptr);  // the rule's short name: hero
+  EXPECT_EQ(Logged("--LoadPrefab error:"), 0);
+}
+
 TEST_F(ResourceManagerTest, UseResourcesLoadAnswersNullEverywhere) {
   RM::AddBundle("ui", Ui(), false);
   AppConst::UseResourcesLoad = true;
