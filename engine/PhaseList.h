@@ -31,8 +31,14 @@ class PhaseList {
   template <class Step, class SlotOf>
   void Pass(Step step, SlotOf slotOf) {
     const std::size_t n = list_.size();
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+      // The objects lie apart on the heap: their first lines are fetched a few steps ahead.
+      if (i + kAhead < n)
+        if (const T* ahead = list_[i + kAhead])
+          for (std::size_t at = 0; at < sizeof(T) && at < kAheadBytes; at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
       if (T* t = list_[i]) step(t);
+    }
     if (holes_ == 0 || holes_ * 2 < list_.size()) return;
     std::size_t out = 0;
     for (T* t : list_) {
@@ -46,6 +52,7 @@ class PhaseList {
   std::size_t size() const { return list_.size() - holes_; }
 
  private:
+  static constexpr std::size_t kAhead = 4, kAheadBytes = 256;
   std::vector<T*> list_;
   std::size_t holes_ = 0;
 };

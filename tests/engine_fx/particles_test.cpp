@@ -128,3 +128,23 @@ TEST_F(ParticlesTest, LoopingBurstsRepeatEachCycleUpToTheMaximum) {
 }
 
 }  // namespace
+
+// Death times stay ordered when a shorter life puts newer particles ahead of older ones, and
+// the count stays exact over many turns of the reused buffer.
+TEST_F(ParticlesTest, ShorterLivesDieFirstAndLongRunsKeepTheirCount) {
+  ParticleSystem* ps = Make("Loop", nullptr, true);  // one particle per 0.25 s frame
+  Frames(2);
+  for (int i = 0; i < 400; ++i) {
+    Frames(1);
+    ASSERT_EQ(ps->particleCount(), 2) << "frame " << i;
+  }
+  ParticleSystem* mixed = Make("Mixed", nullptr, true);
+  mixed->main.startLifetime = 2;
+  Frames(4);  // born at 0.25 .. 1.0, dying at 2.25 .. 3.0
+  mixed->main.startLifetime = 0.25f;
+  const std::pair<int, int> expected[] = {{1, 5}, {1, 5}, {3, 4}, {3, 1}};  // frames run, count after
+  for (auto [frames, count] : expected) {
+    Frames(frames);
+    EXPECT_EQ(mixed->particleCount(), count);
+  }
+}
