@@ -22,24 +22,31 @@ struct Loop {
   int count = 0;
   int batch = 1;
   int tasks = 0;
-  std::atomic<int> next{0};
-  std::atomic<int> done{0};
-  std::mutex errorMutex;
+  int grain = 1;  // tasks claimed at once
+  // Claimed by every thread and bumped once per claim: apart from the loop's other fields.
+  alignas(64) std::atomic<int> next{0};
+  alignas(64) std::atomic<int> done{0};
+  alignas(64) std::mutex errorMutex;
   std::exception_ptr error;  // guarded by errorMutex
 
-  // Runs tasks until none is left.
+  // Runs tasks until none is left. Runs of `grain` neighbouring tasks go to one thread, so
+  // loops of many small tasks neither queue on the counter nor write their neighbours'
+  // cache lines; each task still keeps its own exception handling.
   void Drain() {
-    for (int t = next.fetch_add(1, std::memory_order_relaxed); t < tasks;
-         t = next.fetch_add(1, std::memory_order_relaxed)) {
-      const int begin = t * batch;
-      const int end = std::min(count, begin + batch);
-      try {
-        for (int i = begin; i < end; ++i) fn(ctx, i);
-      } catch (...) {
-        std::lock_guard lock(errorMutex);
-        if (!error) error = std::current_exception();
+    for (int first = next.fetch_add(grain, std::memory_order_relaxed); first < tasks;
+         first = next.fetch_add(grain, std::memory_order_relaxed)) {
+      const int last = std::min(tasks, first + grain);
+      for (int t = first; t < last; ++t) {
+        const int begin = t * batch;
+        const int end = std::min(count, begin + batch);
+        try {
+          for (int i = begin; i < end; ++i) fn(ctx, i);
+        } catch (...) {
+          std::lock_guard lock(errorMutex);
+          if (!error) error = std::current_exception();
+        }
       }
-      done.fetch_add(1, std::memory_order_acq_rel);
+      done.fetch_add(last - first, std::memory_order_acq_rel);
     }
   }
 };
@@ -75,6 +82,9 @@ class Pool {
     loop.count = count;
     loop.batch = batch;
     loop.tasks = (count + batch - 1) / batch;
+    // About eight claims per thread: few enough to stay off the counter, enough to even out
+    // tasks of unequal cost. Loops of few tasks still hand them out one by one.
+    loop.grain = std::max(1, loop.tasks / ((workers + 1) * 8));
     {
       std::lock_guard lock(mutex_);
       loop_ = &loop;

@@ -3,6 +3,7 @@
 // graph) and the parallel pass (on flat copies), so that both give the same numbers.
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "engine/Math.h"
@@ -24,7 +25,7 @@ inline constexpr float kSmallestFloat = 1.401298e-45f;
 inline float RelativeEdgeLength(const CostSettings& s, engine::Vector3 pu, engine::Vector3 pv) {
   if (!s.UseEdgeLength) return 1;
   const float size = s.OriginalMeshSize == 0 ? 1.0f : s.OriginalMeshSize;
-  return (pu - pv).magnitude() / size;
+  return std::sqrt((pu - pv).sqrMagnitude()) / size;  // magnitude(), inline: it runs per edge
 }
 inline bool Coincident(const CostSettings& s, float relativeLength) {
   return s.UseEdgeLength && relativeLength < kSmallestFloat;

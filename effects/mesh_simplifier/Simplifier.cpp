@@ -78,10 +78,12 @@ int Simplifier::GetOriginalMeshTriangleCount() const {
 
 void Simplifier::SetOriginalMeshVertexCount(int n) {
   _originalMeshVertexCount = n;
+  rankOrderValid_ = false;
   recordState_ = RecordState::Unchecked;
 }
 void Simplifier::SetVertexPermutation(std::vector<int> v) {
   _vertexPermutation = std::move(v);
+  rankOrderValid_ = false;
   recordState_ = RecordState::Unchecked;
 }
 void Simplifier::SetVertexMapping(std::vector<int> v) {
@@ -228,6 +230,7 @@ void Simplifier::Build(engine::Node* node, const std::shared_ptr<engine::Mesh>& 
 
   SetMeshOriginal(source);
   _vertexMapping.assign(static_cast<std::size_t>(n), -1);
+  rankOrderValid_ = false;
   _vertexPermutation.assign(static_cast<std::size_t>(n), -1);
   _listVertices.clear();
   _listTriangles.assign(static_cast<std::size_t>(source->subMeshCount()), {});
@@ -348,26 +351,40 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   const int* map = _vertexMapping.data();
   _vertexMap.assign(count, -1);
   int c = 0;
-  // The walk of one corner: replaced by its target while its rank is k or more; false when
-  // it reaches −1 or one of the two vertices it must not become. Bounded by n steps.
-  auto walk = [&](int& x, int notA, int notB) {
-    for (int steps = 0; perm[x] >= k; ++steps) {
-      x = map[x];
-      if (x == -1 || x == notA || x == notB || steps >= n) return false;
-    }
-    return true;
-  };
+  // Where each corner's walk ends (replaced by its target while its rank is k or more),
+  // for every vertex at once: in rank order, a removed vertex's target is resolved before it
+  // (targets have lower ranks). A triangle's walks find it degenerate exactly when a corner
+  // ends at −1, or two corners end at one vertex and a walk was taken from either (two
+  // kept corners are compared by no walk, so a kept repeated corner stays).
+  if (!rankOrderValid_) {
+    _rankOrder.assign(count, -1);
+    for (std::size_t x = 0; x < count; ++x)
+      if (perm[x] >= 0 && perm[x] < n) _rankOrder[static_cast<std::size_t>(perm[x])] = static_cast<int>(x);
+    rankOrderValid_ = true;
+  }
+  _resolved.resize(count);
+  int* resolved = _resolved.data();
+  for (int r = std::max(k, 0); r < n; ++r) {
+    const int x = _rankOrder[static_cast<std::size_t>(r)];
+    if (x < 0) continue;
+    const int t = map[x];
+    resolved[x] = t == -1 ? -1 : perm[t] < k ? t : resolved[t];
+  }
   workIndices_.resize(srcIndices_.size());
   workIndexCounts_.resize(srcIndices_.size());
   for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
     std::vector<int>& idx = workIndices_[s];
-    idx.assign(srcIndices_[s].begin(), srcIndices_[s].end());
-    const std::size_t e = idx.size();
+    const std::vector<int>& src = srcIndices_[s];
+    const std::size_t e = src.size();
+    idx.resize(e);  // every whole triangle's entries are written below
+    for (std::size_t i = e - e % 3; i < e; ++i) idx[i] = src[i];
     for (std::size_t i = 0; i + 2 < e; i += 3) {
-      int a = idx[i], b = idx[i + 1], d = idx[i + 2];
-      const int storedB = b, storedD = d;
-      const bool ok = walk(a, storedB, storedD) && walk(b, storedD, a) && walk(d, a, b);
-      if (!ok) {
+      const int a0 = src[i], b0 = src[i + 1], d0 = src[i + 2];
+      const bool keptA = perm[a0] < k, keptB = perm[b0] < k, keptD = perm[d0] < k;
+      const int a = keptA ? a0 : resolved[a0], b = keptB ? b0 : resolved[b0], d = keptD ? d0 : resolved[d0];
+      const bool degenerate = a == -1 || b == -1 || d == -1 || (a == b && !(keptA && keptB)) ||
+                              (b == d && !(keptB && keptD)) || (a == d && !(keptA && keptD));
+      if (degenerate) {
         idx[i] = idx[i + 1] = idx[i + 2] = -1;
         continue;
       }
@@ -400,20 +417,33 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     workIndexCounts_[s] = j < entries - 1 ? j + 1 : entries;
   }
 
-  // Vertex data to its output number: a gather from the source caches.
-  auto gather = [&](const auto& src, auto& work) {
-    if (src.empty()) return;
-    work.resize(src.size());
-    for (std::size_t x = 0; x < count; ++x)
-      if (const int m = _vertexMap[x]; m >= 0) work[static_cast<std::size_t>(m)] = src[x];
+  // Vertex data to its output number: one pass over the renumbering for every attribute
+  // present (positions always are).
+  auto fit = [](const auto& src, auto& work) {
+    if (!src.empty()) work.resize(src.size());
   };
-  gather(srcVertices_, workVertices_);
-  gather(srcNormals_, workNormals_);
-  gather(srcTangents_, workTangents_);
-  gather(srcUV_, workUV_);
-  gather(srcUV2_, workUV2_);
-  gather(srcColors_, workColors_);
-  gather(srcBoneWeights_, workBoneWeights_);
+  fit(srcVertices_, workVertices_);
+  fit(srcNormals_, workNormals_);
+  fit(srcTangents_, workTangents_);
+  fit(srcUV_, workUV_);
+  fit(srcUV2_, workUV2_);
+  fit(srcColors_, workColors_);
+  fit(srcBoneWeights_, workBoneWeights_);
+  const bool normals = !srcNormals_.empty(), tangents = !srcTangents_.empty(), uv = !srcUV_.empty(),
+             uv2 = !srcUV2_.empty(), colors = !srcColors_.empty(), weights = !srcBoneWeights_.empty();
+  const bool positions = !srcVertices_.empty();
+  for (std::size_t x = 0; x < count; ++x) {
+    const int to = _vertexMap[x];
+    if (to < 0) continue;
+    const auto m = static_cast<std::size_t>(to);
+    if (positions) workVertices_[m] = srcVertices_[x];
+    if (normals) workNormals_[m] = srcNormals_[x];
+    if (tangents) workTangents_[m] = srcTangents_[x];
+    if (uv) workUV_[m] = srcUV_[x];
+    if (uv2) workUV2_[m] = srcUV2_[x];
+    if (colors) workColors_[m] = srcColors_[x];
+    if (weights) workBoneWeights_[m] = srcBoneWeights_[x];
+  }
 
   if (!srcNormals_.empty()) {
     for (int v = 0; v < c; ++v) workNormals_[static_cast<std::size_t>(v)] *= 0.1f;
@@ -429,7 +459,12 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
         workNormals_[d] += N;
       }
     }
-    for (int v = 0; v < c; ++v) workNormals_[static_cast<std::size_t>(v)] = workNormals_[static_cast<std::size_t>(v)].normalized();
+    for (int v = 0; v < c; ++v) {
+      // Vector3::normalized(), inline: it runs per output vertex.
+      Vector3& nv = workNormals_[static_cast<std::size_t>(v)];
+      const float len = std::sqrt(nv.sqrMagnitude());
+      nv = len > engine::kEpsilon ? nv / len : Vector3::zero();
+    }
   }
 
   mesh.ClearTriangles();

@@ -124,6 +124,10 @@ class Simplifier : public engine::Behaviour {
   std::vector<std::vector<int>> workIndices_;
   std::vector<int> workIndexCounts_;
   std::vector<int> _vertexMap;
+  // The replay's walks: vertices by rank (made once per record) and where each walk ends.
+  std::vector<int> _rankOrder;
+  bool rankOrderValid_ = false;
+  std::vector<int> _resolved;
 };
 
 }  // namespace Tarnel

@@ -399,6 +399,87 @@ TEST_F(Build, CompactionFillsHolesFromTheBack) {
   }
 }
 
+// The corners' walks one step at a time, as the record defines them, with the numbering by
+// first use and the compaction from the back: the replay must give the same indices on
+// random records over random triangles (repeated corners included) for every k.
+std::vector<int> WalkedIndices(const std::vector<int>& src, const std::vector<int>& perm, const std::vector<int>& map,
+                               int k, int& vertices) {
+  std::vector<int> idx = src, number(perm.size(), -1);
+  auto walk = [&](int& x, int notA, int notB) {
+    while (perm[std::size_t(x)] >= k) {
+      x = map[std::size_t(x)];
+      if (x == -1 || x == notA || x == notB) return false;
+    }
+    return true;
+  };
+  int c = 0;
+  for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+    int a = idx[i], b = idx[i + 1], d = idx[i + 2];
+    const int sb = b, sd = d;
+    if (!(walk(a, sb, sd) && walk(b, sd, a) && walk(d, a, b))) {
+      idx[i] = idx[i + 1] = idx[i + 2] = -1;
+      continue;
+    }
+    for (std::size_t j = 0; j < 3; ++j) {
+      int& out = number[std::size_t(j == 0 ? a : j == 1 ? b : d)];
+      if (out == -1) out = c++;
+      idx[i + j] = out;
+    }
+  }
+  const int e = int(idx.size());
+  int j = e - 1, i = 0;
+  while (j >= 1 && i < j) {
+    if (idx[std::size_t(j)] == -1) {
+      j -= 3;
+      continue;
+    }
+    while (i < j && idx[std::size_t(i)] != -1) i += 3;
+    if (i >= j) break;
+    for (int t = 0; t < 3; ++t) std::swap(idx[std::size_t(i + t)], idx[std::size_t(j - 2 + t)]);
+    i += 3;
+    j -= 3;
+  }
+  idx.resize(std::size_t(j < e - 1 ? j + 1 : e));
+  vertices = c;
+  return idx;
+}
+
+TEST_F(Build, TheReplayEqualsTheCornerWalksOnRandomRecords) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 40; ++round) {
+    const int n = 4 + int(rng() % 24);
+    auto mesh = std::make_shared<Mesh>("random");
+    std::vector<Vector3> pos(static_cast<std::size_t>(n));
+    for (int x = 0; x < n; ++x) pos[std::size_t(x)] = {float(x), float(x % 3), 0};
+    mesh->SetVertices(pos);
+    std::vector<int> src(3 * (1 + rng() % 30));
+    for (int& v : src) v = int(rng() % std::uint32_t(n));
+    mesh->SetTriangles(src);
+    // Ranks: a random order; targets: −1 or a vertex of lower rank.
+    const auto un = static_cast<std::size_t>(n);
+    std::vector<int> byRank(un), perm(un), map(un, -1);
+    std::iota(byRank.begin(), byRank.end(), 0);
+    std::shuffle(byRank.begin(), byRank.end(), rng);
+    for (int r = 0; r < n; ++r) perm[std::size_t(byRank[std::size_t(r)])] = r;
+    for (int r = 1; r < n; ++r)
+      if (rng() % 5 != 0) map[std::size_t(byRank[std::size_t(r)])] = byRank[rng() % std::uint32_t(r)];
+    engine::Node* node = engine::Node::New("n");
+    auto* s = node->AddComponent<Simplifier>();
+    s->SetMeshOriginal(mesh);
+    s->SetOriginalMeshVertexCount(n);
+    s->SetVertexPermutation(perm);
+    s->SetVertexMapping(map);
+    Mesh out;
+    for (int k = n - 1; k >= 3; --k) {
+      s->ComputeMeshWithVertexCount(node, out, k);
+      int vertices = 0;
+      const std::vector<int> want = WalkedIndices(src, perm, map, k, vertices);
+      EXPECT_EQ(std::vector<int>(out.GetIndices(0).begin(), out.GetIndices(0).end()), want) << round << " k " << k;
+      EXPECT_EQ(out.vertexCount(), vertices) << round << " k " << k;
+    }
+  }
+}
+
 TEST_F(Build, ACorruptRecordLeavesTheOutputAsItWas) {
   struct Row {
     int n;
