@@ -78,7 +78,7 @@ void ListScroller::SetScrollPosition(float position) {
 
 int ListScroller::DataIndexOf(int cellIndex) const { return dataCount_ > 0 ? cellIndex % dataCount_ : 0; }
 
-std::string ListScroller::IdentifierOf(const ListCellView& view) const {
+const std::string& ListScroller::IdentifierOf(const ListCellView& view) const {
   return view.cellIdentifier.empty() ? view.node()->name() : view.cellIdentifier;
 }
 
@@ -147,7 +147,11 @@ void ListScroller::Recycle(ListCellView* view) {
   view->active = false;
   view->node()->SetActive(false);
   if (cellViewVisibilityChanged) cellViewVisibilityChanged(view);
-  if (!view->isDestroyed()) recycled_[IdentifierOf(*view)].emplace_back(view);
+  if (view->isDestroyed()) return;
+  const std::string& id = IdentifierOf(*view);
+  auto pool = recycled_.find(id);
+  if (pool == recycled_.end()) pool = recycled_.emplace(id, std::vector<Handle<ListCellView>>{}).first;
+  pool->second.emplace_back(view);
 }
 
 void ListScroller::ClearActive() {
@@ -158,7 +162,7 @@ void ListScroller::ClearActive() {
 }
 
 void ListScroller::ClearRecycled() {
-  std::map<std::string, std::vector<Handle<ListCellView>>> pools;
+  Pools pools;
   pools.swap(recycled_);
   for (auto& [id, pool] : pools)
     for (const auto& h : pool)
@@ -188,8 +192,7 @@ void ListScroller::SetLoop(bool on) {
 
 ListCellView* ListScroller::GetCellView(ListCellView* cellPrefab) {
   if (!cellPrefab || cellPrefab->isDestroyed()) return nullptr;
-  const std::string id = IdentifierOf(*cellPrefab);
-  auto found = recycled_.find(id);
+  auto found = recycled_.find(IdentifierOf(*cellPrefab));
   if (found != recycled_.end()) {
     auto& pool = found->second;
     while (!pool.empty()) {
@@ -198,6 +201,7 @@ ListCellView* ListScroller::GetCellView(ListCellView* cellPrefab) {
       if (v) return v;
     }
   }
+  const std::string id = IdentifierOf(*cellPrefab);
   RectTransform* c = content.Get(*this);
   Node* copy = Instantiate(cellPrefab->node(), c ? c->node() : node());
   ListCellView* view = copy ? copy->GetComponent<ListCellView>() : nullptr;
@@ -243,6 +247,51 @@ int ListScroller::GetCellIndexAtPosition(float position) const {
   return std::clamp(i, 0, count - 1);
 }
 
+namespace {
+
+// The first index of [0, count) where `below` turns false (count when it never does), for a
+// `below` that holds on a prefix: a bracket grown from `from` in doubling steps, then halved.
+// Costs the logarithm of the distance from `from`, not of count.
+template <class Below>
+int PartitionFrom(int from, int count, Below below) {
+  int lo = from, hi = from;
+  if (below(from)) {
+    lo = hi = from + 1;
+    for (int step = 1; hi < count && below(hi); step *= 2) {
+      lo = hi + 1;
+      hi = std::min(count, hi + step);
+    }
+  } else {
+    for (int step = 1; lo > 0 && !below(lo - 1); step *= 2) {
+      hi = lo - 1;
+      lo = std::max(0, lo - step);
+    }
+  }
+  while (lo < hi) {  // below(lo − 1) holds (or lo is 0); hi is count or fails below
+    const int mid = lo + (hi - lo) / 2;
+    if (below(mid)) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+}  // namespace
+
+int ListScroller::FirstAtOrAfter(double lo, int hint) const {
+  const int count = cellCount();
+  const auto begin = starts_.begin(), end = starts_.begin() + count;
+  int after;  // the first cell starting beyond lo
+  // With spacing ≥ 0 the offsets never decrease, so the search may start near the hint; the
+  // answer is the same wherever it starts.
+  if (spacing >= 0 && hint >= 0)
+    after = PartitionFrom(std::min(hint, count - 1), count, [&](int i) { return !(lo < starts_[static_cast<std::size_t>(i)]); });
+  else
+    after = static_cast<int>(std::upper_bound(begin, end, lo) - begin);
+  int first = std::max(0, after - 1);
+  if (first + 1 < count && starts_[static_cast<std::size_t>(first)] + sizes_[static_cast<std::size_t>(first)] <= lo) ++first;
+  return first;
+}
+
 void ListScroller::RefreshVisible() {
   if (refreshing_) return;  // a view handed out during a refresh asked for another
   Hold busy(refreshing_);
@@ -251,17 +300,22 @@ void ListScroller::RefreshVisible() {
   if (count > 0 && content.Get(*this)) {
     const float p = scrollPosition();
     const double lo = double(p) - lookAheadBefore, hi = double(p) + viewLength() + lookAheadAfter;
-    const auto begin = starts_.begin(), end = starts_.begin() + count;
-    first = std::max(0, static_cast<int>(std::upper_bound(begin, end, lo) - begin) - 1);
-    if (first + 1 < count && starts_[static_cast<std::size_t>(first)] + sizes_[static_cast<std::size_t>(first)] <= lo)
-      ++first;
-    last = static_cast<int>(std::lower_bound(begin, end, hi) - begin) - 1;
+    first = FirstAtOrAfter(lo, searchHint_);
+    if (spacing >= 0) {
+      last = PartitionFrom(first, count, [&](int i) { return starts_[static_cast<std::size_t>(i)] < hi; }) - 1;
+    } else {
+      const auto begin = starts_.begin(), end = starts_.begin() + count;
+      last = static_cast<int>(std::lower_bound(begin, end, hi) - begin) - 1;
+    }
+    searchHint_ = first;
   }
   // Views that stay keep their place; the others go back to their pools first, so the
-  // entering cells can reuse them.
+  // entering cells can reuse them. The scratch lists keep their capacity: no allocation.
   const int span = std::max(0, last - first + 1);
-  std::vector<Handle<ListCellView>> next(static_cast<std::size_t>(span));
-  std::vector<Handle<ListCellView>> shown;
+  std::vector<Handle<ListCellView>>& next = next_;
+  std::vector<Handle<ListCellView>>& shown = shown_;
+  next.assign(static_cast<std::size_t>(span), nullptr);
+  shown.clear();
   shown.swap(active_);
   for (const auto& h : shown) {
     ListCellView* v = h.get();
@@ -283,6 +337,8 @@ void ListScroller::RefreshVisible() {
   }
   for (auto& h : next)
     if (h) active_.push_back(std::move(h));
+  next.clear();
+  shown.clear();
 }
 
 void ListScroller::Wrap() {
@@ -337,19 +393,21 @@ void ListScroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float ce
       return static_cast<float>(cellStart(cellIndex) - double(scrollerOffset) * view + double(cellOffset) * length);
     };
     float position = target(dataIndex);
+    int cell = dataIndex;
     if (loop_) {
       const float now = scrollPosition();
       float best = std::numeric_limits<float>::max();
       float before = -std::numeric_limits<float>::max(), after = std::numeric_limits<float>::max();
       for (int k = 0; k < 3; ++k) {
         const float t = target(dataIndex + k * dataCount_);
-        if (std::fabs(t - now) < best) best = std::fabs(t - now), position = t;
+        if (std::fabs(t - now) < best) best = std::fabs(t - now), position = t, cell = dataIndex + k * dataCount_;
         if (t <= now) before = std::max(before, t);
         if (t >= now) after = std::min(after, t);
       }
       if (loopJumpDirection == LoopJumpDirection::Up && before > -std::numeric_limits<float>::max()) position = before;
       if (loopJumpDirection == LoopJumpDirection::Down && after < std::numeric_limits<float>::max()) position = after;
     }
+    searchHint_ = cell;  // the view lands at or near this cell: the search starts there
     SetScrollPosition(position);
   }
   if (completion) completion();

@@ -108,8 +108,9 @@ class ListScroller : public ScrollView {
   void SetPositionRaw(float position);
   void Sync();
   void Wrap();
-  std::string IdentifierOf(const ListCellView& view) const;
+  const std::string& IdentifierOf(const ListCellView& view) const;
   void RefreshVisible();
+  int FirstAtOrAfter(double lo, int hint) const;
   void Recycle(ListCellView* view);
   void Place(ListCellView* view, int cellIndex);
   int DataIndexOf(int cellIndex) const;
@@ -127,9 +128,13 @@ class ListScroller : public ScrollView {
   std::vector<float> sizes_;
   std::vector<double> starts_;  // cellCount + 1 running offsets
   std::vector<Handle<ListCellView>> active_;  // in cell order
+  // Scratch of RefreshVisible (never re-entered), kept for their capacity.
+  std::vector<Handle<ListCellView>> shown_, next_;
+  int searchHint_ = -1;  // where the next search for the first visible cell starts
   int refreshing_ = 0;
   int quiet_ = 0;  // inside a reload or a sync: moving the content does not sync again
-  std::map<std::string, std::vector<Handle<ListCellView>>> recycled_;
+  using Pools = std::map<std::string, std::vector<Handle<ListCellView>>, std::less<>>;
+  Pools recycled_;
 };
 
 }  // namespace engine

@@ -153,6 +153,42 @@ TEST_F(ScrollerTest, JumpsLandTheCellAtTheOffsetsAndStopAtTheEnd) {
   EXPECT_EQ(Shown().front(), 40);
 }
 
+// The shown window is searched from where the last one stood; wherever the view goes (far
+// jumps both ways, small steps, cells of length 0, look-ahead), it must be the window a
+// scan of every cell gives.
+TEST_F(ScrollerTest, TheShownCellsAreThoseAScanOfEveryCellFinds) {
+  scroller->lookAheadBefore = 30;
+  scroller->lookAheadAfter = 70;
+  for (float spacing : {0.0f, 6.0f}) {
+    Load(3000, 0, spacing);
+    for (int i = 0; i < 3000; ++i)
+      source.sizes[static_cast<std::size_t>(i)] = i % 5 == 0 ? 0.0f : 20.0f + static_cast<float>(i % 13) * 9;
+    scroller->ReloadData(0);
+    auto expected = [&](float p) {
+      const double lo = double(p) - 30, hi = double(p) + 500 + 70;
+      const int n = scroller->cellCount();
+      int first = 0;
+      for (int i = 0; i < n && scroller->cellStart(i) <= lo; ++i) first = i;
+      if (first + 1 < n && scroller->cellStart(first) + scroller->cellSize(first) <= lo) ++first;
+      std::vector<int> cells;
+      for (int i = first; i < n && scroller->cellStart(i) < hi; ++i) cells.push_back(i);
+      return cells;
+    };
+    for (float p : {0.0f, 35000.0f, 35001.0f, 35400.0f, 20.0f, 90000.0f, 1e9f, 12345.5f, 12345.5f, 60.0f}) {
+      scroller->SetScrollPosition(p);
+      std::vector<int> shown;
+      for (ListCellView* v : scroller->activeCellViews()) shown.push_back(v->cellIndex);
+      EXPECT_EQ(shown, expected(scroller->scrollPosition())) << "spacing " << spacing << " at " << p;
+    }
+    for (int index : {2999, 0, 1500, 1501, 7, 2000}) {
+      scroller->JumpToDataIndex(index, 0.5f, 0.5f);
+      std::vector<int> shown;
+      for (ListCellView* v : scroller->activeCellViews()) shown.push_back(v->cellIndex);
+      EXPECT_EQ(shown, expected(scroller->scrollPosition())) << "spacing " << spacing << " jump " << index;
+    }
+  }
+}
+
 TEST_F(ScrollerTest, LoopingRepeatsTheDataAndWrapsBackToTheMiddleCopy) {
   Load(10, 100);
   scroller->ToggleLoop();

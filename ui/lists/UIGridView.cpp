@@ -1,9 +1,10 @@
 #include "ui/lists/UIGridView.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
-#include <cmath>
 #include <string>
 
 #include "engine/Log.h"
@@ -134,8 +135,8 @@ void UIGridView::MakeCells(int limit) {
     }
     if (!cell) return;
     if (engine::RectTransform* r = RectOf(cell)) PinTopLeft(*r);
-    cell->SetName(std::to_string(i));
-    items_.push_back({cell->transform(), false});
+    items_.emplace_back().transform = cell->transform();
+    Name(items_.back(), *cell, i);
     cell->transform()->SetLocalPosition(GridPosition(i));
   }
 }
@@ -204,6 +205,31 @@ void UIGridView::OnScrolled() {
   if (line != scrollLineIndex_) Refresh(line, false);
 }
 
+int UIGridView::IndexOf(Cell& cell, engine::Node& n) {
+  const std::string& name = n.name();
+  if (cell.read && name == cell.name) return cell.index;
+  cell.read = true;
+  cell.name = name;
+  const std::optional<std::int32_t> named = ReadDecimalName(name);
+  cell.index = named.value_or(-1);
+  if (!named && !cell.badNameLogged) {
+    cell.badNameLogged = true;
+    LogRefusal("UIGridView", node(), "cell '" + name + "' is not named with a data index; taken as free");
+  }
+  return cell.index;
+}
+
+// Names the cell with its data index, formatted in place: no allocation while scrolling.
+void UIGridView::Name(Cell& cell, engine::Node& n, int index) {
+  char text[16];
+  const auto end = std::to_chars(text, text + sizeof text, index).ptr;
+  cell.name.assign(text, end);
+  cell.index = index;
+  cell.read = true;
+  cell.badNameLogged = false;
+  n.SetName(cell.name);
+}
+
 void UIGridView::Refresh(int line, bool forced) {
   if (line < 0 || totalCount_ < 1) return;
   if (maxPerLine <= 0) return void(Usable("the refresh"));
@@ -213,25 +239,18 @@ void UIGridView::Refresh(int line, bool forced) {
   endIndex_ = std::min(maxPerLine * (line + totalCount_), childCount);
   contains_.assign(static_cast<std::size_t>(std::max(0, endIndex_ - startIndex_)), -1);
   outOfContains_.clear();
+  // Names are read back every time (a script may rename a cell), but only a changed name is
+  // parsed, and only a cell that changes state is switched.
   for (std::size_t i = 0; i < items_.size(); ++i) {
     Cell& cell = items_[i];
     engine::Transform* t = cell.transform.get();
     if (!t) continue;
-    const std::optional<std::int32_t> named = ReadDecimalName(t->node()->name());
-    int index = named.value_or(-1);
-    if (!named) {
-      if (!cell.badNameLogged) {
-        cell.badNameLogged = true;
-        LogRefusal("UIGridView", node(), "cell '" + t->node()->name() + "' is not named with a data index; taken as free");
-      }
-    }
-    if (index < startIndex_ || index >= endIndex_) {
-      outOfContains_.push_back(static_cast<int>(i));
-      t->node()->SetActive(false);
-    } else {
-      t->node()->SetActive(true);
-      contains_[static_cast<std::size_t>(index - startIndex_)] = static_cast<int>(i);
-    }
+    engine::Node& n = *t->node();
+    const int index = IndexOf(cell, n);
+    const bool inside = index >= startIndex_ && index < endIndex_;
+    if (n.activeSelf() != inside) n.SetActive(inside);
+    if (inside) contains_[static_cast<std::size_t>(index - startIndex_)] = static_cast<int>(i);
+    else outOfContains_.push_back(static_cast<int>(i));
   }
   std::size_t nextFree = 0;
   for (int index = startIndex_; index < endIndex_; ++index) {
@@ -248,10 +267,10 @@ void UIGridView::Refresh(int line, bool forced) {
     if (free >= items_.size()) break;  // a callback rebuilt the grid
     Cell& cell = items_[free];
     engine::Transform* t = cell.transform.get();
-    t->node()->SetActive(true);
+    engine::Node& n = *t->node();
+    if (!n.activeSelf()) n.SetActive(true);
     t->SetLocalPosition(GridPosition(index));
-    t->node()->SetName(std::to_string(index));
-    cell.badNameLogged = false;
+    Name(cell, n, index);
     if (handle_) handle_(t, index);
   }
   scrollLineIndex_ = line;

@@ -7,6 +7,7 @@
 // content children it takes over) hang from the content's top-left corner, anchors and pivot,
 // so resizing the content never moves them. Main thread only.
 
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -16,6 +17,7 @@
 #include "script_delegates/DelegateTypes.h"
 
 namespace engine {
+class Node;
 class RectTransform;
 class ScrollView;
 class Transform;
@@ -75,9 +77,16 @@ class UIGridView : public engine::Behaviour {
  private:
   struct Cell {
     engine::Handle<engine::Transform> transform;
+    // The node's name when last read and the index it carries (−1: not a number), so an
+    // unchanged name is not parsed again.
+    std::string name;
+    int index = -1;
+    bool read = false;
     bool badNameLogged = false;
   };
   bool Usable(const char* what);
+  int IndexOf(Cell& cell, engine::Node& n);
+  static void Name(Cell& cell, engine::Node& n, int index);
   void MakeCells(int limit);
   void Refresh(int line, bool forced);
   void OnScrolled();
