@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/ui/CanvasRebuildRegistry.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
@@ -25,17 +30,57 @@ bool Live(const Component* c) {
   return !b || b->isActiveAndEnabled();
 }
 
+// A node's layout inputs and controllers in component order, found once per structure epoch
+// (components come and go only with it): a run asks each row several times (min, preferred
+// and flexible sizes on both axes, the walks, the marks). Whether each is live is asked at
+// every query. Shared, so a caller keeps its list while a callback changes the hierarchy.
+struct LayoutKinds {
+  std::vector<std::pair<const Component*, LayoutInput*>> inputs;
+  std::vector<std::pair<const Component*, LayoutController*>> controllers;
+  std::vector<bool> groups;  // beside controllers: which are layout groups
+};
+
+std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) {
+  static std::uint64_t epoch = ~std::uint64_t{0};
+  static std::unordered_map<const Node*, std::shared_ptr<const LayoutKinds>> kinds;
+  if (epoch != StructureEpoch()) {
+    kinds.clear();
+    epoch = StructureEpoch();
+  }
+  auto& slot = kinds[&n];
+  if (!slot) {
+    auto k = std::make_shared<LayoutKinds>();
+    for (Component* c : n.components()) {
+      if (auto* in = dynamic_cast<LayoutInput*>(c)) k->inputs.emplace_back(c, in);
+      if (auto* lc = dynamic_cast<LayoutController*>(c)) {
+        k->controllers.emplace_back(c, lc);
+        k->groups.push_back(dynamic_cast<LayoutGroup*>(lc) != nullptr);
+      }
+    }
+    slot = std::move(k);
+  }
+  return slot;
+}
+
 template <class T>
-std::vector<T*> LiveOn(const Node& n) {
+std::vector<T*> LiveOf(const std::vector<std::pair<const Component*, T*>>& all) {
   std::vector<T*> out;
-  for (Component* c : n.components())
-    if (auto* t = dynamic_cast<T*>(c); t && Live(c)) out.push_back(t);
+  for (const auto& [c, t] : all)
+    if (Live(c)) out.push_back(t);
   return out;
 }
 
 bool HasGroup(const Node& n) {
-  for (LayoutController* c : LiveOn<LayoutController>(n))
-    if (dynamic_cast<LayoutGroup*>(c)) return true;
+  const auto k = KindsOf(n);
+  for (std::size_t i = 0; i < k->controllers.size(); ++i)
+    if (k->groups[i] && Live(k->controllers[i].first)) return true;
+  return false;
+}
+
+bool HasLiveController(const Node& n) {
+  const auto k = KindsOf(n);
+  for (const auto& [c, lc] : k->controllers)
+    if (Live(c)) return true;
   return false;
 }
 
@@ -49,11 +94,11 @@ void Walk(Node& n, bool childrenFirst, const std::function<void(Node&)>& fn) {
 
 void SetAxis(Node& root, int axis) {
   Walk(root, true, [axis](Node& n) {
-    for (LayoutInput* in : LiveOn<LayoutInput>(n))
+    for (LayoutInput* in : LiveOf(KindsOf(n)->inputs))
       axis == 0 ? in->CalculateLayoutInputHorizontal() : in->CalculateLayoutInputVertical();
   });
   Walk(root, false, [axis](Node& n) {
-    auto controllers = LiveOn<LayoutController>(n);
+    const auto controllers = LiveOf(KindsOf(n)->controllers);
     // Self controllers first: a group lays out inside the size its fitter gave it.
     for (int self = 1; self >= 0; --self)
       for (LayoutController* c : controllers)
@@ -68,7 +113,9 @@ float LayoutHelper::GetLayoutProperty(const RectTransform& rect, const std::func
   if (!rect.node()) return fallback;
   float value = fallback;
   int best = INT_MIN;
-  for (LayoutInput* in : LiveOn<LayoutInput>(*rect.node())) {
+  const auto k = KindsOf(*rect.node());
+  for (const auto& [c, in] : k->inputs) {
+    if (!Live(c)) continue;
     const int priority = in->layoutPriority();
     if (priority < best) continue;
     const float v = property(*in);
@@ -103,7 +150,7 @@ void LayoutHelper::MarkLayoutForRebuild(RectTransform& rect) {
   Node* n = rect.node();
   if (!n || !n->activeInHierarchy()) return;
   RectTransform* root = nullptr;
-  if (!LiveOn<LayoutController>(*n).empty()) root = &rect;
+  if (HasLiveController(*n)) root = &rect;
   // Up through the groups: the outermost one lays this rect out.
   for (Node* up = n->parent(); up && HasGroup(*up); up = up->parent())
     if (auto* rt = dynamic_cast<RectTransform*>(up->transform())) root = rt;

@@ -230,5 +230,50 @@ TEST_F(ListTest, AListUsedAfterDeletingThePoolGetsItsPoolBack) {
   EXPECT_GE(Shown().size(), 8u);
 }
 
+// The horizontal list: cells laid left to right from the offset, a leftward fling brings later
+// items in, and every placed cell is given back once.
+TEST_F(ListTest, AHorizontalListFillsAcrossAndRecyclesOverAFling) {
+  engine::RectTransform* view = Rect("Row", canvasNode, {400, 400});
+  auto* row = view->node()->AddComponent<hostui::WendleHorizontalRect>();
+  engine::RectTransform* strip = Rect("Content", view->node(), {0, 0});
+  strip->SetAnchorMin({0, 0});
+  strip->SetAnchorMax({0, 1});
+  strip->SetPivot({0, 0.5f});
+  auto* h = strip->node()->AddComponent<engine::HorizontalLayoutGroup>();
+  h->SetChildControlWidth(false);
+  h->SetChildForceExpandWidth(false);
+  strip->node()->AddComponent<engine::SizeFitter>()->SetHorizontalFit(engine::SizeFitter::Fit::PreferredSize);
+  row->content.Set(strip);
+  row->prefabSource = std::make_shared<hostui::WendlePrefabSource>();
+  row->prefabSource->prefabName = "cell";
+  row->totalCount = 1000;
+  row->_handle = [this](engine::RectTransform* cell, int index) {
+    cell->node()->SetName(std::to_string(index));
+    filled.push_back(index);
+  };
+  row->_ToPoolObjhandle = [this](engine::Transform*, int index) { returned.push_back(index); };
+  row->RefillCells(5);
+  Frame();
+  std::vector<std::string> shown;
+  for (engine::Node* c : strip->node()->children()) shown.push_back(c->name());
+  ASSERT_GE(shown.size(), 4u);  // 400 ÷ 100
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], std::to_string(5 + i));
+  const float firstX = strip->node()->GetChild(0)->transform()->position().x;
+  EXPECT_LT(firstX, strip->node()->GetChild(1)->transform()->position().x) << "left to right";
+
+  for (int i = 0; i < 120; ++i) {
+    row->velocity = {-4000, 0};
+    Frame();
+    ASSERT_EQ(filled.size() - returned.size(), strip->node()->childCount());
+  }
+  EXPECT_GT(row->itemTypeStart, 50) << "the fling went far";
+  EXPECT_EQ(strip->node()->GetChild(0)->name(), std::to_string(row->itemTypeStart));
+  row->ClearCells();
+  std::map<int, int> placed, given;
+  for (int i : filled) ++placed[i];
+  for (int i : returned) ++given[i];
+  EXPECT_EQ(placed, given);
+}
+
 }  // namespace
 }  // namespace liststest
