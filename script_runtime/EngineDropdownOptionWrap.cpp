@@ -20,6 +20,9 @@ using List = std::shared_ptr<DropdownOptionList>;
 
 Option NewOption() { return std::make_shared<DropdownOption>(); }
 Option NewTextOption(std::string text) { return std::make_shared<DropdownOption>(std::move(text)); }
+Option NewImageOption(engine::Sprite* image) {
+  return std::make_shared<DropdownOption>(std::string(), engine::Asset::SharedFrom(image));
+}
 Option NewFullOption(std::string text, engine::Sprite* image) {
   return std::make_shared<DropdownOption>(std::move(text), engine::Asset::SharedFrom(image));
 }
@@ -85,6 +88,7 @@ void RegisterEngineDropdownOption(Binder& b) {
   b.BeginClass<DropdownOption>("Option")
       .Static("New", &NewOption)
       .Static("New", &NewTextOption)
+      .Static("New", &NewImageOption)
       .Static("New", &NewFullOption)
       .Field("text", &DropdownOption::text)
       .Property("image", &GetImage, &SetImage);

@@ -63,8 +63,14 @@ TEST_F(UiSurfaceTest, TheOptionListHoldsOptionsInOrder) {
     list:Add(Option.New())
     list:RemoveAt(2)
     first = list:get_Item(0).text .. list:get_Item(1).text
+    local picture = Engine.Sprite.Create(Engine.Texture2D.New(4, 4), Rect.New(0, 0, 4, 4))
+    pictured = Option.New(picture)
+    both = Option.New('c', picture)
   )");
   EXPECT_EQ(Eval<std::string>("first"), "ab");
+  EXPECT_EQ(Eval<std::string>("pictured.text"), "") << "a picture-only option";
+  EXPECT_TRUE(Eval<bool>("pictured.image == both.image and pictured.image ~= nil"));
+  EXPECT_EQ(Eval<std::string>("both.text"), "c");
   EXPECT_EQ(Eval<int>("list.Count"), 2);
   EXPECT_NE(ErrorOf("list:get_Item(5)"), "");
 }
