@@ -8,11 +8,11 @@
 #include "engine/Screen.h"
 #include "engine/physics/PhysicsRaycaster.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasRebuildRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/Raycasts.h"
 
 namespace phystest {
 namespace {
@@ -26,16 +26,7 @@ class RaycasterTest : public PhysicsTest {
     engine::Screen::SetResolution(1280, 720, true);
     system = engine::Node::New("EventSystem")->AddComponent<engine::EventSystem>();
   }
-  std::vector<std::string> HitsAt(Vector2 screen) {
-    engine::CanvasRebuildRegistry::UpdateNow();
-    engine::PointerData p;
-    p.position = screen;
-    std::vector<engine::RaycastResult> hits;
-    system->RaycastAll(p, hits);
-    std::vector<std::string> names;
-    for (const auto& h : hits) names.push_back(h.node ? h.node->name() : "?");
-    return names;
-  }
+  std::vector<std::string> HitsAt(Vector2 screen) { return halltest::HitNames(*system, screen); }
   engine::EventSystem* system = nullptr;
 };
 

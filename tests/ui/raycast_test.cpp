@@ -16,6 +16,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/SortingLayer.h"
+#include "tests/support/Raycasts.h"
 
 namespace uitest {
 namespace {
@@ -43,16 +44,7 @@ class RaycastTest : public UiTest {
     im->rectTransform()->SetSizeDelta(size);
     return im;
   }
-  std::vector<std::string> HitsAt(Vector2 screen) {
-    engine::CanvasRebuildRegistry::UpdateNow();
-    engine::PointerData p;
-    p.position = screen;
-    std::vector<engine::RaycastResult> hits;
-    system->RaycastAll(p, hits);
-    std::vector<std::string> names;
-    for (const auto& h : hits) names.push_back(h.node->name());
-    return names;
-  }
+  std::vector<std::string> HitsAt(Vector2 screen) { return halltest::HitNames(*system, screen); }
   engine::EventSystem* system = nullptr;
 };
 
