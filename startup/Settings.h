@@ -10,6 +10,12 @@
 //                                        (engine::TlsTrust), relative to the settings file's folder
 //   "socialPageUrl"    non-empty string  the social page's web address, to which a page id is
 //                                        appended (AndroidSDKManager::OpenFacebook)
+//   "dynamicLinkPrefix" http(s) address  short links' domain prefix (FirebaseUtil::defaultLinkPrefix)
+//   "supportAppKey", "supportDomain", "supportAppId"
+//                      non-empty strings the support account (AIHelpUtil)
+//   "mapApiKey"        non-empty string  the map web API's key (BaiduUtil::defaultKey)
+//   "mapApiBase"       http(s) address   the map web API's scheme and host (BaiduUtil::apiBase)
+//   "mapQueryTimeout"  seconds in (0, 3600]  a whole map query (BaiduUtil::queryTimeoutSeconds)
 //
 // A missing file leaves every built-in value. A file that cannot be used at all (unreadable,
 // too large, not JSON, not an object) is one warning and changes nothing; a member of the wrong

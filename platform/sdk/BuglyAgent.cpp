@@ -3,8 +3,14 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -102,79 +108,226 @@ void Record(Severity severity, const std::string& text) {
   CallAgent("printLog", {"<" + std::string(BuglyAgent::SeverityName(severity)) + "> - " + text});
 }
 
-std::string Trim(std::string_view s) {
-  const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  std::size_t b = 0, e = s.size();
-  while (b < e && ws(s[b])) ++b;
-  while (e > b && ws(s[e - 1])) --e;
-  return std::string(s.substr(b, e - b));
-}
+std::string_view Trim(std::string_view s) { return engine::AsciiTrim(s); }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // One pass into a new string: replacing in place would move the tail once per hit.
-std::string ReplaceAll(const std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty()) return s;
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(s);
   std::string out;
   out.reserve(s.size());
   std::size_t begin = 0, pos;
-  while ((pos = s.find(from, begin)) != std::string::npos) {
+  while ((pos = s.find(from, begin)) != std::string_view::npos) {
     out.append(s, begin, pos - begin);
     out.append(to);
     begin = pos + from.size();
   }
-  out.append(s, begin, std::string::npos);
+  out.append(s, begin, std::string_view::npos);
   return out;
 }
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
-// A compiled pattern with named groups; dot matches line breaks. Matching is thread-safe.
+// Whether `text` stands at `p`.
+bool HasAt(const char* p, const char* end, std::string_view text) {
+  return std::size_t(end - p) >= text.size() && std::memcmp(p, text.data(), text.size()) == 0;
+}
+// The same, ASCII letters of `p` lower-cased (so positions are those of the original).
+bool HasLowerAt(const char* p, const char* end, std::string_view lower) {
+  if (std::size_t(end - p) < lower.size()) return false;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    const char c = p[i] >= 'A' && p[i] <= 'Z' ? char(p[i] - 'A' + 'a') : p[i];
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// The texts below are found sixteen bytes at a time: a block gives one bit per byte that may
+// start a wanted text (checked whole afterwards), reading 18 bytes from where it starts.
+constexpr std::size_t kBlock = 16;
+constexpr std::size_t kBlockRead = kBlock + 2;
+
+// `p` itself when 18 bytes can be read there, else the rest copied into `spare`, zero-padded.
+const char* Readable(const char* p, const char* end, char (&spare)[kBlockRead]) {
+  if (std::size_t(end - p) >= kBlockRead) return p;
+  std::memset(spare, 0, sizeof spare);
+  std::memcpy(spare, p, std::size_t(end - p));
+  return spare;
+}
+
+constexpr std::string_view kFrameSplit = " at ";
+constexpr std::string_view kNoFile = "in <filename unknown>:0";
+constexpr std::string_view kNoOffset = "[0x00000]";
+
+#if defined(__SSE2__)
+__m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Eq(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+std::uint32_t Bits(__m128i v) { return std::uint32_t(_mm_movemask_epi8(v)); }
+
+// Bytes that start " at", "in " or "[0x"; the block is also copied to `out` as it is.
+std::uint32_t FrameHits(const char* p, char* out) {
+  const __m128i v0 = Load(p), v1 = Load(p + 1), v2 = Load(p + 2);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v0);
+  const __m128i at = _mm_and_si128(_mm_and_si128(Eq(v0, ' '), Eq(v1, 'a')), Eq(v2, 't'));
+  const __m128i in = _mm_and_si128(_mm_and_si128(Eq(v0, 'i'), Eq(v1, 'n')), Eq(v2, ' '));
+  const __m128i offset = _mm_and_si128(_mm_and_si128(Eq(v0, '['), Eq(v1, '0')), Eq(v2, 'x'));
+  return Bits(_mm_or_si128(_mm_or_si128(at, in), offset));
+}
+
+// Line feeds, and bytes that start "..", "(at" or "/as" (letters of either case); the block
+// is copied to `out` with every ':' made '.'.
+std::uint32_t LineHits(const char* p, char* out, std::uint32_t& feeds) {
+  const __m128i v0 = Load(p), v1 = Load(p + 1), v2 = Load(p + 2);
+  const __m128i case1 = _mm_or_si128(v1, _mm_set1_epi8(0x20)), case2 = _mm_or_si128(v2, _mm_set1_epi8(0x20));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_xor_si128(v0, _mm_and_si128(Eq(v0, ':'), _mm_set1_epi8(':' ^ '.'))));
+  feeds = Bits(Eq(v0, '\n'));
+  const __m128i ctor = _mm_and_si128(Eq(v0, '.'), Eq(v1, '.'));
+  const __m128i at = _mm_and_si128(Eq(v0, '('), Eq(case2, 't'));
+  const __m128i assets = _mm_and_si128(Eq(v0, '/'), Eq(case2, 's'));
+  return Bits(_mm_or_si128(ctor, _mm_and_si128(_mm_or_si128(at, assets), Eq(case1, 'a'))));
+}
+#else
+std::uint32_t FrameHits(const char* p, char* out) {
+  std::memcpy(out, p, kBlock);
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const char a = p[i], b = p[i + 1], c = p[i + 2];
+    if ((a == ' ' && b == 'a' && c == 't') || (a == 'i' && b == 'n' && c == ' ') || (a == '[' && b == '0' && c == 'x'))
+      bits |= 1u << i;
+  }
+  return bits;
+}
+
+std::uint32_t LineHits(const char* p, char* out, std::uint32_t& feeds) {
+  std::uint32_t bits = 0;
+  feeds = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const char a = p[i], b = char(p[i + 1] | 0x20), c = char(p[i + 2] | 0x20);
+    out[i] = a == ':' ? '.' : a;
+    if (a == '\n') feeds |= 1u << i;
+    if ((a == '.' && p[i + 1] == '.') || (b == 'a' && ((a == '(' && c == 't') || (a == '/' && c == 's'))))
+      bits |= 1u << i;
+  }
+  return bits;
+}
+#endif
+
+std::uint32_t Ctz(std::uint32_t bits) { return std::uint32_t(__builtin_ctz(bits)); }
+// The bits of the first n bytes.
+std::uint32_t Below(std::size_t n) { return n >= 32 ? ~0u : (1u << n) - 1; }
+
+// The frame lines of an "Unhandled Exception" detail: every " at " a line break, the two
+// noise texts dropped, trimmed, appended to `out`. Equal to dropping the offsets from the
+// text with the breaks made and the file texts dropped, done as three passes; one pass does
+// it unless dropping a file text joins the ends of an offset text, when the passes are run.
+void AppendFrames(std::string_view rest, std::string& out) {
+  const std::size_t base = out.size();
+  out.resize(base + rest.size() + kBlock);  // every rewrite shortens: the block copy's room
+  char* const first = out.data() + base;
+  char* o = first;
+  const char* p = rest.data();
+  const char* const end = p + rest.size();
+  char spare[kBlockRead];
+  bool joined = false;
+  while (p < end && !joined) {
+    std::uint32_t hits = FrameHits(Readable(p, end, spare), o) & Below(std::size_t(end - p));
+    if (hits == 0) {
+      const std::size_t n = std::min<std::size_t>(kBlock, std::size_t(end - p));
+      o += n;
+      p += n;
+      continue;
+    }
+    const std::uint32_t k = Ctz(hits);
+    o += k;
+    p += k;
+    if (HasAt(p, end, kFrameSplit)) {
+      *o++ = '\n';
+      p += kFrameSplit.size();
+    } else if (HasAt(p, end, kNoFile)) {
+      // An offset text's '[' just before may meet its end just after.
+      for (const char* q = o - std::min<std::size_t>(std::size_t(o - first), kNoOffset.size() - 1); q < o; ++q)
+        joined = joined || *q == '[';
+      p += kNoFile.size();
+    } else if (HasAt(p, end, kNoOffset)) {
+      p += kNoOffset.size();
+    } else {
+      *o++ = *p++;
+    }
+  }
+  if (joined) {
+    const std::string passes =
+        ReplaceAll(ReplaceAll(ReplaceAll(rest, kFrameSplit, "\n"), kNoFile, ""), kNoOffset, "");
+    out.resize(base);
+    out += Trim(passes);
+    return;
+  }
+  const std::string_view made = Trim(std::string_view(first, std::size_t(o - first)));
+  if (!made.empty() && made.data() != first) std::memmove(first, made.data(), made.size());
+  out.resize(base + made.size());
+}
+
+// A compiled pattern with two named groups; dot matches line breaks. Matching is thread-safe:
+// each thread matches into match data of its own, made once.
 class Pattern {
  public:
-  explicit Pattern(const char* source) {
+  Pattern(const char* source, const char* group1, const char* group2) {
     int error = 0;
     PCRE2_SIZE offset = 0;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source), PCRE2_ZERO_TERMINATED, PCRE2_DOTALL, &error, &offset,
                           nullptr);
     context_ = pcre2_match_context_create(nullptr);
     if (context_) pcre2_set_match_limit(context_, kMatchLimit);
+    if (code_) {
+      groups_[0] = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(group1));
+      groups_[1] = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(group2));
+    }
   }
   ~Pattern() {
     pcre2_match_context_free(context_);
     pcre2_code_free(code_);
   }
-  // The named groups' texts; nothing on no match, an error or the match limit.
-  std::optional<std::vector<std::string>> Match(const std::string& subject, std::initializer_list<const char*> names) const {
-    if (!code_) return std::nullopt;
-    std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> md(
-        pcre2_match_data_create_from_pattern(code_, nullptr), &pcre2_match_data_free);
-    if (!md) return std::nullopt;
-    const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, md.get(),
+  Pattern(const Pattern&) = delete;
+  Pattern& operator=(const Pattern&) = delete;
+
+  // The two groups' texts (views into `subject`); nothing on no match, an error or the match limit.
+  std::optional<std::array<std::string_view, 2>> Match(std::string_view subject) const {
+    pcre2_match_data* md = ThreadMatchData();
+    if (!code_ || !md) return std::nullopt;
+    const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, md,
                                context_);
     if (rc <= 0) return std::nullopt;
-    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md.get());
-    std::vector<std::string> out;
-    for (const char* name : names) {
-      const int n = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(name));
-      if (n <= 0 || n >= rc || ov[2 * n] == PCRE2_UNSET) {
-        out.emplace_back();
-        continue;
-      }
-      out.emplace_back(subject, ov[2 * n], ov[2 * n + 1] - ov[2 * n]);
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+    std::array<std::string_view, 2> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const int n = groups_[i];
+      if (n > 0 && n < rc && ov[2 * n] != PCRE2_UNSET) out[i] = subject.substr(ov[2 * n], ov[2 * n + 1] - ov[2 * n]);
     }
     return out;
   }
 
  private:
+  static constexpr std::uint32_t kPairs = 3;  // the whole match and two groups
+
+  static pcre2_match_data* ThreadMatchData() {
+    thread_local const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> md(
+        pcre2_match_data_create(kPairs, nullptr), &pcre2_match_data_free);
+    return md.get();
+  }
+
   pcre2_code* code_ = nullptr;
   pcre2_match_context* context_ = nullptr;
+  int groups_[2] = {0, 0};
 };
 
 const Pattern& ExceptionPattern() {
-  static const Pattern p("^(?<errorType>\\S+):\\s*(?<errorMessage>.*)");
+  static const Pattern p("^(?<errorType>\\S+):\\s*(?<errorMessage>.*)", "errorType", "errorMessage");
   return p;
 }
 const Pattern& UnhandledPattern() {
-  static const Pattern p("^Unhandled\\s+Exception:\\s*(?<exceptionName>\\S+):\\s*(?<exceptionDetail>.*)");
+  static const Pattern p("^Unhandled\\s+Exception:\\s*(?<exceptionName>\\S+):\\s*(?<exceptionDetail>.*)",
+                         "exceptionName", "exceptionDetail");
   return p;
 }
 
@@ -341,59 +494,100 @@ BuglyAgent::Classified BuglyAgent::Classify(LogSeverity severity, const std::str
   if (message.empty()) return c;
   if (severity == LogSeverity::LogException) {
     if (message.find("Exception") == std::string::npos) return c;
-    if (auto g = ExceptionPattern().Match(message, {"errorType", "errorMessage"})) {
+    if (const auto g = ExceptionPattern().Match(message)) {
       c.type = Trim((*g)[0]);
       c.reason = Trim((*g)[1]);
     }
   } else if (severity == LogSeverity::LogError) {
     if (!StartsWith(message, "Unhandled Exception:")) return c;
-    auto g = UnhandledPattern().Match(message, {"exceptionName", "exceptionDetail"});
+    const auto g = UnhandledPattern().Match(message);
     if (!g) return c;
-    const std::string name = Trim((*g)[0]);
-    const std::string detail = Trim((*g)[1]);
+    const std::string_view name = Trim((*g)[0]);
+    const std::string_view detail = Trim((*g)[1]);
     const std::size_t dot = name.rfind('.');
-    c.type = dot == std::string::npos || dot == 0 ? name : name.substr(dot + 1);
-    const std::size_t at = detail.find(" at ");
-    if (at != std::string::npos && at > 0) {
+    c.type = dot == std::string_view::npos || dot == 0 ? name : name.substr(dot + 1);
+    const std::size_t at = detail.find(kFrameSplit);
+    if (at != std::string_view::npos && at > 0) {
       c.reason = detail.substr(0, at);
-      std::string rest = ReplaceAll(detail.substr(at + 4), " at ", "\n");
-      rest = ReplaceAll(ReplaceAll(rest, "in <filename unknown>:0", ""), "[0x00000]", "");
-      c.stack += "\n" + Trim(rest);
+      c.stack += '\n';
+      AppendFrames(detail.substr(at + kFrameSplit.size()), c.stack);
     } else {
       c.reason = detail;
     }
-    const std::size_t traceback = detail.find("stack traceback:");
-    if (c.type == "LuaScriptException" && detail.find(".lua") != std::string::npos && traceback != std::string::npos &&
-        traceback > 0) {
-      c.reason = detail.substr(0, traceback);
-      const std::string rest = ReplaceAll(detail.substr(traceback + std::string_view("stack traceback:").size()), " [", " \n[");
-      c.stack += "\n" + Trim(rest);
+    constexpr std::string_view kTraceback = "stack traceback:";
+    if (c.type == "LuaScriptException" && detail.find(".lua") != std::string_view::npos) {
+      const std::size_t traceback = detail.find(kTraceback);
+      if (traceback != std::string_view::npos && traceback > 0) {
+        c.reason = detail.substr(0, traceback);
+        const std::string rest = ReplaceAll(detail.substr(traceback + kTraceback.size()), " [", " \n[");
+        c.stack += '\n';
+        c.stack += Trim(rest);
+      }
     }
   }
   return c;
 }
 
+// Line by line, each trimmed: noise lines dropped, every ':' made '.', and a line holding
+// "(at" and "/assets/" (either case) cut to what comes before the first and "(at " with the
+// path from the second. One pass: each block is copied with its colons replaced while it is
+// searched, and a line's end takes back what does not belong to it.
 std::string BuglyAgent::CleanStack(const std::string& stack) {
-  std::string out;
-  std::size_t begin = 0;
-  while (begin <= stack.size()) {
-    std::size_t end = stack.find('\n', begin);
-    if (end == std::string::npos) end = stack.size();
-    const std::string line = Trim(std::string_view(stack).substr(begin, end - begin));
-    begin = end + 1;
-    if (line.empty() || StartsWith(line, "System.Collections.Generic.") || StartsWith(line, "ShimEnumerator") ||
-        StartsWith(line, "Bugly") || line.find("..ctor") != std::string::npos)
-      continue;
-    // Lower-cased byte for byte (ASCII only), so positions in it are positions in the line.
-    const std::string lower = engine::AsciiLower(line);
-    const std::size_t at = lower.find("(at");
-    const std::size_t assets = lower.find("/assets/");
-    if (at != std::string::npos && at > 0 && assets != std::string::npos && assets > 0)
-      out += ReplaceAll(line.substr(0, at), ":", ".") + "(at " + line.substr(assets);
-    else
-      out += ReplaceAll(line, ":", ".");
-    out += '\n';
+  constexpr std::string_view kAt = "(at", kAssets = "/assets/", kCtor = "..ctor";
+  const char* const begin = stack.data();
+  const char* const end = begin + stack.size();
+  // Room for every line as it stands, its line feed (the last may lack one) and a block copy;
+  // only a cut line can need more, and it makes room itself.
+  std::string out(stack.size() + 1 + kBlock, '\0');
+  std::size_t o = 0;
+  char spare[kBlockRead];
+  const char* line = begin;
+  while (true) {
+    const char* p = line;
+    while (p < end && *p != '\n' && IsSpace(*p)) ++p;
+    const char* const start = p;
+    const bool noise = p < end && (*p == 'S' || *p == 'B') &&
+                       (HasAt(p, end, "System.Collections.Generic.") || HasAt(p, end, "ShimEnumerator") ||
+                        HasAt(p, end, "Bugly"));
+    std::size_t at = std::string_view::npos, assets = std::string_view::npos;
+    bool ctor = false;
+    // To the line's end (or the text's), copying into out at o.
+    while (p < end) {
+      std::uint32_t feeds = 0;
+      std::uint32_t hits = LineHits(Readable(p, end, spare), &out[o + std::size_t(p - start)], feeds);
+      const std::size_t valid = std::min<std::size_t>(kBlock, std::size_t(end - p));
+      const std::size_t stop = feeds & Below(valid) ? Ctz(feeds) : valid;
+      for (hits &= Below(stop); hits != 0; hits &= hits - 1) {
+        const char* q = p + Ctz(hits);
+        if (*q == '.') ctor = ctor || HasAt(q, end, kCtor);
+        else if (*q == '(') at = at == std::string_view::npos && HasLowerAt(q, end, kAt) ? std::size_t(q - start) : at;
+        else assets = assets == std::string_view::npos && HasLowerAt(q, end, kAssets) ? std::size_t(q - start) : assets;
+      }
+      p += stop;
+      if (stop < kBlock) break;
+    }
+    const char* last = p;
+    while (last > start && IsSpace(last[-1])) --last;
+    const std::size_t length = std::size_t(last - start);
+    if (length > 0 && !noise && !ctor) {
+      if (at != std::string_view::npos && at > 0 && assets != std::string_view::npos && assets > 0) {
+        const std::size_t tail = length - assets;
+        const std::size_t need = o + at + 4 + tail + 1 + std::size_t(end - p) + 1 + kBlock;
+        if (out.size() < need) out.resize(need);
+        o += at;
+        std::memcpy(&out[o], "(at ", 4);
+        o += 4;
+        std::memcpy(&out[o], start + assets, tail);
+        o += tail;
+      } else {
+        o += length;
+      }
+      out[o++] = '\n';
+    }
+    if (p >= end) break;
+    line = p + 1;
   }
+  out.resize(o);
   return out;
 }
 

@@ -109,6 +109,28 @@ TEST_F(CrashReportTest, LuaScriptTracebacksBecomeStackLines) {
   EXPECT_EQ(c.stack, "given\n[C]: in ? \n[string]: x");
 }
 
+// Every " at " breaks a line, then the file texts go, then the offsets: an offset whose ends
+// meet only once a file text between them is gone goes too.
+TEST_F(CrashReportTest, UnhandledExceptionDetailsBecomeFrameLines) {
+  struct Row {
+    const char* detail;
+    const char* stack;
+  };
+  const std::vector<Row> rows = {
+      {"r at F.G (int x) [0x00000] in <filename unknown>:0 at H.I () in <filename unknown>:0",
+       "\nF.G (int x)  \nH.I ()"},
+      {"r at x[0x0in <filename unknown>:00000]y", "\nxy"},
+      {"r at  at b at at c", "\nb\nat c"},
+      {"r at [0x00000]in <filename unknown>:0 at x", "\nx"},
+      {"r at [0x00000]", "\n"},
+  };
+  for (const Row& row : rows) {
+    const auto c = BuglyAgent::Classify(Severity::LogError, std::string("Unhandled Exception: A.B: ") + row.detail, "");
+    EXPECT_EQ(c.reason, "r") << row.detail;
+    EXPECT_EQ(c.stack, row.stack) << row.detail;
+  }
+}
+
 TEST_F(CrashReportTest, StackCleaningKeepsPositionsAndDropsNoise) {
   struct Row {
     const char* in;

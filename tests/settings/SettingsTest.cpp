@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/TlsTrust.h"
+#include "platform/android/AndroidSDKManager.h"
 #include "script_host/LuaManager.h"
 #include "startup/EncryptionFile.h"
 #include "startup/Util.h"
@@ -189,6 +190,22 @@ TEST_F(SettingsTest, CaFilePathIsTakenFromTheSettingsFolder) {
     EXPECT_EQ(engine::TlsTrust::CaFile(), expected);
   }
   EXPECT_EQ(log_.size(), 0u);
+}
+
+// The social page's address is taken as given; an empty one is refused and named, unshown.
+TEST_F(SettingsTest, SocialPageAddressIsAppliedAndAnEmptyOneRefused) {
+  const std::string builtIn = hostcore::AndroidSDKManager::socialPageUrl;
+  WriteFile(dir_.path() / "settings.json", R"({"socialPageUrl": "https://social.example/)" + Marked("") + R"(/"})");
+  Settings::Load(dir_.str());
+  EXPECT_EQ(hostcore::AndroidSDKManager::socialPageUrl, "https://social.example/" + Marked("") + "/");
+  EXPECT_EQ(log_.size(), 0u);
+  hostcore::AndroidSDKManager::socialPageUrl = builtIn;
+  WriteFile(dir_.path() / "settings.json", R"({"socialPageUrl": ""})");
+  Settings::Load(dir_.str());
+  EXPECT_EQ(hostcore::AndroidSDKManager::socialPageUrl, builtIn);
+  ASSERT_EQ(Warnings().size(), 1u);
+  EXPECT_NE(Warnings()[0].find("\"socialPageUrl\" must be"), std::string::npos) << Warnings()[0];
+  ExpectNoSecretLogged();
 }
 
 // The applied keys are the ones the ciphers then use: a header made after the load differs
