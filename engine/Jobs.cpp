@@ -106,7 +106,8 @@ class Pool {
  private:
   int EffectiveLocked() const {
     if (wanted_ > 0) return wanted_;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // Asked once: the answer reads the system's files on every call.
+    static const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::max(1, cores - 1);
   }
 

@@ -16,6 +16,9 @@ struct State {
   std::vector<Color32> pixels = std::vector<Color32>(1280u * 720u, Color32{0, 0, 0, 255});
 };
 
+// Outside State: a reset must not bring back a count a drawer has seen.
+std::uint64_t g_writes = 0;
+
 State& state() {
   static State s;
   return s;
@@ -38,6 +41,7 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
   s.height = std::max(height, 1);
   s.fullScreen = fullScreen;
   s.pixels.assign(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), Color32{0, 0, 0, 255});
+  ++g_writes;
 }
 
 bool Screen::fullScreen() { return state().fullScreen; }
@@ -57,16 +61,29 @@ void Screen::SetSleepTimeout(int value) { state().sleepTimeout = value; }
 float Screen::dpi() { return 96; }
 
 const std::vector<Color32>& Screen::pixels() { return state().pixels; }
-std::vector<Color32>& Screen::drawPixels() { return state().pixels; }
+std::vector<Color32>& Screen::drawPixels() {
+  ++g_writes;
+  return state().pixels;
+}
+
+std::uint64_t Screen::writeCount() { return g_writes; }
 
 Color32 Screen::GetPixel(int x, int y) { return Inside(x, y) ? state().pixels[Offset(x, y)] : Color32{0, 0, 0, 0}; }
 
 void Screen::SetPixel(int x, int y, Color32 c) {
-  if (Inside(x, y)) state().pixels[Offset(x, y)] = c;
+  if (!Inside(x, y)) return;
+  state().pixels[Offset(x, y)] = c;
+  ++g_writes;
 }
 
-void Screen::Fill(Color32 c) { std::fill(state().pixels.begin(), state().pixels.end(), c); }
+void Screen::Fill(Color32 c) {
+  std::fill(state().pixels.begin(), state().pixels.end(), c);
+  ++g_writes;
+}
 
-void Screen::Reset() { state() = State{}; }
+void Screen::Reset() {
+  state() = State{};
+  ++g_writes;
+}
 
 }  // namespace engine

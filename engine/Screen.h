@@ -45,6 +45,9 @@ class Screen {
   static const std::vector<Color32>& pixels();
   // The same, for what draws into the screen (the render phase, the renderer).
   static std::vector<Color32>& drawPixels();
+  // Changes whenever the pixels may have been written (drawPixels handed out, a pixel set, a
+  // fill, a resize), so a drawer can tell that the screen still holds what it left there.
+  static std::uint64_t writeCount();
   static Color32 GetPixel(int x, int y);  // clear black outside the screen
   static void SetPixel(int x, int y, Color32 c);  // ignored outside the screen
   static void Fill(Color32 c);

@@ -31,6 +31,14 @@ bool DrawList::WritesDepthOrStencil() const {
   return false;
 }
 
+bool DrawList::WritesColour() const {
+  for (const Command& c : commands_) {
+    if (c.kind == Kind::kClear && c.colour) return true;
+    if (c.kind == Kind::kTriangles && states_[c.state].colorWrite) return true;
+  }
+  return false;
+}
+
 void DrawList::Clear(PixelRect rect, Color32 color, bool colour, bool depthAndStencil) {
   Command c;
   c.kind = Kind::kClear;

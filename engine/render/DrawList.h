@@ -18,6 +18,8 @@ class DrawList {
   std::size_t triangleCount() const { return vertices_.size() / 3; }
   // Whether a recorded draw writes depth or stencil (else those planes stay as they are).
   bool WritesDepthOrStencil() const;
+  // Whether a recorded command may change colour.
+  bool WritesColour() const;
 
   // Fills `rect` with `color` (when `colour`), depth to far and stencil to 0 (when
   // `depthAndStencil`).

@@ -39,6 +39,10 @@ struct State {
   // The screen's depth and stencil planes may hold something other than far and 0: only
   // then does a clear of them cost a pass.
   bool screenPlanesDirty = true;
+  // The screen's write count right after it was last left holding only `cleanColor`: while
+  // nothing else wrote it, the next frame's clear to that colour is already done.
+  std::uint64_t cleanWrites = ~std::uint64_t{0};
+  Color32 cleanColor;
 };
 
 State& S() {
@@ -471,10 +475,18 @@ void ClearScreenOnce() {
   Color bg = Color::black();
   if (Camera* main = Camera::main()) bg = main->backgroundColor();
   bg.a = 1;
+  const Color32 colour(bg);
+  const bool clean = s.cleanWrites == Screen::writeCount() && s.cleanColor == colour;
   const Surface screen = ScreenSurface();
   s.list.Reset();
-  s.list.Clear(screen.bounds(), Color32(bg), true, ScreenPlanesNeedClear());
-  Run(screen);
+  if (clean) {
+    if (ScreenPlanesNeedClear()) s.list.Clear(screen.bounds(), {}, false, true);
+  } else {
+    s.list.Clear(screen.bounds(), colour, true, ScreenPlanesNeedClear());
+  }
+  if (!s.list.empty()) Run(screen);
+  s.cleanWrites = Screen::writeCount();
+  s.cleanColor = colour;
 }
 
 }  // namespace
@@ -519,6 +531,7 @@ void FrameRenderer::RecordOverlay(DrawList& list, PixelRect screen, const std::v
 
 void FrameRenderer::Install() {
   S().clearPending = true;
+  S().cleanWrites = ~std::uint64_t{0};
   S().list.Reset();
   RenderPhase::SetCameraDraw([](Camera& camera) { DrawCamera(camera); });
   RenderPhase::SetScreenDraw([] { DrawScreen(); });
@@ -555,11 +568,14 @@ void FrameRenderer::DrawScreen() {
         (c->renderMode() == RenderMode::ScreenSpaceCamera && !c->worldCamera()))
       overlay.push_back(c);
   }
+  const bool clean = S().cleanWrites == Screen::writeCount();
   const Surface screen = ScreenSurface();
   DrawList& list = S().list;
   if (ScreenPlanesNeedClear()) list.Clear(screen.bounds(), {}, false, true);
   RecordOverlay(list, screen.bounds(), CollectCanvasDraws(overlay));
+  const bool drawsColour = list.WritesColour();
   Run(screen);
+  if (clean && !drawsColour) S().cleanWrites = Screen::writeCount();
   S().clearPending = true;  // the next frame starts
 }
 

@@ -226,6 +226,37 @@ TEST_F(FrameTest, CamerasClearTheirViewportsOverTheMainCamerasBackground) {
   EXPECT_EQ(At(40, 20), kRed);
 }
 
+// An idle screen is not cleared again each frame; anything that wrote it since is cleared away.
+TEST_F(FrameTest, AnIdleScreenStaysClearedAndWhatWroteItSinceIsCleared) {
+  Draw();
+  const Color32 grey{9, 9, 9, 255};
+  for (const auto& write : std::vector<void (*)()>{
+           [] { Screen::SetPixel(3, 3, Color32{9, 9, 9, 255}); },
+           [] { Screen::Fill(Color32{9, 9, 9, 255}); },
+           [] { Screen::drawPixels()[3 * Screen::width() + 3] = Color32{9, 9, 9, 255}; },
+       }) {
+    Draw();
+    write();
+    ASSERT_EQ(At(3, 3), grey);
+    Draw();
+    EXPECT_EQ(At(3, 3), kBlack);
+  }
+  // A main camera's colour, and an overlay graphic that goes away, are cleared to as well.
+  Node* camNode = Node::New("Main");
+  auto* cam = camNode->AddComponent<engine::Camera>();
+  camNode->SetTag(engine::Camera::kMainTag);
+  cam->SetClearFlags(engine::CameraClearFlags::Depth);
+  cam->SetBackgroundColor(Color::blue());
+  engine::Canvas* c = NewCanvas("Canvas");
+  Image* square = Place(c->node(), "Square", 2, 2, 4, 4, Color::red());
+  Draw();
+  EXPECT_EQ(At(3, 3), kRed);
+  EXPECT_EQ(At(40, 40), kBlue);
+  square->node()->SetActive(false);
+  Draw();
+  EXPECT_EQ(At(3, 3), kBlue);
+}
+
 // Keeps the camera's colours and leaves the alpha the output was cleared to.
 class DropAlpha : public engine::PostEffect {
  public:
