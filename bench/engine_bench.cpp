@@ -3,6 +3,8 @@
 // objects; Engine::Step with one routine per node (on a behaviour without frame hooks) beside
 // a bare loop resuming as many C++20 coroutines; and tearing down an engine holding 10^3 and
 // 10^5 root nodes. Items are behaviours, routines or roots, so items/s compare per element.
+// The frame benchmarks draw into a 1x1 screen: the software clear of a full screen costs more
+// than 10^4 behaviours and is no part of the dispatch (BM_StepEmpty shows it).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/Screen.h"
 
 namespace {
 
@@ -31,9 +34,18 @@ class Counter : public engine::Behaviour {
 // No frame hooks: after the first frame the passes skip it, leaving only its routine.
 class RoutineHost : public engine::Behaviour {};
 
+// One frame of an engine without nodes, at the default screen size and at 1x1.
+void BM_StepEmpty(benchmark::State& state) {
+  engine::Engine engine;
+  if (state.range(0) == 1) engine::Screen::SetResolution(1, 1, false);
+  for (auto _ : state) engine.Step(1.0f / 60);
+}
+BENCHMARK(BM_StepEmpty)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_StepUpdateDispatch(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   engine::Engine engine;
+  engine::Screen::SetResolution(1, 1, false);
   long sink = 0;
   for (int i = 0; i < count; ++i) engine::Node::New("n")->AddComponent<Counter>(&sink);
   engine.Step(1.0f / 60);  // Start runs once, outside the measurement
@@ -79,6 +91,7 @@ engine::Routine EveryFrame(long* sink) {
 void BM_StepRoutines(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   engine::Engine engine;
+  engine::Screen::SetResolution(1, 1, false);
   long sink = 0;
   for (int i = 0; i < count; ++i)
     engine::Node::New("n")->AddComponent<RoutineHost>()->StartRoutine(EveryFrame(&sink));

@@ -18,6 +18,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Screen.h"
 #include "net/UiLoop.h"
 #include "net/mom/Client.h"
 #include "net/mom/DefaultDispatcher.h"
@@ -83,6 +84,8 @@ Host& ConnectedHost() {
   static mompeer::Peer* peer = new mompeer::Peer;
   static Host* host = [] {
     auto* h = new Host("hall-launcher-bench");
+    // A 1x1 screen: the frame's software clear of a full screen is no part of the road measured.
+    engine::Screen::SetResolution(1, 1, false);
     h->Lua().DoString("opened, answered = 0, 0\n"
                       "payload = string.rep('Z', " + std::to_string(kPayload) + ")\n"
                       "local args = IO.LauncherArgs.New()\n"

@@ -29,16 +29,6 @@ bool RoutineWaitAwaiter::await_ready() const noexcept {
 
 void RoutineWaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept { state->Suspend(h, wait); }
 
-template <class W>
-void RoutineFixedAwaiter<W>::await_suspend(std::coroutine_handle<> h) noexcept {
-  state->Suspend(h, wait);
-}
-template struct RoutineFixedAwaiter<NextFrame>;
-template struct RoutineFixedAwaiter<EndOfFrame>;
-template struct RoutineFixedAwaiter<WaitSeconds>;
-template struct RoutineFixedAwaiter<WaitRealtime>;
-template struct RoutineFixedAwaiter<WaitFixed>;
-
 std::coroutine_handle<> RoutineNestedAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
   auto& p = child.handle_.promise();
   p.state = state;

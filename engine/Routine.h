@@ -15,6 +15,7 @@
 // started routine) frees the coroutine frame and every nested frame. Main thread only.
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -27,7 +28,6 @@
 namespace engine {
 
 struct RoutineState;
-
 struct NextFrame {};
 struct EndOfFrame {};
 struct WaitSeconds {
@@ -43,11 +43,33 @@ struct AnyWait {
   std::variant<NextFrame, EndOfFrame, WaitSeconds, WaitRealtime, WaitFixed, std::shared_ptr<AsyncOperation>> what;
 };
 
+// What a routine's suspension records: the frame suspended and what it waits for. The base of
+// the scheduler's state, so the awaiters of the fixed waits write it inline in the routine.
+struct RoutineSuspension {
+  enum class Kind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, Realtime, Fixed, Async };
+
+  std::coroutine_handle<> current;
+  std::shared_ptr<AsyncOperation> op;
+  Kind kind = Kind::None;
+
+  void Suspend(std::coroutine_handle<> h, NextFrame) { Set(h, Kind::NextFrame); }
+  void Suspend(std::coroutine_handle<> h, EndOfFrame) { Set(h, Kind::EndOfFrame); }
+  void Suspend(std::coroutine_handle<> h, WaitFixed) { Set(h, Kind::Fixed); }
+  void Suspend(std::coroutine_handle<> h, WaitSeconds w);   // in RoutineScheduler.cpp
+  void Suspend(std::coroutine_handle<> h, WaitRealtime w);
+  void Suspend(std::coroutine_handle<> h, const AnyWait& wait);
+  void Set(std::coroutine_handle<> h, Kind k) {
+    current = h;
+    kind = k;
+    if (op) [[unlikely]] op.reset();
+  }
+};
+
 class Routine;
 
 // Suspends the awaiting routine and records what it waits for in the routine's state.
 struct RoutineWaitAwaiter {
-  RoutineState* state;
+  RoutineSuspension* state;
   AnyWait wait;
   bool await_ready() const noexcept;
   void await_suspend(std::coroutine_handle<> h) noexcept;
@@ -57,10 +79,10 @@ struct RoutineWaitAwaiter {
 // A wait fixed at compile time: recorded in the routine's state without a run-time choice.
 template <class W>
 struct RoutineFixedAwaiter {
-  RoutineState* state;
+  RoutineSuspension* state;
   W wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) noexcept;  // for the five waits, in Routine.cpp
+  void await_suspend(std::coroutine_handle<> h) noexcept { state->Suspend(h, wait); }
   void await_resume() const noexcept {}
 };
 
@@ -78,7 +100,7 @@ class Routine {
   };
 
   struct promise_type {
-    RoutineState* state = nullptr;         // set when started or awaited
+    RoutineSuspension* state = nullptr;    // set when started or awaited
     std::coroutine_handle<> continuation;  // the awaiting routine, when nested
     std::exception_ptr error;
 
@@ -121,7 +143,7 @@ class Routine {
 
 // Starts a nested routine in place; the awaiting one resumes when it finishes.
 struct RoutineNestedAwaiter {
-  RoutineState* state;
+  RoutineSuspension* state;
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> h) noexcept;

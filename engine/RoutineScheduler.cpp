@@ -21,7 +21,17 @@ void LogRoutineError(const std::exception_ptr& e) {
 }
 }  // namespace
 
-void RoutineState::Suspend(std::coroutine_handle<> h, const AnyWait& wait) {
+void RoutineSuspension::Suspend(std::coroutine_handle<> h, WaitSeconds w) {
+  Set(h, Kind::Seconds);
+  static_cast<RoutineState*>(this)->until = Time::timeAsDouble() + w.seconds;
+}
+
+void RoutineSuspension::Suspend(std::coroutine_handle<> h, WaitRealtime w) {
+  Set(h, Kind::Realtime);
+  static_cast<RoutineState*>(this)->until = Time::realtimeAsDouble() + w.seconds;
+}
+
+void RoutineSuspension::Suspend(std::coroutine_handle<> h, const AnyWait& wait) {
   std::visit(
       [this, h](const auto& w) {
         using W = std::decay_t<decltype(w)>;
@@ -53,6 +63,10 @@ void RoutineScheduler::Delist(RoutineState& s) {
   s.kind = RoutineState::Kind::None;
   s.current.resume();
   s.running = false;
+  AfterResume(s);
+}
+
+void RoutineScheduler::AfterResume(RoutineState& s) {
   if (!s.dead && s.root.done()) {
     if (auto err = s.root.handle_.promise().error) LogRoutineError(err);
     Kill(s);
@@ -83,6 +97,10 @@ void RoutineScheduler::Delist(RoutineState& s) {
     case RoutineState::Kind::None: return;
   }
   WaitList& w = lists_[list];
+  if (list == kNextFrame) {
+    if (s.id < nextFrameLastId_) nextFrameOrdered_ = false;
+    else nextFrameLastId_ = s.id;
+  }
   s.list = list;
   s.slot = w.base + w.items.size();
   // Filled in place: a temporary copied in would stall on its own fresh stores.
@@ -255,25 +273,49 @@ void RoutineScheduler::ResumeAfterUpdate() {
       {kNextFrame, kSeconds, kRealtime, kAsync});
 }
 
+// Whether the due NextFrame routines lie in start order; notes when the whole list does again.
+bool RoutineScheduler::NextFrameInStartOrder(double frame) {
+  const WaitList& w = lists_[kNextFrame];
+  std::uint64_t last = 0, lastDue = 0;
+  bool all = true;
+  for (const Waiting& e : w.items) {
+    if (!e.s) continue;
+    if (e.id < last) all = false;
+    last = std::max(last, e.id);
+    if (!(e.at < frame)) continue;
+    if (e.id < lastDue) return false;
+    lastDue = e.id;
+  }
+  if (all) {
+    nextFrameOrdered_ = true;
+    nextFrameLastId_ = last;
+  }
+  return true;
+}
+
 bool RoutineScheduler::ResumeNextFrameInPlace(double frame) {
+  if (!nextFrameOrdered_ && !NextFrameInStartOrder(frame)) return false;
   WaitList& w = lists_[kNextFrame];
   const std::size_t n = w.items.size();
-  std::uint64_t last = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Waiting& e = w.items[i];
-    if (!e.s || !(e.at < frame)) continue;
-    if (e.id < last) return false;
-    last = e.id;
-  }
   for (std::size_t i = 0; i < n; ++i) {
     // States a little ahead, and the frames of the ones nearer (their states have arrived).
     if (i + 16 < n) __builtin_prefetch(w.items[i + 16].s);
     if (i + 8 < n)
       if (const RoutineState* ahead = w.items[i + 8].s) __builtin_prefetch(ahead->current.address());
-    Waiting& e = w.items[i];  // re-read each time: resuming appends to the list
+    const Waiting& e = w.items[i];  // re-read each time: resuming appends to the list
     RoutineState* s = e.s;
     if (!s || !(e.at < frame)) continue;
-    Resume(*s);  // listed while it runs: stopping it clears its entry
+    // Listed while it runs: stopping it clears its entry.
+    s->running = true;
+    s->kind = RoutineState::Kind::None;
+    s->current.resume();
+    s->running = false;
+    // Waiting for the next frame again (so not finished) and not stopped: it keeps its place.
+    if (s->kind == RoutineState::Kind::NextFrame && !s->dead) [[likely]] {
+      w.items[i].at = frame_;
+      continue;
+    }
+    AfterResume(*s);
   }
   return true;
 }
@@ -287,6 +329,8 @@ void RoutineScheduler::Clear() {
   auto states = std::move(states_);
   states_.clear();
   for (WaitList& w : lists_) w = WaitList{};
+  nextFrameOrdered_ = true;
+  nextFrameLastId_ = 0;
   due_.clear();
   dead_.clear();
   for (auto& [id, s] : states)

@@ -17,47 +17,22 @@ namespace engine {
 
 class Behaviour;
 
-// One started routine: its root frame, the innermost frame that is suspended, and what it
-// waits for.
-struct RoutineState {
-  enum class Kind { None, NextFrame, EndOfFrame, Seconds, Realtime, Fixed, Async };
-
-  // What a resumption reads and writes comes first, within one cache line.
-  std::coroutine_handle<> current;
-  Routine root;
-  std::uint64_t id = 0;
-  double until = 0;         // Seconds: scaled time; Realtime: real time
-  int list = -1;            // the wait list it is on, -1 while on none
-  std::uint64_t slot = 0;   // its place there
-  // Apart from `list`: a load of both at once would wait on the store of `kind` just made.
-  Kind kind = Kind::None;
+// One started routine: its root frame, the innermost frame that is suspended (in the base),
+// and what it waits for.
+struct RoutineState : RoutineSuspension {
+  // What a resumption reads and writes comes first: the base, then these.
   bool running = false;     // inside resume(); stopping then waits until it suspends
   bool dead = false;        // finished or stopped; freed once nothing refers to it
+  // Apart from `kind`: a load of both at once would wait on the store of `kind` just made.
+  int list = -1;            // the wait list it is on, -1 while on none
+  Routine root;
+  std::uint64_t slot = 0;   // its place there
+  double until = 0;         // Seconds: scaled time; Realtime: real time
+  std::uint64_t id = 0;
 
   Behaviour* owner = nullptr;
-  std::shared_ptr<AsyncOperation> op;
   RoutineState* ownerPrev = nullptr;  // neighbours among the owner's routines
   RoutineState* ownerNext = nullptr;
-
-  // Records a suspension (called by the awaiters).
-  void Suspend(std::coroutine_handle<> h, const AnyWait& wait);
-  // The frame it suspended in is noted by the scheduler, which knows it already.
-  void Suspend(std::coroutine_handle<> h, NextFrame) { Set(h, Kind::NextFrame); }
-  void Suspend(std::coroutine_handle<> h, EndOfFrame) { Set(h, Kind::EndOfFrame); }
-  void Suspend(std::coroutine_handle<> h, WaitSeconds w) {
-    Set(h, Kind::Seconds);
-    until = Time::timeAsDouble() + w.seconds;
-  }
-  void Suspend(std::coroutine_handle<> h, WaitRealtime w) {
-    Set(h, Kind::Realtime);
-    until = Time::realtimeAsDouble() + w.seconds;
-  }
-  void Suspend(std::coroutine_handle<> h, WaitFixed) { Set(h, Kind::Fixed); }
-  void Set(std::coroutine_handle<> h, Kind k) {
-    current = h;
-    kind = k;
-    if (op) op.reset();
-  }
 
   static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }
@@ -97,6 +72,7 @@ class RoutineScheduler {
     std::size_t holes = 0;
   };
   bool ResumeNextFrameInPlace(double frame);
+  bool NextFrameInStartOrder(double frame);
   enum List { kNextFrame, kEndOfFrame, kFixed, kSeconds, kRealtime, kAsync, kLists };
   // A routine found due at a phase's start, resumed in start order.
   struct Due {
@@ -106,6 +82,7 @@ class RoutineScheduler {
   };
 
   void Resume(RoutineState& s);
+  void AfterResume(RoutineState& s);
   void Kill(RoutineState& s);
   void Enlist(RoutineState& s);
   void Delist(RoutineState& s);
@@ -124,6 +101,10 @@ class RoutineScheduler {
   std::vector<std::uint64_t> dead_;  // ids to free once no phase is walking
   std::uint64_t nextId_ = 1;
   double frame_ = 0;  // the frame count, as of the latest resumption
+  // Whether the NextFrame list's ids ascend with their places (appends in start order), so a
+  // frame can resume it in place without checking; the largest id appended.
+  bool nextFrameOrdered_ = true;
+  std::uint64_t nextFrameLastId_ = 0;
   int iterating_ = 0;
 };
 
