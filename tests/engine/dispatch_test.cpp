@@ -182,6 +182,36 @@ TEST_F(EngineTest, DueRoutinesResumeInStartOrderAcrossWaitKinds) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 }
 
+engine::Routine EveryFrameAfter(std::vector<std::string>* log, std::string name, engine::AnyWait first) {
+  co_await std::move(first);
+  for (;;) {
+    log->push_back(name);
+    co_await engine::NextFrame{};
+  }
+}
+
+// Routines that join the next-frame wait out of start order are resumed in start order in every
+// later frame, also once the list is walked in place again.
+TEST_F(EngineTest, NextFrameRoutinesJoiningLateKeepStartOrder) {
+  Probe* host = AddProbe(Node::New("host"), "host");
+  std::vector<std::string> log;
+  engine.Step(0.1f);
+  host->StartRoutine(EveryFrameAfter(&log, "a", {engine::WaitSeconds{0.15f}}));
+  host->StartRoutine(EveryFrameAfter(&log, "b", {engine::NextFrame{}}));
+  host->StartRoutine(EveryFrameAfter(&log, "c", {engine::WaitSeconds{0.05f}}));
+  engine.Step(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "c"}));
+  for (int frame = 0; frame < 4; ++frame) {
+    log.clear();
+    engine.Step(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"})) << "frame " << frame;
+  }
+  host->StartRoutine(EveryFrameAfter(&log, "d", {engine::NextFrame{}}));
+  log.clear();
+  engine.Step(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST_F(EngineTest, StoppingRoutinesDuringAPhase) {
   Probe* host = AddProbe(Node::New("host"), "host");
   Probe* other = AddProbe(Node::New("other"), "other");
