@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/Behaviour.h"
 #include "engine/Kernel.h"
@@ -35,15 +36,6 @@ std::vector<std::string_view> Segments(std::string_view path) {
   return out;
 }
 
-Node* FindActiveByName(const std::vector<Node*>& nodes, std::string_view name) {
-  for (Node* n : nodes) {
-    if (!n->activeInHierarchy()) continue;
-    if (n->name() == name) return n;
-    if (Node* hit = FindActiveByName(n->children(), name)) return hit;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 Node::Node(std::string name) : Object(std::move(name)) {}
@@ -70,7 +62,21 @@ Node* Node::New(std::string name, Node* parent) {
 
 Node* Node::Find(std::string_view path) {
   Scene& scene = Scene::Active();
-  if (path.find('/') == std::string_view::npos) return FindActiveByName(scene.Roots(), path);
+  if (path.find('/') == std::string_view::npos) {
+    // Over the owned lists in place: the search runs no outside code, so nothing changes
+    // under it, and a lookup (a native message's receiver, each one) copies no list.
+    struct Search {
+      static Node* In(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view name) {
+        for (const auto& n : nodes) {
+          if (!n || !n->activeInHierarchy()) continue;
+          if (n->name() == name) return n.get();
+          if (Node* hit = In(n->children_, name)) return hit;
+        }
+        return nullptr;
+      }
+    };
+    return Search::In(scene.roots_, path);
+  }
   auto segs = Segments(path);
   if (segs.empty()) return nullptr;
   for (Node* root : scene.Roots()) {
@@ -310,7 +316,19 @@ int Node::Deliver(std::string_view message, const std::any& arg) {
   if (isDestroyed() || !activeInHierarchy_) return 0;
   int received = 0;
   Handle<Node> self(this);
-  for (Component* c : components()) {
+  // A snapshot, as receivers may add or destroy components; on the stack for the usual few.
+  constexpr std::size_t kInline = 16;
+  Component* inlineList[kInline];
+  std::vector<Component*> heapList;
+  std::span<Component* const> list;
+  if (components_.size() <= kInline) {
+    for (std::size_t i = 0; i < components_.size(); ++i) inlineList[i] = components_[i].get();
+    list = std::span<Component* const>(inlineList, components_.size());
+  } else {
+    heapList = components();
+    list = heapList;
+  }
+  for (Component* c : list) {
     if (!self) break;
     if (c->isDestroyed()) continue;
     try {
