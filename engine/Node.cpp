@@ -15,13 +15,8 @@
 namespace engine {
 
 namespace {
+
 std::uint64_t structureEpoch = 0;
-}  // namespace
-
-std::uint64_t StructureEpoch() { return structureEpoch; }
-void NoteStructureChange() { ++structureEpoch; }
-
-namespace {
 
 // Splits "a/b/c" into its non-empty segments.
 std::vector<std::string_view> Segments(std::string_view path) {
@@ -37,6 +32,9 @@ std::vector<std::string_view> Segments(std::string_view path) {
 }
 
 }  // namespace
+
+std::uint64_t StructureEpoch() { return structureEpoch; }
+void NoteStructureChange() { ++structureEpoch; }
 
 Node::Node(std::string name) : Object(std::move(name)) {}
 Node::~Node() = default;
@@ -63,8 +61,8 @@ Node* Node::New(std::string name, Node* parent) {
 Node* Node::Find(std::string_view path) {
   Scene& scene = Scene::Active();
   if (path.find('/') == std::string_view::npos) {
-    // Over the owned lists in place: the search runs no outside code, so nothing changes
-    // under it, and a lookup (a native message's receiver, each one) copies no list.
+    // Over the owned lists in place (the search runs no outside code, so nothing changes
+    // under it): a lookup, such as each native message's receiver, copies no list.
     struct Search {
       static Node* In(const std::vector<std::unique_ptr<Node>>& nodes, std::string_view name) {
         for (const auto& n : nodes) {
@@ -79,8 +77,9 @@ Node* Node::Find(std::string_view path) {
   }
   auto segs = Segments(path);
   if (segs.empty()) return nullptr;
-  for (Node* root : scene.Roots()) {
-    if (!root->activeInHierarchy() || root->name() != segs[0]) continue;
+  for (const auto& owned : scene.roots_) {
+    Node* root = owned.get();
+    if (!root || !root->activeInHierarchy() || root->name() != segs[0]) continue;
     Node* n = root;
     for (std::size_t i = 1; n && i < segs.size(); ++i) {
       Node* next = nullptr;
