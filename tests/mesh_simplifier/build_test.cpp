@@ -21,7 +21,9 @@
 #include "engine/Transform.h"
 #include "tests/support/LogCapture.h"
 
-// Counts allocations, for the replay's no-allocation promise.
+// Counts allocations, for the replay's no-allocation promise. At -O2 GCC inlines these into
+// callers and then mistakes the malloc/free pair for a new/free mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> g_allocations{0};
 }
