@@ -38,6 +38,7 @@ struct BitString {
 class ByteArray {
  public:
   void writeByte(std::uint8_t b) { bytes_.push_back(b); }
+  void writeBytes(const std::uint8_t* p, std::size_t n) { bytes_.insert(bytes_.end(), p, p + n); }
   std::vector<std::uint8_t> GetAllBytes() const { return bytes_; }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
   void Clear() { bytes_.clear(); }

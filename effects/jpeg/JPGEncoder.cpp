@@ -1,9 +1,12 @@
 #include "effects/jpeg/JPGEncoder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <string>
 
+#include "effects/jpeg/JpegAvx2.h"
 #include "engine/Log.h"
 
 namespace hostcore {
@@ -28,7 +31,62 @@ constexpr int kMaxSide = 65535;
 // A channel as the tables can code it: 0..1, NaN as 0.
 inline float Channel(float c) { return c >= 0.0f ? (c <= 1.0f ? c : 1.0f) : 0.0f; }
 
+std::atomic<bool>& VectorUnitsOn() {
+  static std::atomic<bool> on{jpeg_avx2::Available()};
+  return on;
+}
+
+// A block's codes gathered in a 64-bit accumulator and written out whole bytes at a time; it
+// starts from and ends in the writer's byte-wise state (bytenew, bytepos), so the bytes and
+// that state are those of writeBits code by code.
+class BlockBits {
+ public:
+  BlockBits(int bytenew, int bytepos) : acc_(static_cast<unsigned>(bytenew) >> (bytepos + 1)), n_(7 - bytepos) {}
+
+  // The low `len` bits of `code`, most significant first; len ≤ 32.
+  void Put(std::uint32_t code, int len) {
+    acc_ = (acc_ << len) | code;
+    n_ += len;
+    if (n_ >= 32) {
+      n_ -= 32;
+      const auto w = static_cast<std::uint32_t>(acc_ >> n_);
+      if ((((~w) - 0x01010101u) & w & 0x80808080u) == 0) {  // no FF byte
+        buf_[size_] = std::uint8_t(w >> 24);
+        buf_[size_ + 1] = std::uint8_t(w >> 16);
+        buf_[size_ + 2] = std::uint8_t(w >> 8);
+        buf_[size_ + 3] = std::uint8_t(w);
+        size_ += 4;
+      } else {
+        for (int s = 24; s >= 0; s -= 8) Byte(std::uint8_t(w >> s));
+      }
+    }
+  }
+  void Put(const BitString& b) { Put(static_cast<std::uint32_t>(b.val), b.len); }
+
+  void Finish(ByteArray& out, int& bytenew, int& bytepos) {
+    for (; n_ >= 8; n_ -= 8) Byte(std::uint8_t(acc_ >> (n_ - 8)));
+    out.writeBytes(buf_, size_);
+    bytenew = static_cast<int>((acc_ << (8 - n_)) & 0xFF);
+    bytepos = 7 - n_;
+  }
+
+ private:
+  void Byte(std::uint8_t b) {
+    buf_[size_++] = b;
+    if (b == 0xFF) buf_[size_++] = 0;
+  }
+
+  std::uint64_t acc_;
+  int n_;  // bits in acc_ not yet written, below 32 between calls
+  std::size_t size_ = 0;
+  // A block is at most 69 codes of at most 31 bits, each byte possibly stuffed.
+  std::uint8_t buf_[640];
+};
+
 }  // namespace
+
+void JPGEncoder::UseVectorUnits(bool on) { VectorUnitsOn() = on && jpeg_avx2::Available(); }
+bool JPGEncoder::VectorUnits() { return VectorUnitsOn(); }
 
 const std::array<int, 64> JPGEncoder::ZigZag = {0,  1,  5,  6,  14, 15, 27, 28, 2,  4,  7,  13, 16, 26, 29, 42,
                                                 3,  8,  12, 17, 25, 30, 41, 43, 9,  11, 18, 24, 31, 40, 44, 53,
@@ -144,6 +202,12 @@ void JPGEncoder::writeBits(const BitString& bs) {
 }
 
 void JPGEncoder::fDCTQuant(std::array<float, 64>& data, const std::array<float, 64>& fdtbl, std::array<int, 64>& out) {
+  if (VectorUnits()) {
+    alignas(32) std::array<float, 64> t;
+    jpeg_avx2::Transpose(data.data(), t.data());
+    jpeg_avx2::DctQuantT(t.data(), data.data(), fdtbl.data(), out.data());
+    return;
+  }
   // Rows, then columns: stride 1 within a row, 8 within a column.
   for (int pass = 0; pass < 2; ++pass) {
     const int step = pass == 0 ? 1 : 8;
@@ -183,43 +247,81 @@ void JPGEncoder::fDCTQuant(std::array<float, 64>& data, const std::array<float, 
 
 int JPGEncoder::processDU(std::array<float, 64>& block, const std::array<float, 64>& fdtbl, int DC,
                           const std::vector<BitString>& HTDC, const std::vector<BitString>& HTAC) {
-  const BitString& EOB = HTAC[0x00];
-  const BitString& M16zeroes = HTAC[0xF0];
-  std::array<int, 64> coeff;
-  fDCTQuant(block, fdtbl, coeff);
+  if (!VectorUnits()) {
+    std::array<int, 64> coeff;
+    fDCTQuant(block, fdtbl, coeff);
+    return codeDU(coeff, DC, HTDC, HTAC);
+  }
+  alignas(32) std::array<float, 64> t;
+  alignas(32) std::array<int, 64> coeff;
+  jpeg_avx2::Transpose(block.data(), t.data());
+  const std::uint64_t nonzero = jpeg_avx2::DctQuantT(t.data(), block.data(), fdtbl.data(), coeff.data());
   for (int i = 0; i < 64; ++i) DU[static_cast<std::size_t>(ZigZag[i])] = coeff[static_cast<std::size_t>(i)];
-  const int diff = DU[0] - DC;
-  DC = DU[0];
-  if (diff == 0) {
-    writeBits(HTDC[0]);
-  } else {
-    writeBits(HTDC[static_cast<std::size_t>(category[static_cast<std::size_t>(32767 + diff)])]);
-    writeBits(bitcode[static_cast<std::size_t>(32767 + diff)]);
+  return codeBlock(coeff.data(), nonzero, DC, HTDC, HTAC);
+}
+
+int JPGEncoder::codeDU(const std::array<int, 64>& coeff, int DC, const std::vector<BitString>& HTDC,
+                       const std::vector<BitString>& HTAC) {
+  std::uint64_t nonzero = 0;
+  for (int i = 0; i < 64; ++i) {
+    DU[static_cast<std::size_t>(ZigZag[i])] = coeff[static_cast<std::size_t>(i)];
+    nonzero |= std::uint64_t(coeff[static_cast<std::size_t>(i)] != 0) << i;
   }
-  int end0pos = 63;
-  while (end0pos > 0 && DU[static_cast<std::size_t>(end0pos)] == 0) --end0pos;
-  if (end0pos == 0) {
-    writeBits(EOB);
-    return DC;
+  return codeBlock(coeff.data(), nonzero, DC, HTDC, HTAC);
+}
+
+int JPGEncoder::codeBlock(const int* coeff, std::uint64_t nonzero, int DC, const std::vector<BitString>& HTDC,
+                          const std::vector<BitString>& HTAC) {
+  // Natural positions to zig-zag ones a row (eight bits) at a time, and back.
+  struct Tables {
+    std::uint64_t zig[8][256];
+    int natural[64];
+  };
+  static const Tables tables = [] {
+    Tables t{};
+    for (int i = 0; i < 64; ++i) t.natural[ZigZag[static_cast<std::size_t>(i)]] = i;
+    for (int r = 0; r < 8; ++r)
+      for (int b = 0; b < 256; ++b)
+        for (int c = 0; c < 8; ++c)
+          if (b >> c & 1) t.zig[r][b] |= std::uint64_t(1) << ZigZag[static_cast<std::size_t>(r * 8 + c)];
+    return t;
+  }();
+  std::uint64_t zig = 0;
+  for (int r = 0; r < 8; ++r) zig |= tables.zig[r][(nonzero >> (r * 8)) & 0xFF];
+
+  BlockBits out(bytenew, bytepos);
+  const BitString* magnitude = bitcode.data() + 32767;  // its length is the category
+  // A code and its magnitude bits go out as one run.
+  auto coded = [&](const BitString* table, int run, int v) {
+    const BitString bits = magnitude[v];
+    const BitString code = table[run * 16 + bits.len];
+    out.Put((static_cast<std::uint32_t>(code.val) << bits.len) | static_cast<std::uint32_t>(bits.val), code.len + bits.len);
+  };
+  coded(HTDC.data(), 0, coeff[0] - DC);
+  // Each non-zero AC coefficient with the run of zeros before it, sixteen at a time.
+  int last = 0;
+  for (std::uint64_t ac = zig & ~std::uint64_t(1); ac != 0; ac &= ac - 1) {
+    const int i = std::countr_zero(ac);
+    int zeros = i - last - 1;
+    for (; zeros >= 16; zeros -= 16) out.Put(HTAC[0xF0]);
+    coded(HTAC.data(), zeros, coeff[tables.natural[i]]);
+    last = i;
   }
-  for (int i = 1; i <= end0pos;) {
-    const int start = i;
-    while (DU[static_cast<std::size_t>(i)] == 0 && i <= end0pos) ++i;
-    int zeros = i - start;
-    if (zeros >= 16) {
-      for (int n = 1; n <= zeros / 16; ++n) writeBits(M16zeroes);
-      zeros &= 0xF;
-    }
-    const auto v = static_cast<std::size_t>(32767 + DU[static_cast<std::size_t>(i)]);
-    writeBits(HTAC[static_cast<std::size_t>(zeros * 16 + category[v])]);
-    writeBits(bitcode[v]);
-    ++i;
-  }
-  if (end0pos != 63) writeBits(EOB);
-  return DC;
+  if (last != 63) out.Put(HTAC[0x00]);
+  out.Finish(byteout, bytenew, bytepos);
+  return coeff[0];
 }
 
 void JPGEncoder::RGB2YUV(int xpos, int ypos) {
+  if (VectorUnits()) {
+    alignas(32) std::array<float, 64> ty, tu, tv;
+    jpeg_avx2::BlockToYuvT(image_.pixels.data(), image_.width, image_.height, xpos, ypos, ty.data(), tu.data(),
+                           tv.data());
+    jpeg_avx2::Transpose(ty.data(), YDU.data());
+    jpeg_avx2::Transpose(tu.data(), UDU.data());
+    jpeg_avx2::Transpose(tv.data(), VDU.data());
+    return;
+  }
   for (int y = 0, pos = 0; y < 8; ++y) {
     const int row = image_.height - 1 - (ypos + y);
     for (int x = 0; x < 8; ++x, ++pos) {
@@ -312,13 +414,30 @@ void JPGEncoder::encode() {
   writeDHT();
   writeSOS();
   int DCY = 0, DCU = 0, DCV = 0;
-  for (int ypos = 0; ypos < height; ypos += 8)
-    for (int xpos = 0; xpos < width; xpos += 8) {
-      RGB2YUV(xpos, ypos);
-      DCY = processDU(YDU, fdtbl_Y, DCY, YDC_HT, YAC_HT);
-      DCU = processDU(UDU, fdtbl_UV, DCU, UVDC_HT, UVAC_HT);
-      DCV = processDU(VDU, fdtbl_UV, DCV, UVDC_HT, UVAC_HT);
-    }
+  if (VectorUnits()) {
+    // The colour conversion hands the transform its blocks transposed, one row per lane; the
+    // coder reads the coefficients where they lie instead of through DU.
+    alignas(32) std::array<float, 64> ty, tu, tv;
+    alignas(32) std::array<int, 64> coeff;
+    for (int ypos = 0; ypos < height; ypos += 8)
+      for (int xpos = 0; xpos < width; xpos += 8) {
+        jpeg_avx2::BlockToYuvT(image_.pixels.data(), width, height, xpos, ypos, ty.data(), tu.data(), tv.data());
+        std::uint64_t nonzero = jpeg_avx2::DctQuantT(ty.data(), YDU.data(), fdtbl_Y.data(), coeff.data());
+        DCY = codeBlock(coeff.data(), nonzero, DCY, YDC_HT, YAC_HT);
+        nonzero = jpeg_avx2::DctQuantT(tu.data(), UDU.data(), fdtbl_UV.data(), coeff.data());
+        DCU = codeBlock(coeff.data(), nonzero, DCU, UVDC_HT, UVAC_HT);
+        nonzero = jpeg_avx2::DctQuantT(tv.data(), VDU.data(), fdtbl_UV.data(), coeff.data());
+        DCV = codeBlock(coeff.data(), nonzero, DCV, UVDC_HT, UVAC_HT);
+      }
+  } else {
+    for (int ypos = 0; ypos < height; ypos += 8)
+      for (int xpos = 0; xpos < width; xpos += 8) {
+        RGB2YUV(xpos, ypos);
+        DCY = processDU(YDU, fdtbl_Y, DCY, YDC_HT, YAC_HT);
+        DCU = processDU(UDU, fdtbl_UV, DCU, UVDC_HT, UVAC_HT);
+        DCV = processDU(VDU, fdtbl_UV, DCV, UVDC_HT, UVAC_HT);
+      }
+  }
   // Always written, so a byte-aligned stream ends with a stuffed FF 00.
   writeBits({bytepos + 1, (1 << (bytepos + 1)) - 1});
   writeWord(0xFFD9);

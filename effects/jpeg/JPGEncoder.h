@@ -26,6 +26,11 @@ class JPGEncoder {
   std::vector<std::uint8_t> GetBytes() const;
   bool isDone = false;
 
+  // The per-block arithmetic in AVX2 where the processor has it (the default), or scalar; both
+  // give the same bytes. For every encoder from then on.
+  static void UseVectorUnits(bool on);
+  static bool VectorUnits();
+
   // ---- tables (built by doEncoding) ----
   static const std::array<int, 64> ZigZag;  // natural position → zig-zag position
   static const std::array<int, 17> std_dc_luminance_nrcodes, std_ac_luminance_nrcodes, std_dc_chrominance_nrcodes,
@@ -64,6 +69,9 @@ class JPGEncoder {
   // Codes one block; answers the new DC predictor.
   int processDU(std::array<float, 64>& block, const std::array<float, 64>& fdtbl, int DC,
                 const std::vector<BitString>& HTDC, const std::vector<BitString>& HTAC);
+  // processDU after the transform: the quantised block (natural order) into DU and its codes.
+  int codeDU(const std::array<int, 64>& coeff, int DC, const std::vector<BitString>& HTDC,
+             const std::vector<BitString>& HTAC);
   void RGB2YUV(int xpos, int ypos);
   void writeAPP0();
   void writeSOF0(int width, int height);
@@ -73,6 +81,11 @@ class JPGEncoder {
   void encode();
 
  private:
+  // The codes of a quantised block (natural order) whose non-zero coefficients are the set bits
+  // of `nonzero`, by natural position.
+  int codeBlock(const int* coeff, std::uint64_t nonzero, int DC, const std::vector<BitString>& HTDC,
+                const std::vector<BitString>& HTAC);
+
   BitmapData image_;
   float quality_ = 1;
 };
