@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -260,6 +262,166 @@ TEST(JPGEncoder, RandomSizesAndColoursDecodeStrictly) {
     EXPECT_EQ(d.width, w);
     EXPECT_EQ(d.height, h);
   }
+}
+
+// The encoder's vector units switched for one scope.
+class VectorUnits {
+ public:
+  explicit VectorUnits(bool on) : was_(JPGEncoder::VectorUnits()) { JPGEncoder::UseVectorUnits(on); }
+  ~VectorUnits() { JPGEncoder::UseVectorUnits(was_); }
+
+ private:
+  bool was_;
+};
+
+JPGEncoder CodingEncoder(float quality) {
+  JPGEncoder enc({}, 1, 1, quality);
+  enc.initCategoryfloat();
+  enc.initHuffmanTbl();
+  enc.initQuantTables(enc.sf);
+  return enc;
+}
+
+// Channels a colour conversion must treat alike on both paths: NaN, −0, out of range.
+float WildChannel(std::mt19937& rng) {
+  switch (rng() % 8) {
+    case 0: return std::numeric_limits<float>::quiet_NaN();
+    case 1: return -0.0f;
+    case 2: return std::uniform_real_distribution<float>(-3, 4)(rng);
+    default: return std::uniform_real_distribution<float>(0, 1)(rng);
+  }
+}
+
+TEST(JPGEncoder, VectorAndScalarUnitsAgreeBitForBit) {
+  if (!JPGEncoder::VectorUnits()) GTEST_SKIP() << "no AVX2 here";
+  std::mt19937 rng(99);
+  auto bits = [](const auto& a) { return std::vector<std::uint8_t>(reinterpret_cast<const std::uint8_t*>(a.data()),
+                                                                   reinterpret_cast<const std::uint8_t*>(a.data() + a.size())); };
+  // The transform and quantisation, straight and through processDU, on level-shifted samples
+  // and on values far outside them.
+  JPGEncoder vec = CodingEncoder(90), scalar = CodingEncoder(90);
+  for (int round = 0; round < 300; ++round) {
+    const float range = round % 3 == 0 ? 5000.0f : 128.0f;
+    std::uniform_real_distribution<float> u(-range, range);
+    std::array<float, 64> block;
+    for (float& f : block) f = u(rng);
+    const auto& fdtbl = round % 2 ? vec.fdtbl_Y : vec.fdtbl_UV;
+    std::array<float, 64> a = block, b = block;
+    std::array<int, 64> qa, qb;
+    {
+      VectorUnits on(true);
+      JPGEncoder::fDCTQuant(a, fdtbl, qa);
+    }
+    {
+      VectorUnits off(false);
+      JPGEncoder::fDCTQuant(b, fdtbl, qb);
+    }
+    ASSERT_EQ(bits(a), bits(b)) << "round " << round;
+    ASSERT_EQ(qa, qb) << "round " << round;
+    a = block;
+    b = block;
+    int dcA = 0, dcB = 0;
+    {
+      VectorUnits on(true);
+      dcA = vec.processDU(a, fdtbl, 5, vec.YDC_HT, vec.YAC_HT);
+    }
+    {
+      VectorUnits off(false);
+      dcB = scalar.processDU(b, fdtbl, 5, scalar.YDC_HT, scalar.YAC_HT);
+    }
+    ASSERT_EQ(dcA, dcB);
+    ASSERT_EQ(bits(a), bits(b));
+    ASSERT_EQ(vec.DU, scalar.DU);
+    ASSERT_EQ(vec.byteout.bytes(), scalar.byteout.bytes());
+    ASSERT_EQ(std::pair(vec.bytenew, vec.bytepos), std::pair(scalar.bytenew, scalar.bytepos));
+  }
+  // The colour conversion, edge blocks included, and whole files.
+  for (int round = 0; round < 30; ++round) {
+    const int w = 1 + int(rng() % 30), h = 1 + int(rng() % 30);
+    const float quality = float(rng() % 100) + 1;
+    std::vector<Color> p(std::size_t(w) * std::size_t(h));
+    for (Color& c : p) c = {WildChannel(rng), WildChannel(rng), WildChannel(rng), 1};
+    JPGEncoder ea(p, w, h, quality), eb(p, w, h, quality);
+    for (int y = 0; y < h; y += 8)
+      for (int x = 0; x < w; x += 8) {
+        {
+          VectorUnits on(true);
+          ea.RGB2YUV(x, y);
+        }
+        {
+          VectorUnits off(false);
+          eb.RGB2YUV(x, y);
+        }
+        ASSERT_EQ(bits(ea.YDU), bits(eb.YDU)) << w << "x" << h << " at " << x << "," << y;
+        ASSERT_EQ(bits(ea.UDU), bits(eb.UDU)) << w << "x" << h << " at " << x << "," << y;
+        ASSERT_EQ(bits(ea.VDU), bits(eb.VDU)) << w << "x" << h << " at " << x << "," << y;
+      }
+    std::vector<std::uint8_t> fileA, fileB;
+    {
+      VectorUnits on(true);
+      fileA = Encode(p, w, h, quality);
+    }
+    {
+      VectorUnits off(false);
+      fileB = Encode(p, w, h, quality);
+    }
+    ASSERT_EQ(fileA, fileB) << w << "x" << h << " q" << quality;
+  }
+}
+
+// Codes one block code by code through writeBits, as the baseline procedure reads.
+int CodeBitByBit(JPGEncoder& enc, const std::array<int, 64>& coeff, int dc, const std::vector<BitString>& HTDC,
+                 const std::vector<BitString>& HTAC) {
+  std::array<int, 64> du;
+  for (int i = 0; i < 64; ++i) du[std::size_t(JPGEncoder::ZigZag[i])] = coeff[std::size_t(i)];
+  auto magnitude = [&](int v) { return enc.bitcode[std::size_t(32767 + v)]; };
+  auto cat = [&](int v) { return enc.category[std::size_t(32767 + v)]; };
+  const int diff = du[0] - dc;
+  enc.writeBits(HTDC[std::size_t(cat(diff))]);
+  if (diff != 0) enc.writeBits(magnitude(diff));
+  int end = 63;
+  while (end > 0 && du[std::size_t(end)] == 0) --end;
+  for (int i = 1; i <= end; ++i) {
+    int run = 0;
+    for (; du[std::size_t(i)] == 0; ++i) ++run;
+    for (; run >= 16; run -= 16) enc.writeBits(HTAC[0xF0]);
+    enc.writeBits(HTAC[std::size_t(run * 16 + cat(du[std::size_t(i)]))]);
+    enc.writeBits(magnitude(du[std::size_t(i)]));
+  }
+  if (end != 63) enc.writeBits(HTAC[0x00]);
+  return du[0];
+}
+
+TEST(JPGEncoder, TheBlockCoderWritesWhatBitByBitWritingDoes) {
+  // Runs of blocks, so each starts where the last left a partial byte; sparse blocks with runs
+  // of 16 and more zeros, blocks ending at coefficient 63 or not, and large all-ones magnitudes
+  // that make FF bytes to stuff.
+  std::mt19937 rng(2024);
+  JPGEncoder coder = CodingEncoder(50), reference = CodingEncoder(50);
+  int dcA = 0, dcB = 0;
+  int stuffed = 0;
+  for (int block = 0; block < 400; ++block) {
+    std::array<int, 64> coeff{};
+    const int density = 1 + int(rng() % 64);
+    for (int i = 0; i < 64; ++i) {
+      if (int(rng() % 64) >= density) continue;
+      const int cat = 1 + int(rng() % 10);
+      const int v = rng() % 2 ? (1 << cat) - 1 : int(rng() % (1u << cat));
+      coeff[std::size_t(i)] = rng() % 2 ? v : -v;
+    }
+    coeff[0] = int(rng() % 4095) - 2047 + dcA / 2;
+    if (block % 5 == 0) coeff[63] = 1023;
+    const bool chroma = block % 3 != 0;
+    dcA = coder.codeDU(coeff, dcA, chroma ? coder.UVDC_HT : coder.YDC_HT, chroma ? coder.UVAC_HT : coder.YAC_HT);
+    dcB = CodeBitByBit(reference, coeff, dcB, chroma ? reference.UVDC_HT : reference.YDC_HT,
+                       chroma ? reference.UVAC_HT : reference.YAC_HT);
+    ASSERT_EQ(dcA, dcB);
+    ASSERT_EQ(coder.byteout.bytes(), reference.byteout.bytes()) << "block " << block;
+    ASSERT_EQ(std::pair(coder.bytenew, coder.bytepos), std::pair(reference.bytenew, reference.bytepos)) << block;
+  }
+  const auto& out = coder.byteout.bytes();
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) stuffed += out[i] == 0xFF && out[i + 1] == 0;
+  EXPECT_GT(stuffed, 20);
 }
 
 TEST(JPGEncoder, ReadsATexture) {
