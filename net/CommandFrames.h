@@ -5,6 +5,7 @@
 // (15 bytes). Incoming: [u32 length][u8][u32][u32][u16 command][payload], command 1039 carrying
 // the real command as the i32 in front of the payload. All integers little-endian.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -82,15 +83,29 @@ std::size_t CommandFrameReader::Cut(std::span<const std::uint8_t> data, Sink& si
 template <class Sink>
 std::optional<std::string> CommandFrameReader::Feed(std::span<const std::uint8_t> bytes, Sink&& sink) {
   std::optional<std::string> error;
-  if (pending_.empty()) {
-    // The common case: whole frames straight from the read buffer, only a tail kept.
-    const std::size_t used = Cut(bytes, sink, error);
-    if (!error) pending_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
-    return error;
+  if (!pending_.empty()) {
+    // Complete the kept frame with only the bytes it lacks, so the frames behind it are cut
+    // straight from `bytes` (their payloads point there) instead of being copied in first.
+    auto take = [&](std::size_t want) {
+      const std::size_t n = std::min(want, bytes.size());
+      pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+      bytes = bytes.subspan(n);
+    };
+    if (pending_.size() < 4) take(4 - pending_.size());
+    if (pending_.size() < 4) return error;
+    const std::uint8_t* p = pending_.data();
+    const std::uint32_t length = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                 std::uint32_t(p[3]) << 24;
+    if (length > CommandFrames::kMaxFrame) return CheckLength(length);
+    take(4 + std::size_t(length) - pending_.size());
+    if (pending_.size() < 4 + std::size_t(length)) return error;  // the rest is still to come
+    Cut(pending_, sink, error);
+    pending_.clear();
+    if (error) return error;
   }
-  pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-  const std::size_t used = Cut(pending_, sink, error);
-  if (!error) pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+  // Whole frames straight from the read, only a tail kept.
+  const std::size_t used = Cut(bytes, sink, error);
+  if (!error) pending_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
   return error;
 }
 

@@ -74,10 +74,38 @@ std::shared_ptr<SocketClient>& Current() {
 }  // namespace
 
 // One connection attempt and, once connected, its connection. I/O thread only after Begin.
-// The owner of a read's messages: the client they come from and their payloads, back to back.
-struct SocketClient::ReadBlock {
+// The owner of an event's message: the client it comes from.
+struct SocketClient::EventOwner {
   std::shared_ptr<SocketClient> client;
-  std::vector<std::uint8_t> bytes;
+};
+
+// One read and the commands cut from it, handed to the main thread as one queue entry that
+// makes each command's message as it is taken: the I/O thread writes a small record per
+// command, no message and no reference count. The commands cut whole from the read point into
+// `buffer`; only one completed from bytes the accumulator kept is copied, into `spill`. A block
+// that carries commands goes with them; the next read gets a new one.
+struct SocketClient::ReadBlock final : CodedSource {
+  struct Cut {
+    int code;
+    bool spilled;
+    std::uint32_t at, size;
+  };
+  // Every command takes at least a length and a whole header, plus the one completed from the
+  // kept bytes.
+  static constexpr std::size_t kMaxCuts = MAX_READ / (4 + HEAD_BASE_LEN) + 1;
+
+  CodedMessage Next() override {
+    const Cut& c = cuts[next++];
+    const std::uint8_t* base = c.spilled ? spill.data() : buffer.data();
+    return CodedMessage{nullptr, c.code, true, base + c.at, c.size, &ExpandCommand};
+  }
+
+  std::shared_ptr<SocketClient> client;
+  std::array<std::uint8_t, MAX_READ> buffer;  // the read lands here
+  std::vector<std::uint8_t> spill;
+  std::array<Cut, kMaxCuts> cuts;
+  std::size_t count = 0;  // cuts written, I/O thread
+  std::size_t next = 0;   // cuts made into messages, main thread
 };
 
 struct SocketClient::Attempt {
@@ -91,16 +119,9 @@ struct SocketClient::Attempt {
   asio::steady_timer watch;  // the connect watch of this attempt alone
   State state = State::Connecting;
   CommandFrameReader reader;
-  std::array<std::uint8_t, MAX_READ> buffer{};
+  std::shared_ptr<ReadBlock> block;  // where the next read lands
   std::deque<std::vector<std::uint8_t>> sends;  // the front one is being written
   bool writing = false;
-  // A read's commands, posted together once the read is cut: their payloads share one block.
-  struct Cut {
-    int code;
-    std::size_t at, size;
-  };
-  std::vector<Cut> cuts;
-  std::vector<CodedMessage> posts;
 
   // Ends the attempt for good: nothing it does afterwards reaches scripts.
   void End() {
@@ -235,8 +256,9 @@ void SocketClient::OnConnect(const std::shared_ptr<Attempt>& a, const std::error
 }
 
 void SocketClient::Read(const std::shared_ptr<Attempt>& a) {
-  a->socket.async_read_some(asio::buffer(a->buffer), [self = shared_from_this(), a](const std::error_code& e,
-                                                                                    std::size_t n) {
+  if (!a->block) a->block = std::make_shared_for_overwrite<ReadBlock>();  // the read fills it
+  a->socket.async_read_some(asio::buffer(a->block->buffer), [self = shared_from_this(), a](const std::error_code& e,
+                                                                                         std::size_t n) {
     self->OnRead(a, e, n);
   });
 }
@@ -250,23 +272,25 @@ void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, const std::error_co
     // Held across the batch, so Close on the main thread either comes before a post or stops it.
     std::lock_guard lock(lock_);
     if (attempt_ != a) return a->End();
-    auto read = std::make_shared<ReadBlock>();
-    read->bytes.reserve(n);
-    failed = a->reader.Feed(std::span<const std::uint8_t>(a->buffer.data(), n),
-                            [&](int code, std::span<const std::uint8_t> payload) {
-                              a->cuts.push_back({code, read->bytes.size(), payload.size()});
-                              read->bytes.insert(read->bytes.end(), payload.begin(), payload.end());
-                            });
+    ReadBlock& block = *a->block;
+    const auto read = std::span<const std::uint8_t>(block.buffer.data(), n);
+    const auto first = reinterpret_cast<std::uintptr_t>(read.data());
+    block.count = 0;
+    failed = a->reader.Feed(read, [&](int code, std::span<const std::uint8_t> payload) {
+      const auto at = reinterpret_cast<std::uintptr_t>(payload.data());
+      const auto size = static_cast<std::uint32_t>(payload.size());
+      if (payload.empty() || (at >= first && at + payload.size() <= first + n)) {
+        block.cuts[block.count++] = {code, false, payload.empty() ? 0 : static_cast<std::uint32_t>(at - first), size};
+      } else {  // completed from bytes the accumulator kept
+        block.cuts[block.count++] = {code, true, static_cast<std::uint32_t>(block.spill.size()), size};
+        block.spill.insert(block.spill.end(), payload.begin(), payload.end());
+      }
+    });
     // Commands cut before a malformed frame still reach scripts, ahead of its error.
-    if (!a->cuts.empty()) {
-      read->client = shared_from_this();
-      const std::uint8_t* base = read->bytes.data();
-      std::shared_ptr<const void> owner = std::move(read);
-      a->posts.reserve(a->cuts.size());
-      for (const Attempt::Cut& c : a->cuts)
-        a->posts.push_back(CodedMessage{owner, c.code, true, base + c.at, c.size, &Expand});
-      a->cuts.clear();
-      MessageCenter::PostCoded(MessageNames::Socket, a->posts);
+    if (block.count > 0) {
+      block.client = shared_from_this();
+      const std::size_t count = block.count;
+      MessageCenter::PostCoded(MessageNames::Socket, std::move(a->block), count);
     }
   }
   if (failed) return Fail(a, Protocal::Exception, *failed);
@@ -299,21 +323,30 @@ void SocketClient::Fail(const std::shared_ptr<Attempt>& a, int code, const std::
 }
 
 // The array "Socket" handlers see: (client, code, payload as a byte buffer or nil).
-ObjectArray SocketClient::Expand(CodedMessage&& m) {
-  const auto* read = static_cast<const ReadBlock*>(m.owner.get());
+ObjectArray SocketClient::Arguments(const std::shared_ptr<SocketClient>& client, const CodedMessage& m) {
   ObjectArray args;
   args.reserve(3);
-  args.emplace_back(read->client);
+  args.emplace_back(client);
   args.emplace_back(m.code);
   if (m.hasPayload) args.emplace_back(script::LuaByteBuffer(std::vector<std::uint8_t>(m.bytes, m.bytes + m.size)));
   else args.emplace_back();  // events carry no payload
   return args;
 }
 
+ObjectArray SocketClient::ExpandEvent(CodedMessage&& m) {
+  return Arguments(static_cast<const EventOwner*>(m.owner.get())->client, m);
+}
+
+// A command's owner is its block, as the source the queue took it from.
+ObjectArray SocketClient::ExpandCommand(CodedMessage&& m) {
+  const auto* block = static_cast<const ReadBlock*>(static_cast<const CodedSource*>(m.owner.get()));
+  return Arguments(block->client, m);
+}
+
 void SocketClient::PostEvent(int code) {
-  auto read = std::make_shared<ReadBlock>();
-  read->client = shared_from_this();
-  std::vector<CodedMessage> one{CodedMessage{std::move(read), code, false, nullptr, 0, &Expand}};
+  auto event = std::make_shared<EventOwner>();
+  event->client = shared_from_this();
+  std::vector<CodedMessage> one{CodedMessage{std::move(event), code, false, nullptr, 0, &ExpandEvent}};
   MessageCenter::PostCoded(MessageNames::Socket, one);
 }
 

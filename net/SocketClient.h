@@ -72,6 +72,7 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
 
  private:
   struct Attempt;
+  struct EventOwner;
   struct ReadBlock;
   void SendFrame(std::vector<std::uint8_t> frame);
   // I/O thread only, from here on.
@@ -88,7 +89,9 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   // Commands are posted a read at a time from OnRead.
   void PostEvent(int code);
   // The array "Socket" handlers see: (client, code, payload as a byte buffer or nil).
-  static ObjectArray Expand(CodedMessage&& m);
+  static ObjectArray Arguments(const std::shared_ptr<SocketClient>& client, const CodedMessage& m);
+  static ObjectArray ExpandEvent(CodedMessage&& m);
+  static ObjectArray ExpandCommand(CodedMessage&& m);
 
   // Guards attempt_, the writes of ConnectionStatus and every post of an attempt: a post
   // happens only while its attempt is current, so nothing arrives from a closed one.

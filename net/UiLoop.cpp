@@ -15,6 +15,9 @@ namespace {
 struct Hub {
   std::mutex mutex;
   std::deque<UiLoop::Action> jobs;  // guarded by mutex
+  // jobs.size(), written under mutex: the per-frame drain looks here first, so an empty queue
+  // costs the main thread no lock that a network thread posting a reply would then wait for.
+  std::atomic<std::size_t> queued{0};
   bool live = false;                // guarded by mutex: a UiLoop exists to drain the queue
   bool warned = false;              // guarded by mutex: the current run of drops was reported
   std::atomic<bool> active{false};
@@ -39,6 +42,7 @@ bool UiLoop::TryPerform(Action action) {
   std::lock_guard lock(h.mutex);
   if (!h.live) return false;
   h.jobs.push_back(std::move(action));
+  h.queued.store(h.jobs.size(), std::memory_order_release);
   h.warned = false;
   return true;
 }
@@ -53,11 +57,7 @@ void UiLoop::Perform(Action action) {
   hostcore::Util::LogWarning("UiLoop is missing: network events are dropped");
 }
 
-std::size_t UiLoop::Pending() {
-  Hub& h = hub();
-  std::lock_guard lock(h.mutex);
-  return h.jobs.size();
-}
+std::size_t UiLoop::Pending() { return hub().queued.load(std::memory_order_acquire); }
 
 void UiLoop::Awake() {
   Hub& h = hub();
@@ -104,12 +104,14 @@ void UiLoop::OnDestroy() {
 void UiLoop::Drain() {
   Hub& h = hub();
   for (;;) {
+    if (h.queued.load(std::memory_order_acquire) == 0) return;
     Action action;
     {
       std::lock_guard lock(h.mutex);
       if (h.jobs.empty()) return;
       action = std::move(h.jobs.front());
       h.jobs.pop_front();
+      h.queued.store(h.jobs.size(), std::memory_order_relaxed);
     }
     if (!action) continue;
     try {

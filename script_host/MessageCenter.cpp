@@ -89,17 +89,26 @@ void MessageCenter::Register(const std::string& name, std::shared_ptr<MessageFun
 void MessageCenter::Post(const std::string& name, std::optional<ObjectArray> args) {
   State& s = state();
   std::lock_guard lock(s.critical);
-  s.quene.push_back(MessageItem{name, std::move(args), {}, 0});
+  s.quene.push_back(MessageItem{name, std::move(args), {}, 0, nullptr, 0});
   ++s.count;
 }
 
 void MessageCenter::PostCoded(const std::string& name, std::vector<CodedMessage>& batch) {
   if (batch.empty()) return;
   State& s = state();
-  MessageItem item{name, std::nullopt, std::move(batch), 0};
+  MessageItem item{name, std::nullopt, std::move(batch), 0, nullptr, 0};
   batch.clear();
   std::lock_guard lock(s.critical);
   s.count += item.coded.size();
+  s.quene.push_back(std::move(item));
+}
+
+void MessageCenter::PostCoded(const std::string& name, std::shared_ptr<CodedSource> source, std::size_t count) {
+  if (!source || count == 0) return;
+  State& s = state();
+  MessageItem item{name, std::nullopt, {}, 0, std::move(source), count};
+  std::lock_guard lock(s.critical);
+  s.count += count;
   s.quene.push_back(std::move(item));
 }
 
@@ -121,7 +130,16 @@ bool MessageCenter::Take(MessageItem& item, CodedMessage& coded, std::shared_ptr
   std::lock_guard lock(s.critical);
   if (s.quene.empty()) return false;
   --s.count;
-  if (MessageItem& front = s.quene.front(); !front.coded.empty()) {
+  if (MessageItem& front = s.quene.front(); front.source) {
+    item.msg = front.msg;
+    coded = front.source->Next();
+    if (--front.left == 0) {
+      if (!coded.owner) coded.owner = std::move(front.source);
+      s.quene.pop_front();
+    } else if (!coded.owner) {
+      coded.owner = front.source;
+    }
+  } else if (!front.coded.empty()) {
     item.msg = front.msg;
     coded = std::move(front.coded[front.next++]);
     if (front.next == front.coded.size()) s.quene.pop_front();

@@ -27,6 +27,9 @@ class MessageCenter {
   // sees the array its `expand` builds. Takes `batch`'s messages and leaves it empty. Safe to
   // call from any thread.
   static void PostCoded(const std::string& name, std::vector<CodedMessage>& batch);
+  // Queues `count` messages that `source` makes as they are taken, in order, as one entry.
+  // Safe to call from any thread; the source is used on the main thread afterwards.
+  static void PostCoded(const std::string& name, std::shared_ptr<CodedSource> source, std::size_t count);
   // Queues "Call" so that `handler` runs with `args` at the next drain. Safe to call from any thread.
   static void Call(std::shared_ptr<MessageFunc> handler, std::optional<ObjectArray> args = std::nullopt);
   // Handles queued messages until the queue is empty, including those posted meanwhile.

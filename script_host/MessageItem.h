@@ -26,6 +26,16 @@ struct CodedMessage {
   ObjectArray (*expand)(CodedMessage&&) = nullptr;
 };
 
+// A batch that makes its messages one by one as they leave the queue, on the main thread: a
+// producer hands over a read as one object instead of a message per command.
+class CodedSource {
+ public:
+  virtual ~CodedSource() = default;
+  // The batch's next message, in order; called once per message. An empty `owner` in the
+  // result means the source itself.
+  virtual CodedMessage Next() = 0;
+};
+
 struct MessageItem {
   std::string msg;
   std::optional<ObjectArray> args;
@@ -33,6 +43,9 @@ struct MessageItem {
   // read's commands cost the queue one entry.
   std::vector<CodedMessage> coded;
   std::size_t next = 0;  // the batch's first message not yet taken
+  // Or a source with `left` messages still to make (coded unused then).
+  std::shared_ptr<CodedSource> source = nullptr;
+  std::size_t left = 0;
 };
 
 }  // namespace hostcore

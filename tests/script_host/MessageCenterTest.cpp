@@ -119,6 +119,38 @@ TEST_F(MessageCenterTest, CodedBatchesKeepTheirPlaceAndCountEachMessage) {
   EXPECT_EQ(block.use_count(), 1);  // nothing taken keeps the block
 }
 
+// A source makes each message only as it is taken; the messages keep their place between
+// others, count one by one, and the source is let go with its last message.
+TEST_F(MessageCenterTest, SourceBatchesAreMadeAsTakenInOrder) {
+  struct Letters final : hostcore::CodedSource {
+    std::string text = "xyz";
+    std::size_t next = 0;
+    hostcore::CodedMessage Next() override {
+      const auto* at = reinterpret_cast<const std::uint8_t*>(text.data()) + next;
+      return {nullptr, static_cast<int>(++next), true, at, 1, &Expand};
+    }
+    static ObjectArray Expand(hostcore::CodedMessage&& m) {
+      // The queue hands each message its source as the owner.
+      const auto* self = static_cast<const Letters*>(static_cast<const hostcore::CodedSource*>(m.owner.get()));
+      return ObjectArray{std::to_string(m.code) + std::string(reinterpret_cast<const char*>(m.bytes), m.size) +
+                         std::to_string(self->next)};
+    }
+  };
+  MessageCenter::Register("N", Recorder("N"));
+  auto source = std::make_shared<Letters>();
+  const std::weak_ptr<Letters> watch = source;
+  MessageCenter::Post("N", ObjectArray{std::string("before")});
+  MessageCenter::PostCoded("N", std::move(source), 3);
+  MessageCenter::PostCoded("N", std::make_shared<Letters>(), 0);  // nothing to make: nothing queued
+  MessageCenter::Post("N", ObjectArray{std::string("after")});
+  EXPECT_EQ(MessageCenter::Count(), 5u);
+  MessageCenter::DealMessage();
+  // Each message was made just before its handler ran, not all at the post.
+  EXPECT_EQ(ran, (std::vector<std::string>{"N:before", "N:1x1", "N:2y2", "N:3z3", "N:after"}));
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(MessageCenter::Count(), 0u);
+}
+
 TEST_F(MessageCenterTest, SocketGoesToTheSlotReadWhenFirstNeeded) {
   CreateManager();
   Lua().DoString(R"(
