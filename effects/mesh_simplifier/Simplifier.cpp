@@ -78,21 +78,23 @@ int Simplifier::GetOriginalMeshTriangleCount() const {
 
 void Simplifier::SetOriginalMeshVertexCount(int n) {
   _originalMeshVertexCount = n;
-  rankOrderValid_ = false;
+  replayPrepared_ = false;
   recordState_ = RecordState::Unchecked;
 }
 void Simplifier::SetVertexPermutation(std::vector<int> v) {
   _vertexPermutation = std::move(v);
-  rankOrderValid_ = false;
+  replayPrepared_ = false;
   recordState_ = RecordState::Unchecked;
 }
 void Simplifier::SetVertexMapping(std::vector<int> v) {
   _vertexMapping = std::move(v);
+  replayPrepared_ = false;
   recordState_ = RecordState::Unchecked;
 }
 void Simplifier::SetMeshOriginal(std::shared_ptr<engine::Mesh> m) {
   _meshOriginal = std::move(m);
   cachesFilled_ = false;
+  replayPrepared_ = false;
   recordState_ = RecordState::Unchecked;
 }
 
@@ -230,7 +232,7 @@ void Simplifier::Build(engine::Node* node, const std::shared_ptr<engine::Mesh>& 
 
   SetMeshOriginal(source);
   _vertexMapping.assign(static_cast<std::size_t>(n), -1);
-  rankOrderValid_ = false;
+  replayPrepared_ = false;
   _vertexPermutation.assign(static_cast<std::size_t>(n), -1);
   _listVertices.clear();
   _listTriangles.assign(static_cast<std::size_t>(source->subMeshCount()), {});
@@ -344,119 +346,161 @@ void Simplifier::ComputeMeshWithVertexCount(engine::Node* node, engine::Mesh& me
   ConsolidateMesh(mesh, vertexCount);
 }
 
-void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
+// A triangle's corners end (at vertex count k) where their walks end: a corner ranked k or
+// more is replaced by its target until one ranks below k. Targets rank below their vertex,
+// so the targets form a forest whose chains fall in rank, and everything that decides
+// degeneracy is a threshold in k, found once per record:
+// - a chain's last vertex (target −1) is removed, so the corner ends at −1, for
+//   k <= that vertex's rank;
+// - two different corners end at one vertex once both chains have reached the vertex where
+//   they meet, for k <= the smaller rank of the two vertices just before it (no meeting, no
+//   threshold); a repeated corner is degenerate once it is removed.
+// Degeneracy only grows as k falls, so a triangle is kept exactly when k exceeds the largest
+// of its thresholds.
+void Simplifier::PrepareReplay() {
   const int n = _originalMeshVertexCount;
   const auto count = static_cast<std::size_t>(n);
   const int* perm = _vertexPermutation.data();
   const int* map = _vertexMapping.data();
-  _vertexMap.assign(count, -1);
-  int c = 0;
-  // Where each corner's walk ends (replaced by its target while its rank is k or more),
-  // for every vertex at once: in rank order, a removed vertex's target is resolved before it
-  // (targets have lower ranks). A triangle's walks find it degenerate exactly when a corner
-  // ends at −1, or two corners end at one vertex and a walk was taken from either (two
-  // kept corners are compared by no walk, so a kept repeated corner stays).
-  if (!rankOrderValid_) {
-    _rankOrder.assign(count, -1);
-    for (std::size_t x = 0; x < count; ++x)
-      if (perm[x] >= 0 && perm[x] < n) _rankOrder[static_cast<std::size_t>(perm[x])] = static_cast<int>(x);
-    rankOrderValid_ = true;
+  _rankOrder.assign(count, -1);
+  for (std::size_t x = 0; x < count; ++x) _rankOrder[static_cast<std::size_t>(perm[x])] = static_cast<int>(x);
+  _rankTarget.resize(count);
+  _rankTargetRank.resize(count);
+  std::vector<int> lastRank(count);  // rank of the last vertex of each vertex's chain
+  for (int r = 0; r < n; ++r) {
+    const int x = _rankOrder[static_cast<std::size_t>(r)];
+    const int t = map[x];
+    _rankTarget[static_cast<std::size_t>(r)] = t;
+    _rankTargetRank[static_cast<std::size_t>(r)] = t == -1 ? -1 : perm[t];
+    lastRank[static_cast<std::size_t>(x)] = t == -1 ? r : lastRank[static_cast<std::size_t>(t)];
   }
-  _resolved.resize(count);
+  auto meet = [&](int a, int b) {
+    if (a == b) return perm[a];
+    int before = n;  // the smallest rank stepped from
+    while (a != b) {
+      if (a == -1 || b == -1) return -1;
+      int& from = perm[a] > perm[b] ? a : b;
+      before = std::min(before, perm[from]);
+      from = map[from];
+    }
+    return before;
+  };
+  _triangleDeath.resize(srcIndices_.size());
+  std::size_t most = 0;
+  for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
+    const std::vector<int>& src = srcIndices_[s];
+    std::vector<int>& death = _triangleDeath[s];
+    death.resize(src.size() / 3);
+    most = std::max(most, death.size());
+    for (std::size_t t = 0; t < death.size(); ++t) {
+      const int a = src[3 * t], b = src[3 * t + 1], d = src[3 * t + 2];
+      death[t] = std::max({lastRank[static_cast<std::size_t>(a)], lastRank[static_cast<std::size_t>(b)],
+                           lastRank[static_cast<std::size_t>(d)], meet(a, b), meet(b, d), meet(a, d)});
+    }
+  }
+  _resolved.assign(count, -1);
+  _ends.resize(count);
+  _vertexMap.assign(count, -1);
+  _outputOrder.resize(count);
+  _alive.resize(most);
+  _holes.resize(most);
+  replayPrepared_ = true;
+}
+
+void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
+  if (!replayPrepared_) PrepareReplay();
+  const int n = _originalMeshVertexCount;
+  const int* perm = _vertexPermutation.data();
+  // Where the walk from each removed rank ends, in rank order: a target ranks below its
+  // vertex, so a removed target's end is known before it is needed.
   int* resolved = _resolved.data();
   for (int r = std::max(k, 0); r < n; ++r) {
-    const int x = _rankOrder[static_cast<std::size_t>(r)];
-    if (x < 0) continue;
-    const int t = map[x];
-    resolved[x] = t == -1 ? -1 : perm[t] < k ? t : resolved[t];
+    const int tr = _rankTargetRank[static_cast<std::size_t>(r)];
+    resolved[r] = tr >= k ? resolved[tr] : _rankTarget[static_cast<std::size_t>(r)];
   }
+  // Each vertex's end in vertex order, so the corners read it next to their neighbours'
+  // without a branch (the read for a kept vertex is discarded).
+  int* ends = _ends.data();
+  for (int x = 0; x < n; ++x) {
+    const int r = perm[x];
+    const int walked = resolved[r];
+    ends[x] = r < k ? x : walked;
+  }
+  int* vertexMap = _vertexMap.data();
+  int* order = _outputOrder.data();
+  int c = 0;
   workIndices_.resize(srcIndices_.size());
   workIndexCounts_.resize(srcIndices_.size());
   for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
+    const int* src = srcIndices_[s].data();
+    const int* death = _triangleDeath[s].data();
+    const int triangles = static_cast<int>(_triangleDeath[s].size());
+    // Kept triangles in source order; the holes they leave below the kept count are filled
+    // from the back, the last kept triangle taking the first hole, so kept triangles stay in
+    // their sub-mesh in the same order as filling them one by one would leave them.
+    int kept = 0;
+    for (int t = 0; t < triangles; ++t) kept += death[t] < k;
+    int* alive = _alive.data();
+    int* holes = _holes.data();
+    int aliveCount = 0, holeCount = 0;
+    for (int t = 0; t < triangles; ++t) {
+      const bool live = death[t] < k;
+      alive[aliveCount] = t;
+      holes[holeCount] = t;
+      aliveCount += live;
+      holeCount += !live & (t < kept);
+    }
     std::vector<int>& idx = workIndices_[s];
-    const std::vector<int>& src = srcIndices_[s];
-    const std::size_t e = src.size();
-    idx.resize(e);  // every whole triangle's entries are written below
-    for (std::size_t i = e - e % 3; i < e; ++i) idx[i] = src[i];
-    for (std::size_t i = 0; i + 2 < e; i += 3) {
-      const int a0 = src[i], b0 = src[i + 1], d0 = src[i + 2];
-      const bool keptA = perm[a0] < k, keptB = perm[b0] < k, keptD = perm[d0] < k;
-      const int a = keptA ? a0 : resolved[a0], b = keptB ? b0 : resolved[b0], d = keptD ? d0 : resolved[d0];
-      const bool degenerate = a == -1 || b == -1 || d == -1 || (a == b && !(keptA && keptB)) ||
-                              (b == d && !(keptB && keptD)) || (a == d && !(keptA && keptD));
-      if (degenerate) {
-        idx[i] = idx[i + 1] = idx[i + 2] = -1;
-        continue;
-      }
-      for (std::size_t j = 0; j < 3; ++j) {
-        const int x = j == 0 ? a : j == 1 ? b : d;
-        int& out = _vertexMap[static_cast<std::size_t>(x)];
-        if (out == -1) out = c++;
-        idx[i + j] = out;
+    idx.resize(static_cast<std::size_t>(3 * triangles));
+    int* out = idx.data();
+    for (int q = 0; q < aliveCount; ++q) {
+      const int t = alive[q];
+      const int at = t < kept ? t : holes[--holeCount];
+      // Numbered by first use, in source order.
+      for (int j = 0; j < 3; ++j) {
+        const int end = ends[src[3 * t + j]];
+        const int seen = vertexMap[end];
+        const bool fresh = seen < 0;
+        const int number = fresh ? c : seen;
+        vertexMap[end] = number;
+        order[c] = end;
+        c += fresh;
+        out[3 * at + j] = number;
       }
     }
-    // Holes filled from the back: kept triangles stay in their sub-mesh, in another order.
-    const int entries = static_cast<int>(e);
-    int j = entries - 1, i = 0;
-    if (j >= 1) {
-      while (i < j) {
-        if (idx[static_cast<std::size_t>(j)] == -1) {
-          j -= 3;
-          continue;
-        }
-        while (i < j && idx[static_cast<std::size_t>(i)] != -1) i += 3;
-        if (i >= j) break;
-        for (int t = 0; t < 3; ++t) {
-          idx[static_cast<std::size_t>(i + t)] = idx[static_cast<std::size_t>(j - 2 + t)];
-          idx[static_cast<std::size_t>(j - 2 + t)] = -1;
-        }
-        i += 3;
-        j -= 3;
-      }
-    }
-    workIndexCounts_[s] = j < entries - 1 ? j + 1 : entries;
+    workIndexCounts_[s] = 3 * kept;
   }
+  for (int m = 0; m < c; ++m) vertexMap[order[m]] = -1;
 
-  // Vertex data to its output number: one pass over the renumbering for every attribute
-  // present (positions always are).
-  auto fit = [](const auto& src, auto& work) {
-    if (!src.empty()) work.resize(src.size());
+  // Vertex data gathered to output numbers, one attribute at a time; the normals start at a
+  // tenth of the source's and gain the kept triangles' (unnormalised) normals.
+  auto gather = [&](const auto& from, auto& to) {
+    if (from.empty()) return;
+    to.resize(from.size());
+    auto* dst = to.data();
+    const auto* src = from.data();
+    for (int m = 0; m < c; ++m) dst[m] = src[order[m]];
   };
-  fit(srcVertices_, workVertices_);
-  fit(srcNormals_, workNormals_);
-  fit(srcTangents_, workTangents_);
-  fit(srcUV_, workUV_);
-  fit(srcUV2_, workUV2_);
-  fit(srcColors_, workColors_);
-  fit(srcBoneWeights_, workBoneWeights_);
-  const bool normals = !srcNormals_.empty(), tangents = !srcTangents_.empty(), uv = !srcUV_.empty(),
-             uv2 = !srcUV2_.empty(), colors = !srcColors_.empty(), weights = !srcBoneWeights_.empty();
-  const bool positions = !srcVertices_.empty();
-  for (std::size_t x = 0; x < count; ++x) {
-    const int to = _vertexMap[x];
-    if (to < 0) continue;
-    const auto m = static_cast<std::size_t>(to);
-    if (positions) workVertices_[m] = srcVertices_[x];
-    if (normals) workNormals_[m] = srcNormals_[x];
-    if (tangents) workTangents_[m] = srcTangents_[x];
-    if (uv) workUV_[m] = srcUV_[x];
-    if (uv2) workUV2_[m] = srcUV2_[x];
-    if (colors) workColors_[m] = srcColors_[x];
-    if (weights) workBoneWeights_[m] = srcBoneWeights_[x];
-  }
+  gather(srcVertices_, workVertices_);
+  gather(srcTangents_, workTangents_);
+  gather(srcUV_, workUV_);
+  gather(srcUV2_, workUV2_);
+  gather(srcColors_, workColors_);
+  gather(srcBoneWeights_, workBoneWeights_);
 
   if (!srcNormals_.empty()) {
-    for (int v = 0; v < c; ++v) workNormals_[static_cast<std::size_t>(v)] *= 0.1f;
+    workNormals_.resize(srcNormals_.size());
+    Vector3* normals = workNormals_.data();
+    const Vector3* positions = workVertices_.data();
+    for (int m = 0; m < c; ++m) normals[m] = srcNormals_[static_cast<std::size_t>(order[m])] * 0.1f;
     for (std::size_t s = 0; s < workIndices_.size(); ++s) {
-      const std::vector<int>& idx = workIndices_[s];
-      for (int t = 0; t + 2 < workIndexCounts_[s]; t += 3) {
-        const auto a = static_cast<std::size_t>(idx[static_cast<std::size_t>(t)]);
-        const auto b = static_cast<std::size_t>(idx[static_cast<std::size_t>(t + 1)]);
-        const auto d = static_cast<std::size_t>(idx[static_cast<std::size_t>(t + 2)]);
-        const Vector3 N = Vector3::Cross(workVertices_[b] - workVertices_[a], workVertices_[d] - workVertices_[b]);
-        workNormals_[a] += N;
-        workNormals_[b] += N;
-        workNormals_[d] += N;
+      const int* idx = workIndices_[s].data();
+      for (int t = 0, e = workIndexCounts_[s]; t < e; t += 3) {
+        const int a = idx[t], b = idx[t + 1], d = idx[t + 2];
+        const Vector3 N = Vector3::Cross(positions[b] - positions[a], positions[d] - positions[b]);
+        normals[a] += N;
+        normals[b] += N;
+        normals[d] += N;
       }
     }
     for (int v = 0; v < c; ++v) {

@@ -123,11 +123,21 @@ class Simplifier : public engine::Behaviour {
   std::vector<engine::BoneWeight> workBoneWeights_;
   std::vector<std::vector<int>> workIndices_;
   std::vector<int> workIndexCounts_;
+  // The replay's tables, made once per record (PrepareReplay): per rank its vertex, that
+  // vertex's target and the target's rank; per triangle of each sub-mesh the largest vertex
+  // count at which it is degenerate.
+  void PrepareReplay();
+  bool replayPrepared_ = false;
+  std::vector<int> _rankOrder, _rankTarget, _rankTargetRank;
+  std::vector<std::vector<int>> _triangleDeath;
+  // Per output: where the walk from each removed rank ends (a vertex or −1) and from each
+  // vertex, the output
+  // number of each vertex (−1 between outputs), the vertex of each output number, and the
+  // kept triangles and the holes they fill.
+  std::vector<int> _resolved, _ends;
   std::vector<int> _vertexMap;
-  // The replay's walks: vertices by rank (made once per record) and where each walk ends.
-  std::vector<int> _rankOrder;
-  bool rankOrderValid_ = false;
-  std::vector<int> _resolved;
+  std::vector<int> _outputOrder;
+  std::vector<int> _alive, _holes;
 };
 
 }  // namespace Tarnel
