@@ -4,7 +4,6 @@
 // against an equal parent or child, and of two equal children the left one rises.
 // Main thread only.
 
-#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -14,9 +13,11 @@ namespace Tarnel {
 template <class T>
 class Heap {
  public:
-  using Before = std::function<bool(const T& a, const T& b)>;
+  // A plain function: the order is asked on every move, and a call through a type-erased
+  // wrapper showed in the build's profile.
+  using Before = bool (*)(const T& a, const T& b);
 
-  explicit Heap(Before before) : before_(std::move(before)) {}
+  explicit Heap(Before before) : before_(before) {}
   virtual ~Heap() = default;
 
   // a before b when a.CompareTo(b) is below 0 (min) or above 0 (max).

@@ -33,13 +33,7 @@ void Vertex::RemoveIfNonNeighbor(Vertex* n) {
 }
 
 bool Vertex::IsBorder() const {
-  for (const Vertex* n : ListNeighbors) {
-    int shared = 0;
-    for (const Triangle* f : ListFaces)
-      if (f->HasVertex(n)) ++shared;
-    if (shared == 1) return true;
-  }
-  return false;
+  return BorderAmong(ListNeighbors, ListFaces, [](const Triangle* f, const Vertex* n) { return f->HasVertex(n); });
 }
 
 Triangle::Triangle(int index, Vertex* v0, Vertex* v1, Vertex* v2, int i0, int i1, int i2, bool compute)

@@ -71,6 +71,18 @@ class Triangle {
   std::array<int, 3> FaceSlots{};
 };
 
+// Some neighbour is a corner of exactly one of the faces (`has(face, neighbour)`).
+template <class Faces, class Has>
+bool BorderAmong(const std::vector<Vertex*>& neighbors, const Faces& faces, Has has) {
+  for (const Vertex* n : neighbors) {
+    int shared = 0;
+    for (const auto& f : faces)
+      if (has(f, n)) ++shared;
+    if (shared == 1) return true;
+  }
+  return false;
+}
+
 struct TriangleList {
   std::vector<Triangle> ListTriangles;  // reserved up front: triangles never move
 };

@@ -101,16 +101,26 @@ void Simplifier::SetMeshOriginal(std::shared_ptr<engine::Mesh> m) {
 // ---- costs on the graph ----
 
 float Simplifier::ComputeEdgeCollapseCost(Vertex& u, Vertex& v, float relevanceBias) {
+  FlattenFaces(u);
+  return EdgeCollapseCost(u, v, relevanceBias, u.IsBorder());
+}
+
+void Simplifier::FlattenFaces(const Vertex& u) {
+  faces_.clear();
+  for (const Triangle* f : u.ListFaces) faces_.push_back({f->Vertices, f->Normal});
+}
+
+float Simplifier::EdgeCollapseCost(const Vertex& u, const Vertex& v, float relevanceBias, bool border) {
   const CostSettings s = Settings();
   const float L = RelativeEdgeLength(s, u.Position, v.Position);
   if (Coincident(s, L))
     return BorderCurvature * ((1 - Vector3::Dot(u.Normal, v.Normal)) + 2 * engine::Vector2::Distance(u.UV, v.UV));
   sides_.clear();
-  for (const Triangle* f : u.ListFaces)
-    if (f->HasVertex(&v)) sides_.push_back(f->Normal);
+  for (const FlatFace& f : faces_)
+    if (f.Has(&v)) sides_.push_back(f.Normal);
   return CostFromSides(
-      s, L, u.IsBorder(), static_cast<int>(u.ListFaces.size()),
-      [&](int f) { return u.ListFaces[static_cast<std::size_t>(f)]->Normal; }, sides_, relevanceBias);
+      s, L, border, static_cast<int>(faces_.size()), [&](int f) { return faces_[static_cast<std::size_t>(f)].Normal; },
+      sides_, relevanceBias);
 }
 
 void Simplifier::ComputeEdgeCostAtVertex(Vertex& v, std::span<const RelevanceSphere> spheres) {
@@ -122,8 +132,12 @@ void Simplifier::ComputeEdgeCostAtVertex(Vertex& v, std::span<const RelevanceSph
   v.CollapseVertex = nullptr;
   v.ObjDist = MAX_VERTEX_COLLAPSE_COST;
   const float r = RelevanceAt(v.PositionWorld, spheres, [](const RelevanceSphere& s) { return s.Transformation(); });
+  // Every neighbour's cost scans v's faces, and so does the border test (the same for every
+  // neighbour): read through the triangles once.
+  FlattenFaces(v);
+  const bool border = BorderAmong(v.ListNeighbors, faces_, [](const FlatFace& f, const Vertex* n) { return f.Has(n); });
   for (Vertex* n : v.ListNeighbors) {
-    const float c = ComputeEdgeCollapseCost(v, *n, r);
+    const float c = EdgeCollapseCost(v, *n, r, border);
     if (!v.CollapseVertex || c < v.ObjDist) {
       v.CollapseVertex = n;
       v.ObjDist = c;

@@ -7,6 +7,7 @@
 // reflected fields, so they travel with node templates. Main thread only; the build's first
 // costing and world positions run on engine::Jobs.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -91,6 +92,16 @@ class Simplifier : public engine::Behaviour {
   void Build(engine::Node* node, const std::shared_ptr<engine::Mesh>& source, std::vector<RelevanceSphere> spheres);
 
  private:
+  // u's faces as corner triples and normals (FlattenFaces), for the cost of u onto each
+  // neighbour v with u's border test already made.
+  struct FlatFace {
+    std::array<Vertex*, 3> Corners;
+    engine::Vector3 Normal;
+    bool Has(const Vertex* v) const { return Corners[0] == v || Corners[1] == v || Corners[2] == v; }
+  };
+  void FlattenFaces(const Vertex& u);
+  float EdgeCollapseCost(const Vertex& u, const Vertex& v, float relevanceBias, bool border);
+  std::vector<FlatFace> faces_;
   void FillCaches();
 
   int _originalMeshVertexCount = -1;
