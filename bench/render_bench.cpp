@@ -136,7 +136,7 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(engine::Screen::pixels().data());
   }
   engine::render::FrameRenderer::SetBands(0);
-  state.counters["threads"] = state.range(0) == 1 ? 1 : engine::Jobs::WorkerCount() + 1;
+  state.counters["threads"] = state.range(0) == 1 ? 1 : engine::Jobs::WorkerCount();
 }
 BENCHMARK(BM_Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

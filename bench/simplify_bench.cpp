@@ -1,6 +1,7 @@
 // The progressive mesh: building the record beside meshoptimizer's meshopt_simplify reducing
 // to the same triangle count (with both results' mean distance to the source as counters),
-// the first cost pass on one and on all workers, and the replay at 25, 50 and 75 % beside a
+// the first cost pass on 1, 8 and every core's worth of workers (threads running the pass,
+// the caller among them: 1 is the caller alone), and the replay at 25, 50 and 75 % beside a
 // bare gather of the kept vertices and indices (its floor) and meshopt_simplify doing the
 // same reduction from scratch.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "effects/mesh_simplifier/CostCompution.h"
@@ -214,7 +216,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 void Workers(benchmark::internal::Benchmark* b) {
-  for (int w : {1, 8}) b->Args({50000, w});
+  for (int w : {1, 8, std::max(2, int(std::thread::hardware_concurrency()))}) b->Args({50000, w});
   b->ArgNames({"vertices", "workers"})->Unit(benchmark::kMillisecond);
 }
 void Percents(benchmark::internal::Benchmark* b) {

@@ -71,10 +71,10 @@ class Pool {
 
   void Run(int count, int batch, void (*fn)(void*, int), void* ctx) {
     std::lock_guard run(runMutex_);
-    const int workers = EffectiveLocked();
-    if (static_cast<int>(threads_.size()) != workers) {
+    const int workers = EffectiveLocked();  // the caller is one of them
+    if (static_cast<int>(threads_.size()) != workers - 1) {
       StopLocked();
-      Start(workers);
+      Start(workers - 1);
     }
     Loop loop;
     loop.fn = fn;
@@ -84,7 +84,15 @@ class Pool {
     loop.tasks = (count + batch - 1) / batch;
     // About eight claims per thread: few enough to stay off the counter, enough to even out
     // tasks of unequal cost. Loops of few tasks still hand them out one by one.
-    loop.grain = std::max(1, loop.tasks / ((workers + 1) * 8));
+    loop.grain = std::max(1, loop.tasks / (workers * 8));
+    if (workers == 1) {
+      // The caller alone: no hand-over, but the same exception rule as with the pool.
+      t_inJob = true;
+      loop.Drain();
+      t_inJob = false;
+      if (loop.error) std::rethrow_exception(loop.error);
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       loop_ = &loop;
@@ -108,13 +116,13 @@ class Pool {
     if (wanted_ > 0) return wanted_;
     // Asked once: the answer reads the system's files on every call.
     static const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, cores - 1);
+    return std::max(2, cores);
   }
 
-  void Start(int workers) {
+  void Start(int threads) {
     stopping_ = false;
-    threads_.reserve(static_cast<std::size_t>(workers));
-    for (int w = 0; w < workers; ++w) threads_.emplace_back([this] { Work(); });
+    threads_.reserve(static_cast<std::size_t>(threads));
+    for (int w = 0; w < threads; ++w) threads_.emplace_back([this] { Work(); });
   }
 
   void StopLocked() {

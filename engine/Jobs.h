@@ -1,9 +1,9 @@
 #pragma once
 // Jobs: a small pool of worker threads for data-parallel loops. ParallelFor splits [0, count)
-// into batches, runs them on the workers and on the calling thread, and returns once every
-// batch is done. One loop runs at a time (concurrent callers queue on a lock); a ParallelFor
-// called from inside a job runs inline on that thread. The pool starts on first use with
-// cores − 1 workers (at least 1) and stops with the engine.
+// into batches, runs them on the workers, the calling thread being one of them, and returns
+// once every batch is done. One loop runs at a time (concurrent callers queue on a lock); a
+// ParallelFor called from inside a job runs inline on that thread. The pool starts on first
+// use with cores − 1 threads besides the caller (at least 1) and stops with the engine.
 // Jobs must not touch the engine or the Lua state: only the caller's own data.
 
 #include <cstddef>
@@ -24,10 +24,12 @@ class Jobs {
         const_cast<void*>(static_cast<const void*>(&job)));
   }
 
-  // Worker threads used from the next loop on (0: the default, cores − 1, at least 1).
-  // Tests use it to compare results across worker counts. Not from inside a job.
+  // Threads that run the tasks of the next loops, the caller included: n − 1 pool threads
+  // join the caller, and 1 runs them on the caller alone (0: the default, every core, at
+  // least 2). Tests and benchmarks compare results and times across counts. Not from inside
+  // a job.
   static void SetWorkerCount(int n);
-  static int WorkerCount();  // the count the next loop uses
+  static int WorkerCount();  // the threads the next loop runs on, the caller included
   // Joins the workers; the next ParallelFor starts them again. Called when an Engine dies.
   static void Stop();
 

@@ -139,7 +139,7 @@ void DrawList::Execute(const Surface& surface, int bands) const {
 
 int DefaultBands(int height) {
   // A few bands per thread, so a band full of text does not hold the others up.
-  const int threads = Jobs::WorkerCount() + 1;
+  const int threads = Jobs::WorkerCount();
   return std::clamp(std::min(threads * 3, height / 8), 1, 96);
 }
 

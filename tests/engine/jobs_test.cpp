@@ -56,6 +56,25 @@ TEST(Jobs, WorkersShareTheLoopWithTheCaller) {
   EXPECT_LE(ids.size(), 3u);  // two workers and the caller
 }
 
+// A count of n is n threads in all, the caller being one: one worker is the caller alone.
+TEST(Jobs, AWorkerCountCountsTheCaller) {
+  for (int workers : {1, 3}) {
+    WorkerCount w(workers);
+    EXPECT_EQ(Jobs::WorkerCount(), workers);
+    std::mutex m;
+    std::set<std::thread::id> ids;
+    Jobs::ParallelFor(256, 1, [&](int) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::lock_guard lock(m);
+      ids.insert(std::this_thread::get_id());
+    });
+    EXPECT_LE(ids.size(), std::size_t(workers)) << workers;
+    if (workers == 1) {
+      EXPECT_EQ(ids.count(std::this_thread::get_id()), 1u);
+    }
+  }
+}
+
 TEST(Jobs, AnExceptionIsRethrownAfterTheOtherTasksFinish) {
   WorkerCount w(3);
   std::atomic<int> ran{0};
