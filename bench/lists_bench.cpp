@@ -1,6 +1,9 @@
 // A fling through 100,000 items at 60 frames a second: the recycling list (a few pooled rows,
 // refilled by the script callback) beside a naive list that makes each row from the template
 // as it comes into view and destroys it as it leaves. One iteration is one whole frame.
+// Each runs on a 1280x720 screen (argument 0) and on a 1x1 one (argument 1): the software
+// renderer's fill of the screen stands in for a phone's GPU, costs the same on both sides and
+// at full size hides the frame's own work.
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +37,9 @@ struct Stage {
   engine::Node* canvas = nullptr;
   engine::RectTransform* view = nullptr;
   engine::RectTransform* content = nullptr;
-  Stage() {
-    engine::Screen::SetResolution(1280, 720, true);
+  explicit Stage(const benchmark::State& state) {
+    if (state.range(0) == 1) engine::Screen::SetResolution(1, 1, false);
+    else engine::Screen::SetResolution(1280, 720, true);
     std::string error;
     auto* bundle = engine::AssetBundle::LoadFromMemory(Zip(), error);
     hostcore::ResourceManager::AddBundle("prefab", bundle, false);
@@ -67,7 +71,7 @@ std::vector<uint8_t> Stage::Zip() {
 }
 
 void BM_RecyclingListFling(benchmark::State& state) {
-  Stage stage;
+  Stage stage(state);
   engine::Node* c = stage.content->node();
   c->AddComponent<engine::VerticalLayoutGroup>()->SetChildControlHeight(false);
   c->AddComponent<engine::SizeFitter>()->SetVerticalFit(engine::SizeFitter::Fit::PreferredSize);
@@ -93,7 +97,7 @@ void BM_RecyclingListFling(benchmark::State& state) {
 // The peer: rows placed by hand at index × height, made from the template when they come into
 // view and destroyed when they leave.
 void BM_NaiveListFling(benchmark::State& state) {
-  Stage stage;
+  Stage stage(state);
   stage.content->SetSizeDelta({0, kItems * kRow});
   const auto* tpl = hostcore::ResourceManager::LoadAsset<engine::NodeTemplate>("prefab", "cell");
   std::deque<engine::Node*> rows;
@@ -124,6 +128,6 @@ void BM_NaiveListFling(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RecyclingListFling)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NaiveListFling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecyclingListFling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NaiveListFling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -22,8 +22,10 @@ using InvokeId = std::uint64_t;   // 0: no invoke
 
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
   ~Behaviour() override;
+  // The behaviour `c` is, or null: a flag test, not a cast.
+  static Behaviour* Of(Component* c) { return c && c->isBehaviour_ ? static_cast<Behaviour*>(c) : nullptr; }
   // Behaviours come from the slab pool, so a pass over them walks dense memory.
   static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }

@@ -46,8 +46,12 @@ class Component : public Object {
  private:
   friend class Node;
   friend class Kernel;
+  friend class Behaviour;
   Node* node_ = nullptr;
   bool destroying_ = false;  // OnDestroy is running or has run
+  // Set by Behaviour's constructor, so the kernel's lifecycle walks tell the kinds apart
+  // without a dynamic cast (a failed one walks the whole class tree comparing type names).
+  bool isBehaviour_ = false;
 };
 
 }  // namespace engine

@@ -97,18 +97,30 @@ void Kernel::Refresh(Behaviour* b) {
   }
 }
 
+// Flags first (no callback runs meanwhile), then the callbacks, which may change anything.
+// The behaviours wait on one stack that every pass reuses (a callback may start another pass,
+// which works above this one's entries), so a pass allocates nothing once the stack is warm.
+// Entries are raw: a behaviour destroyed by a callback keeps its memory until the frame ends,
+// and reads as destroyed.
 void Kernel::PropagateActive(Node* node) {
-  std::vector<Node*> nodes;
-  node->CollectSubtree(nodes, true);
-  // Flags first (no callback runs meanwhile), then the callbacks, which may change anything.
-  for (Node* n : nodes)
-    n->activeInHierarchy_ = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
-  std::vector<Handle<Behaviour>> behaviours;
-  for (Node* n : nodes)
-    for (const auto& c : n->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
-  for (const auto& h : behaviours)
-    if (Behaviour* b = h.get()) Refresh(b);
+  const std::size_t base = activating_.size();
+  struct Pop {
+    std::vector<Behaviour*>& stack;
+    std::size_t base;
+    ~Pop() { stack.resize(base); }
+  } pop{activating_, base};
+  MarkActive(node);
+  const std::size_t end = activating_.size();
+  for (std::size_t i = base; i < end; ++i)
+    if (Behaviour* b = activating_[i]; !b->isDestroyed()) Refresh(b);
+}
+
+// Preorder, as the callbacks then run: the node's flag, its behaviours, then its children.
+void Kernel::MarkActive(Node* n) {
+  n->activeInHierarchy_ = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+  for (const auto& c : n->components_)
+    if (Behaviour* b = Behaviour::Of(c.get())) activating_.push_back(b);
+  for (const auto& child : n->children_) MarkActive(child.get());
 }
 
 void Kernel::RunStarts() {
@@ -476,7 +488,7 @@ void Kernel::Forget(Behaviour* b) {
 
 void Kernel::NotifyDestroy(Component* c) {
   c->destroying_ = true;
-  auto* b = dynamic_cast<Behaviour*>(c);
+  Behaviour* b = Behaviour::Of(c);
   if (b && b->awoken_) Call(b, [](Behaviour* x) { x->OnDestroy(); });
   try {
     c->OnDetached();
@@ -494,7 +506,7 @@ void Kernel::DestroyNodeNow(Node* node) {
   for (Node* n : nodes) n->destroying_ = true;
   for (Node* n : nodes)
     for (Component* c : n->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c)) Refresh(b);  // OnDisable
+      if (Behaviour* b = Behaviour::Of(c)) Refresh(b);  // OnDisable
   for (Node* n : nodes)
     for (Component* c : n->components())
       if (!c->destroying_) NotifyDestroy(c);
@@ -506,7 +518,7 @@ void Kernel::DestroyNodeNow(Node* node) {
 void Kernel::MarkSubtreeDestroyed(Node* node) {
   NoteStructureChange();
   for (const auto& c : node->components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) Forget(b);
+    if (Behaviour* b = Behaviour::Of(c.get())) Forget(b);
     c->MarkDestroyed();
   }
   for (const auto& child : node->children_) MarkSubtreeDestroyed(child.get());
@@ -520,7 +532,7 @@ void Kernel::DestroyComponentNow(Component* c) {
     Log::Error("Can't destroy the Transform of '" + node->name() + "'; destroy the node instead.");
     return;
   }
-  auto* b = dynamic_cast<Behaviour*>(c);
+  Behaviour* b = Behaviour::Of(c);
   c->destroying_ = true;
   if (b) Refresh(b);  // OnDisable
   NotifyDestroy(c);

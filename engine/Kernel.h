@@ -132,6 +132,7 @@ class Kernel {
   void Forget(Behaviour* b);  // off the registry, routines and invokes stopped
   void NotifyDestroy(Component* c);  // OnDestroy / OnDetached
   void MarkSubtreeDestroyed(Node* node);
+  void MarkActive(Node* node);  // PropagateActive's flag pass
 
   Scene scene_;
   RoutineScheduler routines_;
@@ -140,6 +141,7 @@ class Kernel {
   PassList passes_[kPasses];
   std::size_t registryHoles_ = 0;
   std::vector<Handle<Behaviour>> startQueue_;
+  std::vector<Behaviour*> activating_;  // PropagateActive's behaviours, nested passes above
   std::vector<Invoke> invokes_;
   std::uint64_t nextInvokeId_ = 1;
   double nextInvokeDue_ = std::numeric_limits<double>::infinity();  // earliest due, or later

@@ -250,7 +250,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   NoteStructureChange();
   raw->OnAttached();
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) Kernel::Current().Register(b);
+  if (Behaviour* b = Behaviour::Of(raw)) Kernel::Current().Register(b);
   return raw;
 }
 

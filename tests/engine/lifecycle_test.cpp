@@ -77,6 +77,35 @@ TEST_F(EngineTest, ActivationFollowsHierarchy) {
   EXPECT_EQ(Of("c"), (Events{"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable"}));
 }
 
+// An enable callback that switches another subtree on and destroys a behaviour the outer
+// activation has yet to reach: the inner pass runs whole inside the outer one, which then
+// goes on with its own behaviours and skips the destroyed one.
+TEST_F(EngineTest, ActivationInsideAnActivationCallback) {
+  Node* parent = Node::New("parent");
+  parent->SetActive(false);
+  Probe* a = AddProbe(Node::New("a", parent), "a");
+  Node* second = Node::New("second", parent);
+  AddProbe(second, "b");
+  Probe* c = AddProbe(second, "c");
+  Node* other = Node::New("other");
+  other->SetActive(false);
+  AddProbe(other, "d");
+  AddProbe(Node::New("e", other), "e");
+  a->on["OnEnable"] = [&](Probe&) {
+    other->SetActive(true);
+    Object::DestroyImmediate(c);
+  };
+  parent->SetActive(true);
+  Events enables;
+  for (const auto& e : events)
+    if (e.find(":OnEnable") != std::string::npos) enables.push_back(e);
+  EXPECT_EQ(enables, (Events{"a:OnEnable", "d:OnEnable", "e:OnEnable", "b:OnEnable"}));
+  EXPECT_TRUE(Of("c").empty());  // destroyed before it woke
+  parent->SetActive(false);
+  EXPECT_EQ(Of("b").back(), "OnDisable");
+  EXPECT_EQ(Of("d").back(), "OnEnable");
+}
+
 TEST_F(EngineTest, BehaviourAddedDuringUpdateStartsNextFrame) {
   Node* n = Node::New("n");
   Probe* a = AddProbe(n, "a");
