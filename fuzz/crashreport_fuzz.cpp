@@ -1,11 +1,13 @@
 // Crash-report classification and stack cleaning on arbitrary texts: no throw, no read outside
 // the text; a found type and reason are trimmed pieces of the message; every cleaned line
-// ends with a line feed and none is blank.
+// ends with a line feed and none is blank; the frame rewriting and the cleaning give what
+// the plain replacements give.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/sdk/BuglyAgent.h"
+#include "tests/support/CrashStackReference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using hostcore::BuglyAgent;
@@ -17,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     if (!c.stack.empty() && c.stack[0] != '\n') std::abort();
   }
+  const auto frames = BuglyAgent::Classify(BuglyAgent::LogSeverity::LogError, "Unhandled Exception: A.B: " + text, "");
+  const crashref::Unhandled want = crashref::Frames(text);
+  if (frames.reason != want.reason || frames.stack != want.stack) std::abort();
   const std::string cleaned = BuglyAgent::CleanStack(text);
+  if (cleaned != crashref::CleanStack(text)) std::abort();
   std::size_t begin = 0;
   while (begin < cleaned.size()) {
     const std::size_t end = cleaned.find('\n', begin);

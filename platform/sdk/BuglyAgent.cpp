@@ -3,13 +3,16 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -143,80 +146,201 @@ bool HasLowerAt(const char* p, const char* end, std::string_view lower) {
   return true;
 }
 
-// The texts below are found sixteen bytes at a time: a block gives one bit per byte that may
-// start a wanted text (checked whole afterwards), reading 18 bytes from where it starts.
-constexpr std::size_t kBlock = 16;
-constexpr std::size_t kBlockRead = kBlock + 2;
+// The rewrites below take two steps. A vector pass marks every byte that may start a wanted
+// text (a line feed, or the first bytes of a searched text), a window of the input at a time,
+// and lists the marked positions; then each is confirmed and the spans between rewrites are
+// copied whole. No rewrite waits on the scan that found the one before it.
+constexpr std::size_t kWindow = 1024;  // bytes marked per pass: positions fit on the stack
+constexpr std::size_t kWord = 64;      // bytes per mask word
+constexpr std::size_t kAhead = 3;      // bytes a mark may look at past its own
+constexpr std::size_t kSpan = 16;      // bytes a span copy may write past its end: the outputs' slack
 
-// `p` itself when 18 bytes can be read there, else the rest copied into `spare`, zero-padded.
-const char* Readable(const char* p, const char* end, char (&spare)[kBlockRead]) {
-  if (std::size_t(end - p) >= kBlockRead) return p;
-  std::memset(spare, 0, sizeof spare);
-  std::memcpy(spare, p, std::size_t(end - p));
-  return spare;
+// One mask word per 64 bytes from `p` (`words * 64 + kAhead` bytes readable there).
+using MaskFn = void (*)(const char* p, std::size_t words, std::uint64_t* masks);
+
+// Frame texts: " at " (' ' then 't' two on), "[0x00000]" ('['), "in <filename unknown>:0"
+// ('<' three on).
+[[maybe_unused]] void FrameMasksScalar(const char* p, std::size_t words, std::uint64_t* masks) {
+  for (std::size_t w = 0; w < words; ++w, p += kWord) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < kWord; ++i)
+      if ((p[i] == ' ' && p[i + 2] == 't') || p[i] == '[' || p[i + 3] == '<') m |= std::uint64_t(1) << i;
+    masks[w] = m;
+  }
+}
+
+// Line feeds, and the first bytes of "..", "(a" and "/a" (the letter either case).
+[[maybe_unused]] void LineMasksScalar(const char* p, std::size_t words, std::uint64_t* masks) {
+  for (std::size_t w = 0; w < words; ++w, p += kWord) {
+    std::uint64_t m = 0;
+    for (std::size_t i = 0; i < kWord; ++i) {
+      const char a = p[i], b = p[i + 1];
+      if (a == '\n' || (a == '.' && b == '.') || ((a == '(' || a == '/') && (b | 0x20) == 'a'))
+        m |= std::uint64_t(1) << i;
+    }
+    masks[w] = m;
+  }
+}
+
+#if defined(__SSE2__)
+__m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+__m128i Eq(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+
+std::uint64_t FrameBits16(const char* p) {
+  const __m128i v0 = Load(p);
+  const __m128i at = _mm_and_si128(Eq(v0, ' '), Eq(Load(p + 2), 't'));
+  return std::uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at, Eq(v0, '[')), Eq(Load(p + 3), '<'))));
+}
+std::uint64_t LineBits16(const char* p) {
+  const __m128i v0 = Load(p), v1 = Load(p + 1);
+  const __m128i a = Eq(_mm_or_si128(v1, _mm_set1_epi8(0x20)), 'a');
+  const __m128i m = _mm_or_si128(_mm_or_si128(Eq(v0, '\n'), _mm_and_si128(Eq(v0, '.'), Eq(v1, '.'))),
+                                 _mm_and_si128(_mm_or_si128(Eq(v0, '('), Eq(v0, '/')), a));
+  return std::uint32_t(_mm_movemask_epi8(m));
+}
+void FrameMasksSse2(const char* p, std::size_t words, std::uint64_t* masks) {
+  for (std::size_t w = 0; w < words; ++w, p += kWord)
+    masks[w] = FrameBits16(p) | FrameBits16(p + 16) << 16 | FrameBits16(p + 32) << 32 | FrameBits16(p + 48) << 48;
+}
+void LineMasksSse2(const char* p, std::size_t words, std::uint64_t* masks) {
+  for (std::size_t w = 0; w < words; ++w, p += kWord)
+    masks[w] = LineBits16(p) | LineBits16(p + 16) << 16 | LineBits16(p + 32) << 32 | LineBits16(p + 48) << 48;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same marks 32 bytes at a time, on processors with AVX2.
+#define HALL_AVX2 __attribute__((target("avx2"), always_inline)) inline
+HALL_AVX2 __m256i Load32(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+HALL_AVX2 __m256i Eq32(__m256i v, char c) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c)); }
+HALL_AVX2 std::uint64_t FrameBits32(const char* p) {
+  const __m256i v0 = Load32(p);
+  const __m256i at = _mm256_and_si256(Eq32(v0, ' '), Eq32(Load32(p + 2), 't'));
+  const __m256i m = _mm256_or_si256(_mm256_or_si256(at, Eq32(v0, '[')), Eq32(Load32(p + 3), '<'));
+  return std::uint32_t(_mm256_movemask_epi8(m));
+}
+HALL_AVX2 std::uint64_t LineBits32(const char* p) {
+  const __m256i v0 = Load32(p), v1 = Load32(p + 1);
+  const __m256i a = Eq32(_mm256_or_si256(v1, _mm256_set1_epi8(0x20)), 'a');
+  const __m256i m = _mm256_or_si256(_mm256_or_si256(Eq32(v0, '\n'), _mm256_and_si256(Eq32(v0, '.'), Eq32(v1, '.'))),
+                                    _mm256_and_si256(_mm256_or_si256(Eq32(v0, '('), Eq32(v0, '/')), a));
+  return std::uint32_t(_mm256_movemask_epi8(m));
+}
+#undef HALL_AVX2
+__attribute__((target("avx2"))) void FrameMasksAvx2(const char* p, std::size_t words, std::uint64_t* masks) {
+  for (std::size_t w = 0; w < words; ++w, p += kWord) masks[w] = FrameBits32(p) | FrameBits32(p + 32) << 32;
+}
+__attribute__((target("avx2"))) void LineMasksAvx2(const char* p, std::size_t words, std::uint64_t* masks) {
+  for (std::size_t w = 0; w < words; ++w, p += kWord) masks[w] = LineBits32(p) | LineBits32(p + 32) << 32;
+}
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+  }();
+  return has;
+}
+#endif
+
+// The marked positions of text[from, from + kWindow) in order, counted from `from`, into
+// `out` (room for kWindow + 4); returns how many. Bytes past the text's end read as zero,
+// which marks nothing.
+template <MaskFn kMasks>
+[[gnu::always_inline]] inline std::size_t MarkWindowWith(const char* text, std::size_t n, std::size_t from,
+                                                         std::uint32_t* out) {
+  constexpr std::size_t kWords = kWindow / kWord;
+  std::uint64_t masks[kWords];
+  const std::size_t len = std::min(kWindow, n - from);
+  const std::size_t words = (len + kWord - 1) / kWord;
+  // Words readable in place; the rest, with what a mark looks at past them, from a padded copy.
+  std::size_t direct = len / kWord;
+  if (direct > 0 && from + direct * kWord + kAhead > n) --direct;
+  kMasks(text + from, direct, masks);
+  if (direct < words) {
+    char spare[2 * kWord + kAhead + 1] = {};
+    const std::size_t at = from + direct * kWord;
+    std::memcpy(spare, text + at, std::min(n - at, sizeof spare));
+    kMasks(spare, words - direct, masks + direct);
+  }
+  if (len % kWord) masks[words - 1] &= (std::uint64_t(1) << (len % kWord)) - 1;
+  // Four positions written per word whatever its count: most words hold fewer.
+  std::size_t count = 0;
+  for (std::size_t w = 0; w < words; ++w) {
+    std::uint64_t bits = masks[w];
+    const std::uint32_t base = std::uint32_t(w * kWord);
+    const std::size_t k = std::size_t(std::popcount(bits));
+    for (std::size_t j = 0; j < 4; ++j, bits &= bits - 1) out[count + j] = base + std::uint32_t(std::countr_zero(bits));
+    for (std::size_t j = 4; j < k; ++j, bits &= bits - 1) out[count + j] = base + std::uint32_t(std::countr_zero(bits));
+    count += k;
+  }
+  return count;
+}
+
+using MarkFn = std::size_t (*)(const char* text, std::size_t n, std::size_t from, std::uint32_t* out);
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HALL_MARKS __attribute__((target("avx2,popcnt,bmi")))
+HALL_MARKS std::size_t MarkFramesAvx2(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
+  return MarkWindowWith<FrameMasksAvx2>(t, n, from, out);
+}
+HALL_MARKS std::size_t MarkLinesAvx2(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
+  return MarkWindowWith<LineMasksAvx2>(t, n, from, out);
+}
+#undef HALL_MARKS
+#endif
+#if defined(__SSE2__)
+constexpr MaskFn kFrameMasks = FrameMasksSse2, kLineMasks = LineMasksSse2;
+#else
+constexpr MaskFn kFrameMasks = FrameMasksScalar, kLineMasks = LineMasksScalar;
+#endif
+std::size_t MarkFramesPlain(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
+  return MarkWindowWith<kFrameMasks>(t, n, from, out);
+}
+std::size_t MarkLinesPlain(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
+  return MarkWindowWith<kLineMasks>(t, n, from, out);
+}
+
+struct Marks {
+  MarkFn frames, lines;
+};
+const Marks& MarkFns() {
+  static const Marks m = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return Marks{MarkFramesAvx2, MarkLinesAvx2};
+#endif
+    return Marks{MarkFramesPlain, MarkLinesPlain};
+  }();
+  return m;
+}
+
+// `len` bytes from `s` to `d` (every ':' made '.' with kDots), sixteen at a time while the
+// source has them, the last block running past `len`: the destination needs kSpan bytes of
+// room past `len`.
+template <bool kDots>
+[[gnu::always_inline]] inline void CopySpan(char* d, const char* s, std::size_t len, const char* sEnd) {
+  const std::size_t readable = std::size_t(sEnd - s);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const auto block = [&](std::size_t at) {
+    __m128i v = Load(s + at);
+    if (kDots) v = _mm_xor_si128(v, _mm_and_si128(Eq(v, ':'), _mm_set1_epi8(':' ^ '.')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), v);
+  };
+  if (len + 16 <= readable) {  // all but the text's last bytes
+    do {
+      block(i);
+      i += 16;
+    } while (i < len);
+    return;
+  }
+  for (; i < len && i + 16 <= readable; i += 16) block(i);
+#endif
+  for (; i < len; ++i) d[i] = kDots && s[i] == ':' ? '.' : s[i];
 }
 
 constexpr std::string_view kFrameSplit = " at ";
 constexpr std::string_view kNoFile = "in <filename unknown>:0";
 constexpr std::string_view kNoOffset = "[0x00000]";
-
-#if defined(__SSE2__)
-__m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-__m128i Eq(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
-std::uint32_t Bits(__m128i v) { return std::uint32_t(_mm_movemask_epi8(v)); }
-
-// Bytes that start " at", "in " or "[0x"; the block is also copied to `out` as it is.
-std::uint32_t FrameHits(const char* p, char* out) {
-  const __m128i v0 = Load(p), v1 = Load(p + 1), v2 = Load(p + 2);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v0);
-  const __m128i at = _mm_and_si128(_mm_and_si128(Eq(v0, ' '), Eq(v1, 'a')), Eq(v2, 't'));
-  const __m128i in = _mm_and_si128(_mm_and_si128(Eq(v0, 'i'), Eq(v1, 'n')), Eq(v2, ' '));
-  const __m128i offset = _mm_and_si128(_mm_and_si128(Eq(v0, '['), Eq(v1, '0')), Eq(v2, 'x'));
-  return Bits(_mm_or_si128(_mm_or_si128(at, in), offset));
-}
-
-// Line feeds, and bytes that start "..", "(at" or "/as" (letters of either case); the block
-// is copied to `out` with every ':' made '.'.
-std::uint32_t LineHits(const char* p, char* out, std::uint32_t& feeds) {
-  const __m128i v0 = Load(p), v1 = Load(p + 1), v2 = Load(p + 2);
-  const __m128i case1 = _mm_or_si128(v1, _mm_set1_epi8(0x20)), case2 = _mm_or_si128(v2, _mm_set1_epi8(0x20));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                   _mm_xor_si128(v0, _mm_and_si128(Eq(v0, ':'), _mm_set1_epi8(':' ^ '.'))));
-  feeds = Bits(Eq(v0, '\n'));
-  const __m128i ctor = _mm_and_si128(Eq(v0, '.'), Eq(v1, '.'));
-  const __m128i at = _mm_and_si128(Eq(v0, '('), Eq(case2, 't'));
-  const __m128i assets = _mm_and_si128(Eq(v0, '/'), Eq(case2, 's'));
-  return Bits(_mm_or_si128(ctor, _mm_and_si128(_mm_or_si128(at, assets), Eq(case1, 'a'))));
-}
-#else
-std::uint32_t FrameHits(const char* p, char* out) {
-  std::memcpy(out, p, kBlock);
-  std::uint32_t bits = 0;
-  for (std::size_t i = 0; i < kBlock; ++i) {
-    const char a = p[i], b = p[i + 1], c = p[i + 2];
-    if ((a == ' ' && b == 'a' && c == 't') || (a == 'i' && b == 'n' && c == ' ') || (a == '[' && b == '0' && c == 'x'))
-      bits |= 1u << i;
-  }
-  return bits;
-}
-
-std::uint32_t LineHits(const char* p, char* out, std::uint32_t& feeds) {
-  std::uint32_t bits = 0;
-  feeds = 0;
-  for (std::size_t i = 0; i < kBlock; ++i) {
-    const char a = p[i], b = char(p[i + 1] | 0x20), c = char(p[i + 2] | 0x20);
-    out[i] = a == ':' ? '.' : a;
-    if (a == '\n') feeds |= 1u << i;
-    if ((a == '.' && p[i + 1] == '.') || (b == 'a' && ((a == '(' && c == 't') || (a == '/' && c == 's'))))
-      bits |= 1u << i;
-  }
-  return bits;
-}
-#endif
-
-std::uint32_t Ctz(std::uint32_t bits) { return std::uint32_t(__builtin_ctz(bits)); }
-// The bits of the first n bytes.
-std::uint32_t Below(std::size_t n) { return n >= 32 ? ~0u : (1u << n) - 1; }
 
 // The frame lines of an "Unhandled Exception" detail: every " at " a line break, the two
 // noise texts dropped, trimmed, appended to `out`. Equal to dropping the offsets from the
@@ -224,36 +348,48 @@ std::uint32_t Below(std::size_t n) { return n >= 32 ? ~0u : (1u << n) - 1; }
 // it unless dropping a file text joins the ends of an offset text, when the passes are run.
 void AppendFrames(std::string_view rest, std::string& out) {
   const std::size_t base = out.size();
-  out.resize(base + rest.size() + kBlock);  // every rewrite shortens: the block copy's room
+  out.resize(base + rest.size() + kSpan);  // every rewrite shortens: the span copies' room
   char* const first = out.data() + base;
   char* o = first;
-  const char* p = rest.data();
-  const char* const end = p + rest.size();
-  char spare[kBlockRead];
+  const char* const in = rest.data();
+  const char* const end = in + rest.size();
+  const std::size_t n = rest.size();
+  std::size_t pos = 0;  // the first byte not yet taken
   bool joined = false;
-  while (p < end && !joined) {
-    std::uint32_t hits = FrameHits(Readable(p, end, spare), o) & Below(std::size_t(end - p));
-    if (hits == 0) {
-      const std::size_t n = std::min<std::size_t>(kBlock, std::size_t(end - p));
-      o += n;
-      p += n;
-      continue;
-    }
-    const std::uint32_t k = Ctz(hits);
-    o += k;
-    p += k;
-    if (HasAt(p, end, kFrameSplit)) {
-      *o++ = '\n';
-      p += kFrameSplit.size();
-    } else if (HasAt(p, end, kNoFile)) {
-      // An offset text's '[' just before may meet its end just after.
-      for (const char* q = o - std::min<std::size_t>(std::size_t(o - first), kNoOffset.size() - 1); q < o; ++q)
-        joined = joined || *q == '[';
-      p += kNoFile.size();
-    } else if (HasAt(p, end, kNoOffset)) {
-      p += kNoOffset.size();
-    } else {
-      *o++ = *p++;
+  // The last '[' put out. Every '[' is marked, so this is known without reading the output
+  // back (which waits on the wide stores that just wrote it).
+  const char* bracket = nullptr;
+  std::uint32_t marks[kWindow + 4];
+  for (std::size_t from = 0; from < n && !joined; from += kWindow) {
+    const std::size_t count = MarkFns().frames(in, n, from, marks);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t c = from + marks[i];
+      if (c < pos) continue;  // inside the text just taken
+      const char* const q = in + c;
+      std::size_t taken;
+      if (*q == ' ') {
+        if (!HasAt(q, end, kFrameSplit)) continue;
+        taken = kFrameSplit.size();
+      } else if (*q == '[') {
+        if (!HasAt(q, end, kNoOffset)) {
+          bracket = o + (c - pos);  // where the next span copy puts it
+          continue;
+        }
+        taken = kNoOffset.size();
+      } else {
+        if (!HasAt(q, end, kNoFile)) continue;
+        taken = kNoFile.size();
+      }
+      CopySpan<false>(o, in + pos, c - pos, end);
+      o += c - pos;
+      pos = c + taken;
+      if (taken == kFrameSplit.size()) {
+        *o++ = '\n';
+      } else if (taken == kNoFile.size()) {
+        // An offset text's '[' just before may meet its end just after.
+        joined = bracket && std::size_t(o - bracket) < kNoOffset.size();
+        if (joined) break;
+      }
     }
   }
   if (joined) {
@@ -263,6 +399,8 @@ void AppendFrames(std::string_view rest, std::string& out) {
     out += Trim(passes);
     return;
   }
+  CopySpan<false>(o, in + pos, n - pos, end);
+  o += n - pos;
   const std::string_view made = Trim(std::string_view(first, std::size_t(o - first)));
   if (!made.empty() && made.data() != first) std::memmove(first, made.data(), made.size());
   out.resize(base + made.size());
@@ -530,63 +668,72 @@ BuglyAgent::Classified BuglyAgent::Classify(LogSeverity severity, const std::str
 
 // Line by line, each trimmed: noise lines dropped, every ':' made '.', and a line holding
 // "(at" and "/assets/" (either case) cut to what comes before the first and "(at " with the
-// path from the second. One pass: each block is copied with its colons replaced while it is
-// searched, and a line's end takes back what does not belong to it.
+// path from the second. The marks give the line ends and where the searched texts may stand;
+// a line is copied whole once its end is known.
 std::string BuglyAgent::CleanStack(const std::string& stack) {
   constexpr std::string_view kAt = "(at", kAssets = "/assets/", kCtor = "..ctor";
+  constexpr std::size_t npos = std::string_view::npos;
   const char* const begin = stack.data();
   const char* const end = begin + stack.size();
-  // Room for every line as it stands, its line feed (the last may lack one) and a block copy;
+  const std::size_t n = stack.size();
+  // Room for every line as it stands, its line feed (the last may lack one) and a span copy;
   // only a cut line can need more, and it makes room itself.
-  std::string out(stack.size() + 1 + kBlock, '\0');
+  std::string out(n + 1 + kSpan, '\0');
   std::size_t o = 0;
-  char spare[kBlockRead];
+  // The line being read: its first byte, and where its searched texts first stand.
   const char* line = begin;
-  while (true) {
-    const char* p = line;
-    while (p < end && *p != '\n' && IsSpace(*p)) ++p;
-    const char* const start = p;
-    const bool noise = p < end && (*p == 'S' || *p == 'B') &&
-                       (HasAt(p, end, "System.Collections.Generic.") || HasAt(p, end, "ShimEnumerator") ||
-                        HasAt(p, end, "Bugly"));
-    std::size_t at = std::string_view::npos, assets = std::string_view::npos;
-    bool ctor = false;
-    // To the line's end (or the text's), copying into out at o.
-    while (p < end) {
-      std::uint32_t feeds = 0;
-      std::uint32_t hits = LineHits(Readable(p, end, spare), &out[o + std::size_t(p - start)], feeds);
-      const std::size_t valid = std::min<std::size_t>(kBlock, std::size_t(end - p));
-      const std::size_t stop = feeds & Below(valid) ? Ctz(feeds) : valid;
-      for (hits &= Below(stop); hits != 0; hits &= hits - 1) {
-        const char* q = p + Ctz(hits);
-        if (*q == '.') ctor = ctor || HasAt(q, end, kCtor);
-        else if (*q == '(') at = at == std::string_view::npos && HasLowerAt(q, end, kAt) ? std::size_t(q - start) : at;
-        else assets = assets == std::string_view::npos && HasLowerAt(q, end, kAssets) ? std::size_t(q - start) : assets;
-      }
-      p += stop;
-      if (stop < kBlock) break;
-    }
-    const char* last = p;
+  std::size_t at = npos, assets = npos;
+  bool ctor = false;
+  const auto finish = [&](const char* stop) __attribute__((always_inline)) {
+    const char* start = line;
+    while (start < stop && IsSpace(*start)) ++start;
+    const char* last = stop;
     while (last > start && IsSpace(last[-1])) --last;
     const std::size_t length = std::size_t(last - start);
-    if (length > 0 && !noise && !ctor) {
-      if (at != std::string_view::npos && at > 0 && assets != std::string_view::npos && assets > 0) {
-        const std::size_t tail = length - assets;
-        const std::size_t need = o + at + 4 + tail + 1 + std::size_t(end - p) + 1 + kBlock;
-        if (out.size() < need) out.resize(need);
-        o += at;
-        std::memcpy(&out[o], "(at ", 4);
-        o += 4;
-        std::memcpy(&out[o], start + assets, tail);
-        o += tail;
-      } else {
-        o += length;
-      }
-      out[o++] = '\n';
+    const std::size_t lineAt = at, lineAssets = assets;
+    const bool lineCtor = ctor;
+    const char* const raw = line;
+    line = stop + 1;
+    at = assets = npos;
+    ctor = false;
+    if (length == 0 || lineCtor) return;
+    if ((*start == 'S' || *start == 'B') &&
+        (HasAt(start, end, "System.Collections.Generic.") || HasAt(start, end, "ShimEnumerator") ||
+         HasAt(start, end, "Bugly")))
+      return;
+    // The marks were taken from the line's first byte; the rules count from its first letter.
+    const std::size_t lead = std::size_t(start - raw);
+    if (lineAt != npos && lineAt > lead && lineAssets != npos && lineAssets > lead) {
+      const std::size_t cut = lineAt - lead, from = lineAssets - lead, tail = length - from;
+      const std::size_t need = o + cut + 4 + tail + 1 + std::size_t(end - last) + 1 + kSpan;
+      if (out.size() < need) out.resize(need);
+      CopySpan<true>(&out[o], start, cut, end);
+      o += cut;
+      std::memcpy(&out[o], "(at ", 4);
+      o += 4;
+      CopySpan<false>(&out[o], start + from, tail, end);
+      o += tail;
+    } else {
+      CopySpan<true>(&out[o], start, length, end);
+      o += length;
     }
-    if (p >= end) break;
-    line = p + 1;
+    out[o++] = '\n';
+  };
+  std::uint32_t marks[kWindow + 4];
+  for (std::size_t from = 0; from < n; from += kWindow) {
+    const std::size_t count = MarkFns().lines(begin, n, from, marks);
+    for (std::size_t i = 0; i < count; ++i) {
+      const char* const q = begin + from + marks[i];
+      const std::size_t off = std::size_t(q - line);
+      switch (*q) {
+        case '\n': finish(q); break;
+        case '.': ctor = ctor || HasAt(q, end, kCtor); break;
+        case '(': at = at == npos && HasLowerAt(q, end, kAt) ? off : at; break;
+        default: assets = assets == npos && HasLowerAt(q, end, kAssets) ? off : assets; break;
+      }
+    }
   }
+  finish(end);
   out.resize(o);
   return out;
 }

@@ -2,12 +2,14 @@
 // script reports, reports from a worker and the reporting guard, against the agent class's
 // stand-in.
 
+#include <random>
 #include <thread>
 
 #include "SdkFixture.h"
 #include "engine/Uncaught.h"
 #include "engine/Version.h"
 #include "platform/sdk/BuglyBeh.h"
+#include "tests/support/CrashStackReference.h"
 
 namespace {
 
@@ -222,6 +224,35 @@ TEST_F(CrashReportTest, WhatAReportCausesOnItsOwnThreadIsNotReportedAgain) {
   EXPECT_EQ(Posts().size(), 1u);
   BuglyAgent::ReportException("Direct", "m", "s");
   EXPECT_EQ(Posts().size(), 2u);
+}
+
+// Texts built from the pieces the rewrites look for, their near misses and their case
+// variants, with runs long enough to cross the scanner's blocks and windows: the one-pass
+// rewrites give what the plain replacements give, byte for byte.
+std::string GeneratedText(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      " at ", " at", "at ", "t", " ", "  ", "\t", "\n", "\r\n", "\v", "[0x00000]", "[0x0", "0000]", "[", "]",
+      "in <filename unknown>:0", "in <filename", " unknown>:0", "in ", "<", "(at ", "(AT", "(a", "/assets/",
+      "/ASSETS/", "/As", "..ctor", "..", ".", ":", "System.Collections.Generic.", "ShimEnumerator", "Bugly", "S", "B",
+      "Game.Pool:Take7 (System.Int32 n)", "x", "42", "\xC3\xBC", "\x80", std::string(1, '\0')};
+  const std::size_t lengths[] = {4, 16, 60, 200, 1500};
+  const std::size_t target = lengths[rng() % std::size(lengths)];
+  std::string s;
+  while (s.size() < target) s += pieces[rng() % pieces.size()];
+  return s;
+}
+
+TEST(CrashStackRewriteTest, OnePassRewritesMatchThePlainReplacements) {
+  std::mt19937 rng(20240611);
+  for (int i = 0; i < 6000; ++i) {
+    const std::string detail = GeneratedText(rng);
+    const auto c = BuglyAgent::Classify(Severity::LogError, "Unhandled Exception: A.B: " + detail, "");
+    const crashref::Unhandled want = crashref::Frames(detail);
+    ASSERT_EQ(c.reason, want.reason) << testing::PrintToString(detail);
+    ASSERT_EQ(c.stack, want.stack) << testing::PrintToString(detail);
+    ASSERT_EQ(BuglyAgent::CleanStack(detail), crashref::CleanStack(detail)) << testing::PrintToString(detail);
+    ASSERT_EQ(BuglyAgent::CleanStack(c.stack), crashref::CleanStack(c.stack)) << testing::PrintToString(c.stack);
+  }
 }
 
 }  // namespace
