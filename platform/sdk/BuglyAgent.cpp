@@ -113,7 +113,7 @@ void Record(Severity severity, const std::string& text) {
 
 std::string_view Trim(std::string_view s) { return engine::AsciiTrim(s); }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // \t \n \v \f \r are one run
 
 // One pass into a new string: replacing in place would move the tail once per hit.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
