@@ -10,15 +10,9 @@
 namespace crashref {
 
 inline std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-  std::string out;
-  std::size_t begin = 0, pos;
-  while ((pos = s.find(from, begin)) != std::string::npos) {
-    out.append(s, begin, pos - begin);
-    out.append(to);
-    begin = pos + from.size();
-  }
-  out.append(s, begin, std::string::npos);
-  return out;
+  for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
+    s.replace(pos, from.size(), to);
+  return s;
 }
 
 struct Unhandled {
