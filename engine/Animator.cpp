@@ -57,7 +57,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   spill_.reset();
   owned_.clear();
   ordered_.clear();
-  ranges_.clear();
+  runs_.clear();
   stateBase_.clear();
   if (controller_ && !controller_->finished()) {
     std::string error;
@@ -85,7 +85,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   }
   params_ = {params, np};
   for (const AnimatorLayer& layer : controller_->layers()) {
-    stateBase_.push_back(static_cast<std::uint32_t>(ranges_.size()));
+    stateBase_.push_back(static_cast<std::uint32_t>(runs_.size()));
     for (const AnimatorState& s : layer.states) {
       Range r{static_cast<std::uint32_t>(ordered_.size()), 0};
       for (const StateBehaviourSpec& spec : s.behaviours) {
@@ -100,7 +100,8 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
         owned_.push_back(std::move(b));
       }
       r.end = static_cast<std::uint32_t>(ordered_.size());
-      ranges_.push_back(r);
+      const AnimationClip* clip = s.clip >= 0 ? controller_->clips()[static_cast<std::size_t>(s.clip)].get() : nullptr;
+      runs_.push_back({r, &s, clip, StateLength(s)});
     }
   }
   layers_ = {layers, nl};
@@ -122,8 +123,10 @@ void Animator::StartDefaultStates() {
 }
 
 void Animator::SetState(std::size_t li, int state) {
-  layers_[li].state = state;
-  layers_[li].behaviours = state < 0 ? Range{} : ranges_[stateBase_[li] + static_cast<std::uint32_t>(state)];
+  Layer& l = layers_[li];
+  l.state = state;
+  l.run = state < 0 ? nullptr : &runs_[stateBase_[li] + static_cast<std::uint32_t>(state)];
+  l.lead = l.run && l.run->behaviours.begin != l.run->behaviours.end ? ordered_[l.run->behaviours.begin] : nullptr;
 }
 
 // ---- parameters ----
@@ -149,7 +152,9 @@ const Animator::Param* Animator::Find(std::string_view name, AnimatorParameterTy
   return &params_[static_cast<std::size_t>(i)];
 }
 
+// Only writers ask for a mutable parameter.
 Animator::Param* Animator::Find(std::string_view name, AnimatorParameterType type, bool orTrigger) {
+  ++paramEpoch_;
   return const_cast<Param*>(std::as_const(*this).Find(name, type, orTrigger));
 }
 
@@ -242,25 +247,27 @@ const std::vector<std::shared_ptr<AnimationClip>>& Animator::clips() const {
 // ---- the animation phase ----
 
 bool Animator::Alive(std::uint64_t generation, std::size_t li, std::uint32_t serial) const {
-  return generation == generation_ && layers_[li].serial == serial && isActiveAndEnabled() && !isDestroyed();
+  // The kernel disables a behaviour before it marks it destroyed, so the enabled flag, on the
+  // animator's own line, answers for both.
+  return generation == generation_ && layers_[li].serial == serial && isActiveAndEnabled();
 }
 
-bool Animator::CallBehaviours(std::size_t li, int state, float normalized, Call call) {
-  const Range r = ranges_[stateBase_[li] + static_cast<std::uint32_t>(state)];
-  return r.begin == r.end || CallRange(li, r, Info(li, state, normalized), call);
+template <Animator::Call call>
+bool Animator::CallBehaviours(std::size_t li, int state, float normalized) {
+  const Range r = runs_[stateBase_[li] + static_cast<std::uint32_t>(state)].behaviours;
+  return r.begin == r.end || CallRange<call>(li, r, Info(li, state, normalized));
 }
 
-bool Animator::CallRange(std::size_t li, Range r, const AnimatorStateInfo& info, Call call) {
+template <Animator::Call call>
+[[gnu::always_inline]] inline bool Animator::CallRange(std::size_t li, Range r, const AnimatorStateInfo& info) {
   const std::uint64_t generation = generation_;
   const std::uint32_t serial = layers_[li].serial;
   for (std::uint32_t i = r.begin; i < r.end; ++i) {
     StateBehaviour* b = ordered_[i];
     try {
-      switch (call) {
-        case Call::Enter: b->OnStateEnter(*this, info); break;
-        case Call::Update: b->OnStateUpdate(*this, info); break;
-        case Call::Exit: b->OnStateExit(*this, info); break;
-      }
+      if constexpr (call == Call::Enter) b->OnStateEnter(*this, info);
+      else if constexpr (call == Call::Update) b->OnStateUpdate(*this, info);
+      else b->OnStateExit(*this, info);
     } catch (const std::exception& e) {
       Log::Error("State behaviour '" + b->typeName() + "' of '" + node()->name() + "' failed: " + e.what());
     }
@@ -311,37 +318,68 @@ bool Animator::Fire(std::size_t li, int transition) {
   for (const AnimatorCondition& c : t.conditions)
     if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
       params_[static_cast<std::size_t>(c.parameter)].b = false;
+  ++paramEpoch_;  // other layers may wait on the triggers just consumed
   Layer& l = layers_[li];
-  if (!CallBehaviours(li, l.state, l.normalized, Call::Exit)) return false;
+  if (!CallBehaviours<Call::Exit>(li, l.state, l.normalized)) return false;
   SetState(li, t.to);
   l.normalized = 0;
   l.entered = true;
   l.eventsFromStart = true;
   ++l.serial;
-  return CallBehaviours(li, l.state, 0, Call::Enter);
+  return CallBehaviours<Call::Enter>(li, l.state, 0);
 }
 
-bool Animator::StepLayer(std::size_t li, float dt) {
+bool Animator::EnterPending(std::size_t li) {
   Layer& l = layers_[li];
-  if (l.state < 0) return true;
   if (l.exitState >= 0) {
     const int s = l.exitState;
     l.exitState = -1;
     // The state being left is told with its own serial, so a Play from its exit is seen.
-    if (!CallBehaviours(li, s, l.exitTime, Call::Exit)) return false;
+    if (!CallBehaviours<Call::Exit>(li, s, l.exitTime)) return false;
   }
   if (!l.entered) {
     l.entered = true;
-    if (!CallBehaviours(li, l.state, l.normalized, Call::Enter)) return false;
+    if (!CallBehaviours<Call::Enter>(li, l.state, l.normalized)) return false;
   }
+  return true;
+}
+
+bool Animator::CheckTransitions(std::size_t li) {
+  Layer& l = layers_[li];
+  const AnimatorLayer& layer = controller_->layers()[li];
+  for (int t : layer.anyState) {
+    bool holds = true;
+    for (const AnimatorCondition& c : layer.transitions[static_cast<std::size_t>(t)].conditions) holds = holds && ConditionHolds(c);
+    if (holds) return Fire(li, t);
+  }
+  bool timed = false;
+  for (int t : layer.fromState[static_cast<std::size_t>(l.state)]) {
+    const AnimatorTransition& tr = layer.transitions[static_cast<std::size_t>(t)];
+    timed = timed || tr.exitTime.has_value();
+    bool holds = !tr.exitTime || l.normalized >= *tr.exitTime;
+    for (const AnimatorCondition& c : tr.conditions) holds = holds && ConditionHolds(c);
+    if (holds) return Fire(li, t);
+  }
+  // Conditions read parameters only: with no exit time in play, nothing can fire until one
+  // is written or the state changes.
+  l.quiet = !timed;
+  l.quietSerial = l.serial;
+  l.quietEpoch = paramEpoch_;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool Animator::StepLayer(std::size_t li, float dt) {
+  Layer& l = layers_[li];
+  if (l.state < 0) return true;
+  if ((l.exitState >= 0 || !l.entered) && !EnterPending(li)) return false;
   // The state's clip, length and speed are read once here for the time step and the
   // update callbacks alike (what Info() answers).
-  const AnimatorLayer& layer = controller_->layers()[li];
-  const AnimatorState& state = layer.states[static_cast<std::size_t>(l.state)];
-  const AnimationClip* clip = state.clip >= 0 ? controller_->clips()[static_cast<std::size_t>(state.clip)].get() : nullptr;
-  const float len = clip && clip->length() > 0 ? clip->length() : 1.0f;
-  const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
+  const StateRun& run = *l.run;
+  const AnimatorState& state = *run.state;
+  const AnimationClip* clip = run.clip;
+  const float len = run.length;
   if (!playback_) {
+    const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
     const float from = l.normalized;
     // Held below a bound: a huge speed over a tiny clip must not run time out to infinity.
     const float to = std::clamp(from + dt * state.speed * mult / len, 0.0f, kMaxNormalizedTime);
@@ -352,7 +390,7 @@ bool Animator::StepLayer(std::size_t li, float dt) {
       if (!clip->events().empty() && !SendEvents(li, *clip, len, from * len, to * len, inclusive)) return false;
     }
   }
-  if (const Range r = l.behaviours; r.begin != r.end) {
+  if (const Range r = run.behaviours; r.begin != r.end) {
     // An event receiver may have changed the speed parameter: the info reads it as it is now.
     AnimatorStateInfo info;
     info.name = state.name;
@@ -361,24 +399,13 @@ bool Animator::StepLayer(std::size_t li, float dt) {
     info.length = len;
     info.speed = state.speed * (state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f);
     info.loop = clip && clip->isLooping();
-    if (!CallRange(li, r, info, Call::Update)) return false;
+    if (!CallRange<Call::Update>(li, r, info)) return false;
   }
-  if (playback_) return true;
-  for (int t : layer.anyState) {
-    bool holds = true;
-    for (const AnimatorCondition& c : layer.transitions[static_cast<std::size_t>(t)].conditions) holds = holds && ConditionHolds(c);
-    if (holds) return Fire(li, t);
-  }
-  for (int t : layer.fromState[static_cast<std::size_t>(l.state)]) {
-    const AnimatorTransition& tr = layer.transitions[static_cast<std::size_t>(t)];
-    bool holds = !tr.exitTime || l.normalized >= *tr.exitTime;
-    for (const AnimatorCondition& c : tr.conditions) holds = holds && ConditionHolds(c);
-    if (holds) return Fire(li, t);
-  }
-  return true;
+  if (playback_ || (l.quiet && l.quietSerial == l.serial && l.quietEpoch == paramEpoch_)) return true;
+  return CheckTransitions(li);
 }
 
-void Animator::Step(float dt) {
+[[gnu::always_inline]] inline void Animator::Step(float dt) {
   if (!controller_) return;
   dt *= speed_;
   for (std::size_t i = 0; i < layers_.size(); ++i)

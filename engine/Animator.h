@@ -83,6 +83,12 @@ class Animator final : public Behaviour {
 
   // ---- driven by the animation phase ----
   static void UpdateAll();
+  // Fetches what a step of `a` reads beyond the animator itself (its pass calls this a few
+  // animators ahead).
+  static void PrefetchPointees(const Animator* a) {
+    __builtin_prefetch(a->ordered_.data());
+    if (!a->layers_.empty()) __builtin_prefetch(a->layers_[0].lead);
+  }
 
  protected:
   void OnEnable() override;
@@ -92,15 +98,28 @@ class Animator final : public Behaviour {
   struct Range {
     std::uint32_t begin = 0, end = 0;
   };
+  // What a frame needs of a state, gathered when the controller is set (a controller is
+  // fixed once an animator runs it), so a step does not walk the controller's tables.
+  struct StateRun {
+    Range behaviours;
+    const AnimatorState* state = nullptr;
+    const AnimationClip* clip = nullptr;
+    float length = 1;  // the clip's, 1 s without one
+  };
   struct Layer {
     int state = -1;
-    Range behaviours;  // the current state's
+    const StateRun* run = nullptr;  // the current state's
+    const StateBehaviour* lead = nullptr;  // its first behaviour, for the look-ahead
     float normalized = 0;
     bool entered = false;
     bool eventsFromStart = true;  // events at the state's start time still to come
     int exitState = -1;  // left by Play, exit callbacks still due
     float exitTime = 0;
     std::uint32_t serial = 0;  // bumped by every change of state
+    // Set when a check found no transition to fire and none waiting on an exit time: until a
+    // parameter is written or the state changes, the next check would find the same.
+    std::uint32_t quietSerial = 0, quietEpoch = 0;
+    bool quiet = false;
   };
   struct Param {
     float f = 0;
@@ -115,10 +134,14 @@ class Animator final : public Behaviour {
   // False when the animator must stop this frame (destroyed, disabled, controller swapped,
   // or the layer's state changed from inside a callback).
   bool StepLayer(std::size_t li, float dt);
-  bool CallBehaviours(std::size_t li, int state, float normalized, Call call);
-  bool CallRange(std::size_t li, Range r, const AnimatorStateInfo& info, Call call);
+  template <Call call>
+  bool CallBehaviours(std::size_t li, int state, float normalized);
+  template <Call call>
+  bool CallRange(std::size_t li, Range r, const AnimatorStateInfo& info);
   bool SendEvents(std::size_t li, const AnimationClip& clip, float len, float from, float to, bool inclusive);
   bool Fire(std::size_t li, int transition);
+  bool EnterPending(std::size_t li);
+  bool CheckTransitions(std::size_t li);
   bool ConditionHolds(const AnimatorCondition& c) const;
   AnimatorStateInfo Info(std::size_t li, int state, float normalized) const;
   float StateLength(const AnimatorState& s) const;
@@ -127,10 +150,14 @@ class Animator final : public Behaviour {
   Param* Find(std::string_view name, AnimatorParameterType type, bool orTrigger = false);
   void Warn(std::string_view what, std::string_view name) const;
 
+  // What a frame reads comes first, right after the base, so the phase's look-ahead fetches it.
   std::shared_ptr<AnimatorController> controller_;
   float speed_ = 1;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool playback_ = false;
+  std::uint32_t paramEpoch_ = 0;  // bumped by every parameter write
+  std::uint64_t generation_ = 0;  // bumped by SetController
+  std::vector<StateBehaviour*> ordered_;
   // The per-frame state lives in one block, inside the animator while it fits, so a pass
   // over many animators touches few cache lines.
   std::span<Layer> layers_;
@@ -138,10 +165,8 @@ class Animator final : public Behaviour {
   alignas(8) std::byte local_[96];
   std::unique_ptr<std::byte[]> spill_;
   std::vector<std::unique_ptr<StateBehaviour>> owned_;
-  std::vector<StateBehaviour*> ordered_;
-  std::vector<Range> ranges_;          // per state, layer after layer
+  std::vector<StateRun> runs_;         // per state, layer after layer
   std::vector<std::uint32_t> stateBase_;  // first range of each layer
-  std::uint64_t generation_ = 0;       // bumped by SetController
   mutable std::unordered_set<std::string> warned_;
   std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the animation phase's list
 };

@@ -124,6 +124,26 @@ void ParticleSystem::Emit(int n, double at) {
   for (int i = 0; i < n && deaths_.size() < cap; ++i) deaths_.Insert(death);
 }
 
+// Rate emission over emission times (from, to]: the running total's whole particles, each
+// born at its own moment.
+void ParticleSystem::Accrue(double rate, double from, double to, double delay) {
+  const double before = emitted_;
+  const double total = before + (to - from) * rate;
+  // The running total never goes below -1e-9, so most steps, which complete no particle,
+  // are told apart without rounding.
+  if (const double ahead = total + 1e-9; ahead < 1) {
+    emitted_ = total;
+  } else {
+    // Bounded, so an absurd rate cannot overflow the count.
+    const auto whole = static_cast<long long>(std::floor(std::min(ahead, 1e18)));
+    const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
+    // Births past the cap would be dropped one by one: the loop stops at it instead.
+    for (long long j = 1; j <= whole && deaths_.size() < cap; ++j)
+      Emit(1, from + (static_cast<double>(j) - before) / rate + delay);
+    emitted_ = total - static_cast<double>(whole);
+  }
+}
+
 void ParticleSystem::Age() {
   while (!deaths_.empty() && deaths_.front() <= clock_ + kSlack) deaths_.pop_front();
 }
@@ -144,23 +164,18 @@ void ParticleSystem::Simulate(float dt) {
   // Particles are born at their moment in the step, so each dies `startLifetime` later.
   const auto emitAt = [&](double emissionTime, int n) { Emit(n, emissionTime + delay); };
   if (e1 >= -kSlack && !emissionDone_ && emission.enabled) {
-    // Rate: the running total's whole particles, each at its own moment.
     const double rate = std::max(0.0, Finite(emission.rateOverTime, 0));
     const double from = std::max(e0, 0.0);
     const double to = main.loop ? e1 : std::min(e1, d);
-    if (rate > 0 && to > from) {
-      const double before = emitted_;
-      emitted_ += (to - from) * rate;
-      const auto whole = static_cast<long long>(std::floor(emitted_ + 1e-9));
-      for (long long j = 1; j <= whole; ++j) emitAt(from + (static_cast<double>(j) - before) / rate, 1);
-      emitted_ -= static_cast<double>(whole);
-    }
+    if (rate > 0 && to > from) Accrue(rate, from, to, delay);
     // Bursts, each once per cycle, in time order.
     // Kept buffer, stable insertion sort: no allocation per frame once it has its size.
     std::vector<ParticleBurst>& bursts = sortedBursts_;
-    bursts.assign(emission.bursts.begin(), emission.bursts.end());
-    for (std::size_t i = 1; i < bursts.size(); ++i)
-      for (std::size_t j = i; j > 0 && bursts[j].time < bursts[j - 1].time; --j) std::swap(bursts[j], bursts[j - 1]);
+    if (!emission.bursts.empty() || !bursts.empty()) {
+      bursts.assign(emission.bursts.begin(), emission.bursts.end());
+      for (std::size_t i = 1; i < bursts.size(); ++i)
+        for (std::size_t j = i; j > 0 && bursts[j].time < bursts[j - 1].time; --j) std::swap(bursts[j], bursts[j - 1]);
+    }
     for (int guard = 0; guard < kMaxCyclesPerFrame; ++guard) {
       const double start = static_cast<double>(cycle_) * d;
       while (burstsDone_ < bursts.size() && bursts[burstsDone_].time <= d + kSlack &&
@@ -179,13 +194,37 @@ void ParticleSystem::Simulate(float dt) {
   if (emissionDone_ && deaths_.empty()) state_ = State::Stopped;
 }
 
+// The usual step of a looping system past its delay and without bursts, within one cycle:
+// Simulate's arithmetic without its bookkeeping for delays, cycles, bursts and endings.
+// False, with nothing changed, for any other step.
+inline bool ParticleSystem::SteadyStep(float dt) {
+  if (state_ != State::Playing || emissionDone_ || !main.loop || !emission.bursts.empty() || !sortedBursts_.empty())
+    return false;
+  const double step = std::max(0.0, static_cast<double>(dt) * Finite(main.simulationSpeed, 0));
+  const double delay = std::max(0.0, Finite(main.startDelay, 0));
+  const double e0 = clock_ - delay;
+  if (e0 < 0) return false;
+  const double target = clock_ + step;
+  const double e1 = target - delay;
+  const double d = std::max(kMinDuration, Finite(main.duration, kMinDuration));
+  if (!(e1 + kSlack < static_cast<double>(cycle_) * d + d)) return false;
+  if (emission.enabled) {
+    const double rate = std::max(0.0, Finite(emission.rateOverTime, 0));
+    if (rate > 0 && e1 > e0) Accrue(rate, e0, e1, delay);
+  }
+  clock_ = target;
+  Age();
+  return true;
+}
+
 void ParticleSystem::UpdateAll() {
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
   live().Pass(
       [&](ParticleSystem* ps) {
         if (ps->state_ == State::Paused || (ps->state_ == State::Stopped && ps->deaths_.empty())) return;
-        ps->Simulate(ps->main.useUnscaledTime ? unscaled : scaled);
+        const float dt = ps->main.useUnscaledTime ? unscaled : scaled;
+        if (!ps->SteadyStep(dt)) ps->Simulate(dt);
       },
       [](ParticleSystem* ps) -> std::uint32_t& { return ps->slot_; });
 }

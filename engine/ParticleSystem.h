@@ -103,6 +103,8 @@ class ParticleSystem final : public Behaviour {
   void ForEach(bool withChildren, F f);
   void Restart();
   void Simulate(float dt);
+  bool SteadyStep(float dt);
+  void Accrue(double rate, double from, double to, double delay);
   void Emit(int n, double at);
   void Age();
 

@@ -37,6 +37,10 @@ class PhaseList {
         if (const T* ahead = list_[i + kAhead])
           for (std::size_t at = 0; at < sizeof(T) && at < kAheadBytes; at += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+      // Then, nearer, what they point to, for kinds that say how.
+      if constexpr (requires(const T* t) { T::PrefetchPointees(t); })
+        if (i + kAheadPointees < n)
+          if (const T* ahead = list_[i + kAheadPointees]) T::PrefetchPointees(ahead);
       if (T* t = list_[i]) step(t);
     }
     if (holes_ == 0 || holes_ * 2 < list_.size()) return;
@@ -52,7 +56,7 @@ class PhaseList {
   std::size_t size() const { return list_.size() - holes_; }
 
  private:
-  static constexpr std::size_t kAhead = 4, kAheadBytes = 256;
+  static constexpr std::size_t kAhead = 4, kAheadPointees = 2, kAheadBytes = 320;
   std::vector<T*> list_;
   std::size_t holes_ = 0;
 };
