@@ -43,11 +43,15 @@ std::any EventArg(const AnimationEventArg& a) {
 Animator::~Animator() = default;
 
 void Animator::OnEnable() {
+  live_ = true;
   live().Add(this, slot_);
   StartDefaultStates();
 }
 
-void Animator::OnDisable() { live().Remove(this, slot_); }
+void Animator::OnDisable() {
+  live_ = false;
+  live().Remove(this, slot_);
+}
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   ++generation_;
@@ -101,7 +105,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
       }
       r.end = static_cast<std::uint32_t>(ordered_.size());
       const AnimationClip* clip = s.clip >= 0 ? controller_->clips()[static_cast<std::size_t>(s.clip)].get() : nullptr;
-      runs_.push_back({r, &s, clip, StateLength(s)});
+      runs_.push_back({&s, clip, r, StateLength(s)});
     }
   }
   layers_ = {layers, nl};
@@ -125,8 +129,8 @@ void Animator::StartDefaultStates() {
 void Animator::SetState(std::size_t li, int state) {
   Layer& l = layers_[li];
   l.state = state;
-  l.run = state < 0 ? nullptr : &runs_[stateBase_[li] + static_cast<std::uint32_t>(state)];
-  l.lead = l.run && l.run->behaviours.begin != l.run->behaviours.end ? ordered_[l.run->behaviours.begin] : nullptr;
+  l.run = state < 0 ? StateRun{} : runs_[stateBase_[li] + static_cast<std::uint32_t>(state)];
+  l.lead = l.run.behaviours.begin != l.run.behaviours.end ? ordered_[l.run.behaviours.begin] : nullptr;
 }
 
 // ---- parameters ----
@@ -247,9 +251,9 @@ const std::vector<std::shared_ptr<AnimationClip>>& Animator::clips() const {
 // ---- the animation phase ----
 
 bool Animator::Alive(std::uint64_t generation, std::size_t li, std::uint32_t serial) const {
-  // The kernel disables a behaviour before it marks it destroyed, so the enabled flag, on the
-  // animator's own line, answers for both.
-  return generation == generation_ && layers_[li].serial == serial && isActiveAndEnabled();
+  // The kernel disables a behaviour before it marks it destroyed, so the enabled flag answers
+  // for both.
+  return generation == generation_ && layers_[li].serial == serial && live_;
 }
 
 template <Animator::Call call>
@@ -374,7 +378,7 @@ bool Animator::CheckTransitions(std::size_t li) {
   if ((l.exitState >= 0 || !l.entered) && !EnterPending(li)) return false;
   // The state's clip, length and speed are read once here for the time step and the
   // update callbacks alike (what Info() answers).
-  const StateRun& run = *l.run;
+  const StateRun& run = l.run;
   const AnimatorState& state = *run.state;
   const AnimationClip* clip = run.clip;
   const float len = run.length;

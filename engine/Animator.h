@@ -85,6 +85,8 @@ class Animator final : public Behaviour {
   static void UpdateAll();
   // Fetches what a step of `a` reads beyond the animator itself (its pass calls this a few
   // animators ahead).
+  // A step reads nothing of the base classes' fields.
+  static constexpr std::size_t kStepFieldsFrom = sizeof(Behaviour);
   static void PrefetchPointees(const Animator* a) {
     __builtin_prefetch(a->ordered_.data());
     if (!a->layers_.empty()) __builtin_prefetch(a->layers_[0].lead);
@@ -101,18 +103,16 @@ class Animator final : public Behaviour {
   // What a frame needs of a state, gathered when the controller is set (a controller is
   // fixed once an animator runs it), so a step does not walk the controller's tables.
   struct StateRun {
-    Range behaviours;
     const AnimatorState* state = nullptr;
     const AnimationClip* clip = nullptr;
+    Range behaviours;
     float length = 1;  // the clip's, 1 s without one
   };
   struct Layer {
-    int state = -1;
-    const StateRun* run = nullptr;  // the current state's
+    StateRun run;  // the current state's, copied in so a step reads the animator only
     const StateBehaviour* lead = nullptr;  // its first behaviour, for the look-ahead
+    int state = -1;
     float normalized = 0;
-    bool entered = false;
-    bool eventsFromStart = true;  // events at the state's start time still to come
     int exitState = -1;  // left by Play, exit callbacks still due
     float exitTime = 0;
     std::uint32_t serial = 0;  // bumped by every change of state
@@ -120,6 +120,8 @@ class Animator final : public Behaviour {
     // parameter is written or the state changes, the next check would find the same.
     std::uint32_t quietSerial = 0, quietEpoch = 0;
     bool quiet = false;
+    bool entered = false;
+    bool eventsFromStart = true;  // events at the state's start time still to come
   };
   struct Param {
     float f = 0;
@@ -155,6 +157,9 @@ class Animator final : public Behaviour {
   float speed_ = 1;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool playback_ = false;
+  // isActiveAndEnabled() as OnEnable and OnDisable last told it, kept beside the step's
+  // other fields (the kernel calls them right as it flips the flag).
+  bool live_ = false;
   std::uint32_t paramEpoch_ = 0;  // bumped by every parameter write
   std::uint64_t generation_ = 0;  // bumped by SetController
   std::vector<StateBehaviour*> ordered_;
@@ -162,7 +167,7 @@ class Animator final : public Behaviour {
   // over many animators touches few cache lines.
   std::span<Layer> layers_;
   std::span<Param> params_;
-  alignas(8) std::byte local_[96];
+  alignas(8) std::byte local_[104];
   std::unique_ptr<std::byte[]> spill_;
   std::vector<std::unique_ptr<StateBehaviour>> owned_;
   std::vector<StateRun> runs_;         // per state, layer after layer

@@ -100,7 +100,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { live().Remove(this, slot_); }
 
-void ParticleSystem::Deaths::Insert(double death) {
+void ParticleSystem::Deaths::InsertSlow(double death) {
   if (head_ > 0 && head_ * 2 >= times_.size()) {
     times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(head_));
     head_ = 0;

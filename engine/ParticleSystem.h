@@ -63,6 +63,8 @@ class ParticleSystem final : public Behaviour {
 
   // ---- driven by the animation phase ----
   static void UpdateAll();
+  // A step reads nothing of the base classes' fields.
+  static constexpr std::size_t kStepFieldsFrom = sizeof(Behaviour);
 
  protected:
   void OnEnable() override;
@@ -87,7 +89,16 @@ class ParticleSystem final : public Behaviour {
       head_ = 0;
       front_ = back_ = 0;
     }
-    void Insert(double death);
+    void Insert(double death) {
+      // The usual birth dies last and finds room: appended without the general path.
+      if (!empty() && back_ <= death && times_.size() < times_.capacity() && (head_ == 0 || head_ * 2 < times_.size())) {
+        back_ = death;
+        times_.push_back(death);
+        return;
+      }
+      InsertSlow(death);
+    }
+    void InsertSlow(double death);
     void Shift(double by) {
       for (std::size_t i = head_; i < times_.size(); ++i) times_[i] -= by;
       front_ -= by;

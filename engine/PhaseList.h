@@ -35,7 +35,7 @@ class PhaseList {
       // The objects lie apart on the heap: their first lines are fetched a few steps ahead.
       if (i + kAhead < n)
         if (const T* ahead = list_[i + kAhead])
-          for (std::size_t at = 0; at < sizeof(T) && at < kAheadBytes; at += 64)
+          for (std::size_t at = HotFrom(); at < sizeof(T) && at < HotFrom() + kAheadBytes; at += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
       // Then, nearer, what they point to, for kinds that say how.
       if constexpr (requires(const T* t) { T::PrefetchPointees(t); })
@@ -56,7 +56,13 @@ class PhaseList {
   std::size_t size() const { return list_.size() - holes_; }
 
  private:
-  static constexpr std::size_t kAhead = 4, kAheadPointees = 2, kAheadBytes = 320;
+  static constexpr std::size_t kAhead = 4, kAheadPointees = 2, kAheadBytes = 256;
+  // Kinds whose step reads nothing of their first bytes (the base classes' fields) say where
+  // their step's fields begin.
+  static constexpr std::size_t HotFrom() {
+    if constexpr (requires { T::kStepFieldsFrom; }) return T::kStepFieldsFrom;
+    else return 0;
+  }
   std::vector<T*> list_;
   std::size_t holes_ = 0;
 };
