@@ -42,6 +42,14 @@ class Recorder : public StateBehaviour {
   }
 };
 
+// Sets the bool "b" once its state is half way through.
+class HalfwaySetter : public StateBehaviour {
+ public:
+  void OnStateUpdate(Animator& a, const AnimatorStateInfo& s) override {
+    if (s.normalizedTime >= 0.5f) a.SetBool("b", true);
+  }
+};
+
 // Collects the clip events its node receives.
 class EventSink : public Behaviour {
  public:
@@ -59,6 +67,7 @@ class EventSink : public Behaviour {
 class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
+    StateBehaviours::Declare<HalfwaySetter>("HalfwaySetter");
     StateBehaviours::Declare<Recorder>("Recorder").Field("tag", &Recorder::tag).Field("quiet", &Recorder::quiet);
     Reflection::Declare<EventSink>("EventSink").Message("Hit", &EventSink::Hit);
     g_calls = &calls;
@@ -162,6 +171,28 @@ TEST_F(AnimatorTest, TriggersAreConsumedAndAnyStateFiresOncePerFrame) {
   EXPECT_EQ(calls, (std::vector<std::string>{"update Walk 0.50", "exit Walk 0.50", "enter Walk 0.00"}));
   Frame();
   EXPECT_EQ(State(), "Idle");  // the next frame the bool's transition fires
+}
+
+// A layer whose transitions found nothing to fire still hears of every parameter change:
+// a trigger consumed by another layer's timed transition, a bool set by a state behaviour.
+TEST_F(AnimatorTest, AWaitingLayerSeesTriggersConsumedElsewhereAndParametersSetByCallbacks) {
+  auto c = Controller();
+  c->AddTransition(0, {0, 1, 0.5f, {{AnimatorConditionMode::If, 3, 0}}});  // Idle -> Walk at 0.5 on t
+  c->AddLayer("Upper");
+  c->AddState(1, {"Rest"});
+  AnimatorState wave{"Wave"};
+  wave.behaviours.push_back({"HalfwaySetter", Json::Object()});
+  c->AddState(1, wave);
+  c->AddTransition(1, {0, 1, std::nullopt, {{AnimatorConditionMode::IfNot, 3, 0}}});  // Rest -> Wave once t is gone
+  c->AddTransition(1, {1, 0, std::nullopt, {{AnimatorConditionMode::If, 2, 0}}});     // Wave -> Rest on b
+  Start(c);
+  animator->SetTrigger("t");
+  const char* expected[][2] = {{"Idle", "Rest"}, {"Walk", "Wave"}, {"Walk", "Wave"}, {"Walk", "Rest"}};
+  for (int f = 0; f < 4; ++f) {
+    Frame();
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).name, expected[f][0]) << "frame " << f;
+    EXPECT_EQ(animator->GetCurrentStateInfo(1).name, expected[f][1]) << "frame " << f;
+  }
 }
 
 TEST_F(AnimatorTest, NormalisedTimeRisesPastOneAndOverLoopsAndRunsBackHeldAtZero) {

@@ -94,6 +94,30 @@ TEST_F(ParticlesTest, PlayOnEnableRestartsOnEveryReactivation) {
   EXPECT_FLOAT_EQ(ps->time(), 0.25f);  // left as it was
 }
 
+// A looping system keeps count of its cycles while it has no bursts, so bursts added later
+// fire from the present cycle on, not once for every cycle gone by.
+TEST_F(ParticlesTest, BurstsAddedToARunningLoopStartAtThePresentCycle) {
+  ParticleSystem* ps = Make("Loop", nullptr, true);
+  ps->emission.rateOverTime = 0;
+  ps->main.startLifetime = 100;
+  Frames(14);  // 3.5 cycles
+  ps->emission.bursts = {{0.25f, 3}};
+  Frames(1);
+  EXPECT_EQ(ps->particleCount(), 3);  // this cycle's, due at 3.25
+  Frames(4);
+  EXPECT_EQ(ps->particleCount(), 6);
+}
+
+// A rate no step could count birth by birth fills the system to its maximum at once.
+TEST_F(ParticlesTest, AnAbsurdRateFillsTheSystemWithoutCountingEachBirth) {
+  ParticleSystem* ps = Make("Flood", nullptr, true);
+  ps->emission.rateOverTime = 1e30f;
+  ps->main.startLifetime = 100;
+  ps->main.maxParticles = 50;
+  Frames(2);
+  EXPECT_EQ(ps->particleCount(), 50);
+}
+
 TEST_F(ParticlesTest, TimeScaleZeroHoldsScaledSystemsButNotUnscaledOnes) {
   ParticleSystem* scaled = Make("Scaled");
   ParticleSystem* unscaled = Make("Unscaled");
