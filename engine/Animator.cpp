@@ -267,7 +267,9 @@ template <Animator::Call call>
   const std::uint64_t generation = generation_;
   const std::uint32_t serial = layers_[li].serial;
   for (std::uint32_t i = r.begin; i < r.end; ++i) {
-    StateBehaviour* b = ordered_[i];
+    // A state's update starts with the behaviour its layer keeps, so a state with one reads
+    // no list.
+    StateBehaviour* b = call == Call::Update && i == r.begin ? layers_[li].lead : ordered_[i];
     try {
       if constexpr (call == Call::Enter) b->OnStateEnter(*this, info);
       else if constexpr (call == Call::Update) b->OnStateUpdate(*this, info);

@@ -88,7 +88,6 @@ class Animator final : public Behaviour {
   // A step reads nothing of the base classes' fields.
   static constexpr std::size_t kStepFieldsFrom = sizeof(Behaviour);
   static void PrefetchPointees(const Animator* a) {
-    __builtin_prefetch(a->ordered_.data());
     if (!a->layers_.empty()) __builtin_prefetch(a->layers_[0].lead);
   }
 
@@ -110,7 +109,7 @@ class Animator final : public Behaviour {
   };
   struct Layer {
     StateRun run;  // the current state's, copied in so a step reads the animator only
-    const StateBehaviour* lead = nullptr;  // its first behaviour, for the look-ahead
+    StateBehaviour* lead = nullptr;  // its first behaviour, kept here for the look-ahead and the update
     int state = -1;
     float normalized = 0;
     int exitState = -1;  // left by Play, exit callbacks still due

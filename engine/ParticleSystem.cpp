@@ -115,6 +115,7 @@ void ParticleSystem::Deaths::InsertSlow(double death) {
     times_.insert(std::upper_bound(times_.begin() + static_cast<std::ptrdiff_t>(head_), times_.end(), death), death);
     front_ = times_[head_];
   }
+  next_ = size() >= 2 ? times_[head_ + 1] : 0;
 }
 
 // `n` particles born at system time `at`.

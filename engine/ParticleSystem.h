@@ -65,6 +65,9 @@ class ParticleSystem final : public Behaviour {
   static void UpdateAll();
   // A step reads nothing of the base classes' fields.
   static constexpr std::size_t kStepFieldsFrom = sizeof(Behaviour);
+  // Fetches the death times a step of `ps` may read or append (its pass calls this a few
+  // systems ahead).
+  static void PrefetchPointees(const ParticleSystem* ps) { ps->deaths_.Prefetch(); }
 
  protected:
   void OnEnable() override;
@@ -80,18 +83,25 @@ class ParticleSystem final : public Behaviour {
     std::size_t size() const { return times_.size() - head_; }
     // Kept beside the buffer, so a frame in which none dies does not read it.
     double front() const { return front_; }
+    // The one behind the first is kept too, so ageing decides on the buffer's read of the
+    // one after without waiting for it.
     void pop_front() {
-      if (++head_ == times_.size()) clear();
-      else front_ = times_[head_];
+      if (++head_ == times_.size()) {
+        clear();
+        return;
+      }
+      front_ = next_;
+      next_ = head_ + 1 < times_.size() ? times_[head_ + 1] : 0;
     }
     void clear() {
       times_.clear();
       head_ = 0;
-      front_ = back_ = 0;
+      front_ = next_ = back_ = 0;
     }
     void Insert(double death) {
       // The usual birth dies last and finds room: appended without the general path.
       if (!empty() && back_ <= death && times_.size() < times_.capacity() && (head_ == 0 || head_ * 2 < times_.size())) {
+        if (size() == 1) next_ = death;
         back_ = death;
         times_.push_back(death);
         return;
@@ -99,16 +109,23 @@ class ParticleSystem final : public Behaviour {
       InsertSlow(death);
     }
     void InsertSlow(double death);
+    // The death time the next death reads, and the place of the next birth.
+    void Prefetch() const {
+      if (times_.empty()) return;
+      __builtin_prefetch(times_.data() + head_ + 2);
+      __builtin_prefetch(times_.data() + times_.size());
+    }
     void Shift(double by) {
       for (std::size_t i = head_; i < times_.size(); ++i) times_[i] -= by;
       front_ -= by;
+      next_ -= by;
       back_ -= by;
     }
 
    private:
     std::vector<double> times_;
     std::size_t head_ = 0;
-    double front_ = 0, back_ = 0;  // of the living ones, when there are any
+    double front_ = 0, next_ = 0, back_ = 0;  // of the living ones, when there are any
   };
   template <class F>
   void ForEach(bool withChildren, F f);
