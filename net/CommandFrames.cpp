@@ -43,23 +43,8 @@ std::optional<std::string> CommandFrameReader::CheckLength(std::uint32_t length)
   return std::nullopt;
 }
 
-bool CommandFrameReader::Decode(std::span<const std::uint8_t> body, int& code, std::size_t& payloadAt,
-                                std::optional<std::string>& error) {
-  if (body.size() <= 10) return false;
-  // [u8][u32][u32] are not used.
-  code = body[9] | body[10] << 8;
-  payloadAt = CommandFrames::HEAD_BASE_LEN;
-  if (code == CommandFrames::CMD_GAME_DATA) {
-    if (body.size() < payloadAt + 4) {
-      error = "Game data frame of " + std::to_string(body.size()) + " bytes has no command";
-      return false;
-    }
-    const std::uint8_t* p = body.data() + payloadAt;
-    code = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                     std::uint32_t(p[3]) << 24);
-    payloadAt += 4;
-  }
-  return code != CommandFrames::CMD_VOICE_DATA;
+std::string CommandFrameReader::ShortGameData(std::size_t size) {
+  return "Game data frame of " + std::to_string(size) + " bytes has no command";
 }
 
 }  // namespace hostcore

@@ -53,9 +53,30 @@ class CommandFrameReader {
   // The command of one body and where its payload starts; false when the frame is dropped.
   static bool Decode(std::span<const std::uint8_t> body, int& code, std::size_t& payloadAt,
                      std::optional<std::string>& error);
+  static std::string ShortGameData(std::size_t size);
 
   std::vector<std::uint8_t> pending_;
 };
+
+// Inline: it runs once per received frame.
+inline bool CommandFrameReader::Decode(std::span<const std::uint8_t> body, int& code, std::size_t& payloadAt,
+                                       std::optional<std::string>& error) {
+  if (body.size() <= 10) return false;
+  // [u8][u32][u32] are not used.
+  code = body[9] | body[10] << 8;
+  payloadAt = CommandFrames::HEAD_BASE_LEN;
+  if (code == CommandFrames::CMD_GAME_DATA) {
+    if (body.size() < payloadAt + 4) {
+      error = ShortGameData(body.size());
+      return false;
+    }
+    const std::uint8_t* p = body.data() + payloadAt;
+    code = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                     std::uint32_t(p[3]) << 24);
+    payloadAt += 4;
+  }
+  return code != CommandFrames::CMD_VOICE_DATA;
+}
 
 template <class Sink>
 std::size_t CommandFrameReader::Cut(std::span<const std::uint8_t> data, Sink& sink,
