@@ -54,6 +54,9 @@ class CommandFrameReader {
   static bool Decode(std::span<const std::uint8_t> body, int& code, std::size_t& payloadAt,
                      std::optional<std::string>& error);
   static std::string ShortGameData(std::size_t size);
+  static std::uint32_t LoadU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+  }
 
   std::vector<std::uint8_t> pending_;
 };
@@ -70,9 +73,7 @@ inline bool CommandFrameReader::Decode(std::span<const std::uint8_t> body, int& 
       error = ShortGameData(body.size());
       return false;
     }
-    const std::uint8_t* p = body.data() + payloadAt;
-    code = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                     std::uint32_t(p[3]) << 24);
+    code = static_cast<std::int32_t>(LoadU32(body.data() + payloadAt));
     payloadAt += 4;
   }
   return code != CommandFrames::CMD_VOICE_DATA;
@@ -83,9 +84,7 @@ std::size_t CommandFrameReader::Cut(std::span<const std::uint8_t> data, Sink& si
                                     std::optional<std::string>& error) {
   std::size_t at = 0;
   while (data.size() - at > 3) {
-    const std::uint8_t* p = data.data() + at;
-    const std::uint32_t length = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                 std::uint32_t(p[3]) << 24;
+    const std::uint32_t length = LoadU32(data.data() + at);
     if (length > CommandFrames::kMaxFrame) {  // the one test per frame; the text only when it fails
       error = CheckLength(length);
       return at;
@@ -114,9 +113,7 @@ std::optional<std::string> CommandFrameReader::Feed(std::span<const std::uint8_t
     };
     if (pending_.size() < 4) take(4 - pending_.size());
     if (pending_.size() < 4) return error;
-    const std::uint8_t* p = pending_.data();
-    const std::uint32_t length = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                 std::uint32_t(p[3]) << 24;
+    const std::uint32_t length = LoadU32(pending_.data());
     if (length > CommandFrames::kMaxFrame) return CheckLength(length);
     take(4 + std::size_t(length) - pending_.size());
     if (pending_.size() < 4 + std::size_t(length)) return error;  // the rest is still to come
