@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "effects/mesh_simplifier/CostCompution.h"
 #include "effects/mesh_simplifier/LocalToWorldTransformation.h"
 #include "engine/Log.h"
@@ -418,6 +422,8 @@ void Simplifier::PrepareReplay() {
   _outputOrder.resize(count);
   _alive.resize(most);
   _holes.resize(most);
+  lanePositions_.reserve(count);
+  laneNormals_.reserve(count);
   replayPrepared_ = true;
 }
 
@@ -452,17 +458,17 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     // Kept triangles in source order; the holes they leave below the kept count are filled
     // from the back, the last kept triangle taking the first hole, so kept triangles stay in
     // their sub-mesh in the same order as filling them one by one would leave them.
-    int kept = 0;
-    for (int t = 0; t < triangles; ++t) kept += death[t] < k;
     int* alive = _alive.data();
     int* holes = _holes.data();
     int aliveCount = 0, holeCount = 0;
     for (int t = 0; t < triangles; ++t) {
-      const bool live = death[t] < k;
       alive[aliveCount] = t;
+      aliveCount += death[t] < k;
+    }
+    const int kept = aliveCount;
+    for (int t = 0; t < kept; ++t) {
       holes[holeCount] = t;
-      aliveCount += live;
-      holeCount += !live & (t < kept);
+      holeCount += death[t] >= k;
     }
     std::vector<int>& idx = workIndices_[s];
     idx.resize(static_cast<std::size_t>(3 * triangles));
@@ -504,6 +510,49 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
 
   if (!srcNormals_.empty()) {
     workNormals_.resize(srcNormals_.size());
+#if defined(__SSE2__)
+    // Four lanes per vector, each lane doing the scalar operations in the scalar order
+    // (the cross product's products and differences, the sums in triangle order, the squared
+    // length summed x, y, z): the same floats in fewer instructions.
+    lanePositions_.resize(static_cast<std::size_t>(c));
+    laneNormals_.resize(static_cast<std::size_t>(c));
+    float* P = lanePositions_.data()->v;
+    float* N = laneNormals_.data()->v;
+    const __m128 tenth = _mm_set1_ps(0.1f);
+    for (int m = 0; m < c; ++m) {
+      const Vector3 p = workVertices_[static_cast<std::size_t>(m)];
+      const Vector3 q = srcNormals_[static_cast<std::size_t>(order[m])];
+      _mm_store_ps(P + 4 * m, _mm_set_ps(0, p.z, p.y, p.x));
+      _mm_store_ps(N + 4 * m, _mm_mul_ps(_mm_set_ps(0, q.z, q.y, q.x), tenth));
+    }
+    auto add = [N](int at, __m128 x) { _mm_store_ps(N + 4 * at, _mm_add_ps(_mm_load_ps(N + 4 * at), x)); };
+    for (std::size_t s = 0; s < workIndices_.size(); ++s) {
+      const int* idx = workIndices_[s].data();
+      for (int t = 0, e = workIndexCounts_[s]; t < e; t += 3) {
+        const int a = idx[t], b = idx[t + 1], d = idx[t + 2];
+        const __m128 pa = _mm_load_ps(P + 4 * a), pb = _mm_load_ps(P + 4 * b), pd = _mm_load_ps(P + 4 * d);
+        const __m128 u = _mm_sub_ps(pb, pa), v = _mm_sub_ps(pd, pb);
+        const __m128 uYZX = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 uZXY = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 vYZX = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
+        const __m128 vZXY = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 cross = _mm_sub_ps(_mm_mul_ps(uYZX, vZXY), _mm_mul_ps(uZXY, vYZX));
+        add(a, cross);
+        add(b, cross);
+        add(d, cross);
+      }
+    }
+    const __m128 epsilon = _mm_set_ss(engine::kEpsilon);
+    for (int m = 0; m < c; ++m) {
+      const __m128 n = _mm_load_ps(N + 4 * m);
+      const __m128 sq = _mm_mul_ps(n, n);
+      const __m128 sum = _mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_shuffle_ps(sq, sq, 2));
+      const __m128 len = _mm_sqrt_ss(sum);
+      alignas(16) float r[4];
+      _mm_store_ps(r, _mm_comigt_ss(len, epsilon) ? _mm_div_ps(n, _mm_shuffle_ps(len, len, 0)) : _mm_setzero_ps());
+      workNormals_[static_cast<std::size_t>(m)] = {r[0], r[1], r[2]};
+    }
+#else
     Vector3* normals = workNormals_.data();
     const Vector3* positions = workVertices_.data();
     for (int m = 0; m < c; ++m) normals[m] = srcNormals_[static_cast<std::size_t>(order[m])] * 0.1f;
@@ -511,18 +560,19 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
       const int* idx = workIndices_[s].data();
       for (int t = 0, e = workIndexCounts_[s]; t < e; t += 3) {
         const int a = idx[t], b = idx[t + 1], d = idx[t + 2];
-        const Vector3 N = Vector3::Cross(positions[b] - positions[a], positions[d] - positions[b]);
-        normals[a] += N;
-        normals[b] += N;
-        normals[d] += N;
+        const Vector3 n = Vector3::Cross(positions[b] - positions[a], positions[d] - positions[b]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[d] += n;
       }
     }
     for (int v = 0; v < c; ++v) {
       // Vector3::normalized(), inline: it runs per output vertex.
-      Vector3& nv = workNormals_[static_cast<std::size_t>(v)];
+      Vector3& nv = normals[v];
       const float len = std::sqrt(nv.sqrMagnitude());
       nv = len > engine::kEpsilon ? nv / len : Vector3::zero();
     }
+#endif
   }
 
   mesh.ClearTriangles();

@@ -149,6 +149,11 @@ class Simplifier : public engine::Behaviour {
   std::vector<int> _vertexMap;
   std::vector<int> _outputOrder;
   std::vector<int> _alive, _holes;
+  // The normal recomputation's positions and sums, four aligned lanes per output vertex.
+  struct alignas(16) Lanes {
+    float v[4];
+  };
+  std::vector<Lanes> lanePositions_, laneNormals_;
 };
 
 }  // namespace Tarnel
