@@ -479,12 +479,11 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
       // Numbered by first use, in source order.
       for (int j = 0; j < 3; ++j) {
         const int end = ends[src[3 * t + j]];
-        const int seen = vertexMap[end];
-        const bool fresh = seen < 0;
-        const int number = fresh ? c : seen;
-        vertexMap[end] = number;
-        order[c] = end;
-        c += fresh;
+        int number = vertexMap[end];
+        if (number < 0) {
+          number = vertexMap[end] = c;
+          order[c++] = end;
+        }
         out[3 * at + j] = number;
       }
     }
