@@ -482,6 +482,22 @@ TEST_F(Build, TheReplayEqualsTheCornerWalksOnRandomRecords) {
   }
 }
 
+// Built records chain their targets far deeper than random ones: the same comparison on them.
+TEST_F(Build, TheReplayEqualsTheCornerWalksOnBuiltRecords) {
+  for (const auto& mesh : {Sphere(12, 16), Grid(20, 13)}) {
+    Simplifier* s = Make(mesh);
+    const std::vector<int> src(mesh->GetIndices(0).begin(), mesh->GetIndices(0).end());
+    Mesh out;
+    for (int k = mesh->vertexCount() - 1; k >= 3; --k) {
+      s->ComputeMeshWithVertexCount(s->node(), out, k);
+      int vertices = 0;
+      const std::vector<int> want = WalkedIndices(src, s->vertexPermutation(), s->vertexMapping(), k, vertices);
+      ASSERT_EQ(std::vector<int>(out.GetIndices(0).begin(), out.GetIndices(0).end()), want) << mesh->name() << " k " << k;
+      ASSERT_EQ(out.vertexCount(), vertices) << mesh->name() << " k " << k;
+    }
+  }
+}
+
 TEST_F(Build, ACorruptRecordLeavesTheOutputAsItWas) {
   struct Row {
     int n;
