@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -99,6 +100,9 @@ class Node final : public Object {
                                                     bool includeInactive = false) const;
   // All components in order (a copy).
   std::vector<Component*> components() const;
+  // The same in place, for walks that run no outside code (an added component may move the
+  // list under a walk that does).
+  std::span<const std::unique_ptr<Component>> componentsInPlace() const { return components_; }
 
  protected:
   void DestroyNow() override;

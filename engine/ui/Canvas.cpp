@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/CanvasRebuildRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LiveList.h"
@@ -32,8 +33,9 @@ Registry& R() {
 }
 
 Canvas* EnabledCanvasOn(const Node& n) {
-  for (Canvas* c : n.GetComponents<Canvas>())
-    if (c->isActiveAndEnabled()) return c;
+  for (const auto& c : n.componentsInPlace())
+    if ((RolesOf(*c) & kRoleCanvas) && !c->isDestroyed())
+      if (auto* canvas = static_cast<Canvas*>(c.get()); canvas->isActiveAndEnabled()) return canvas;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/UiComponent.h"
 
 namespace engine {
@@ -11,7 +12,9 @@ template <class Fn>
 void ForGroups(const Node& node, Fn&& fn) {
   for (const Node* n = &node; n; n = n->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : n->GetComponents<CanvasGroup>()) {
+    for (const auto& c : n->componentsInPlace()) {
+      if (!(RolesOf(*c) & kRoleCanvasGroup) || c->isDestroyed()) continue;
+      const auto* g = static_cast<const CanvasGroup*>(c.get());
       if (!g->isActiveAndEnabled()) continue;
       if (!fn(*g)) return;
       stop |= g->ignoreParentGroups();

@@ -4,7 +4,6 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -23,44 +22,57 @@ struct Entry {
   int depth;  // parents first in the layout queue
 };
 
-struct Queue {
+}  // namespace
+
+// Membership is a bit on the element itself, set while an entry with a live owner is queued;
+// an element made at a freed one's address starts without it, and a dead owner's entry never
+// touches its element again.
+struct RebuildQueue {
+  explicit RebuildQueue(std::uint8_t bit) : bit(bit) {}
+
+  std::uint8_t bit;
   std::vector<Entry> entries;
-  // Membership by element, kept with the owner's link: a dead owner's slot does not count,
-  // so an element made at a freed one's address can queue.
-  std::unordered_map<const CanvasElement*, std::shared_ptr<ObjectLink>> members;
+  std::vector<Entry> running;  // what the update in progress took; kept for its capacity
 
   bool Contains(const CanvasElement& e) const {
-    auto it = members.find(&e);
-    return it != members.end() && it->second->alive;
+    return (CanvasRebuildRegistry::QueuedBits(e) & bit) &&
+           !const_cast<CanvasElement&>(e).elementComponent().isDestroyed();
   }
   bool Add(CanvasElement& e) {
     Component& c = e.elementComponent();
     if (c.isDestroyed() || Contains(e)) return false;
-    members[&e] = c.link();
+    CanvasRebuildRegistry::QueuedBits(e) |= bit;
     entries.push_back({Handle<Component>(&c), &e, 0});
     return true;
   }
-  void Remove(const CanvasElement& e) {
-    if (members.erase(&e) == 0) return;
+  void Remove(CanvasElement& e) {
+    std::uint8_t& bits = CanvasRebuildRegistry::QueuedBits(e);
+    if (!(bits & bit)) return;
+    bits = static_cast<std::uint8_t>(bits & ~bit);
     for (Entry& en : entries)
       if (en.element == &e) en.owner.reset();
   }
-  // Takes the entries out; what is queued from now on waits for the next update.
-  std::vector<Entry> Take() {
-    std::vector<Entry> out;
-    out.swap(entries);
-    for (const Entry& en : out) {
-      // A dead owner's slot goes too, unless a live element at that address took it over.
-      auto it = members.find(en.element);
-      if (it != members.end() && (en.owner || !it->second->alive)) members.erase(it);
-    }
-    return out;
+  // Moves the entries to `running`; what is queued from now on waits for the next update.
+  std::vector<Entry>& Take() {
+    running.clear();
+    running.swap(entries);
+    for (const Entry& en : running)
+      if (en.owner) CanvasRebuildRegistry::QueuedBits(*en.element) &= static_cast<std::uint8_t>(~bit);
+    return running;
+  }
+  // Forgets what is queued (its live elements may queue again).
+  void Reset() {
+    for (const Entry& en : entries)
+      if (en.owner) CanvasRebuildRegistry::QueuedBits(*en.element) &= static_cast<std::uint8_t>(~bit);
+    entries = {};
   }
 };
 
+namespace {
+
 struct State {
-  Queue layout;
-  Queue graphic;
+  RebuildQueue layout{1};
+  RebuildQueue graphic{2};
   bool inLayout = false;
   bool inGraphics = false;
   bool updating = false;
@@ -99,7 +111,7 @@ void RunUpdate(bool fromFrame) {
   }
 
   s.inLayout = true;
-  std::vector<Entry> layout = s.layout.Take();
+  std::vector<Entry>& layout = s.layout.Take();
   for (Entry& e : layout)
     if (e.owner) e.depth = DepthOf(*e.owner.get());
   std::stable_sort(layout.begin(), layout.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
@@ -114,7 +126,7 @@ void RunUpdate(bool fromFrame) {
   s.inLayout = false;
 
   s.inGraphics = true;
-  std::vector<Entry> graphic = s.graphic.Take();
+  std::vector<Entry>& graphic = s.graphic.Take();
   for (CanvasUpdate stage : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
     for (Entry& e : graphic)
       if (e.owner) Guarded("graphic rebuild", [&] { e.element->Rebuild(stage); });
@@ -160,8 +172,8 @@ void CanvasRebuildRegistry::Install() {
   auto token = std::make_shared<int>(0);
   s.installed = token;
   // Entries of an engine that is gone hold dead handles already; drop them.
-  s.layout = {};
-  s.graphic = {};
+  s.layout.Reset();
+  s.graphic.Reset();
   Engine::Current().AddRebuildHook([token] { RunUpdate(true); });
 }
 

@@ -25,6 +25,10 @@ class CanvasElement {
   virtual void GraphicUpdateComplete() {}
   // The component whose life the element shares.
   virtual Component& elementComponent() = 0;
+
+ private:
+  friend class CanvasRebuildRegistry;
+  std::uint8_t queued_ = 0;  // the registry's: which of its queues hold this element
 };
 
 class CanvasRebuildRegistry {
@@ -54,6 +58,11 @@ class CanvasRebuildRegistry {
   // Puts the frame hook on the live engine (elements call it when they queue; a new or reset
   // engine gets it again at the next queueing).
   static void Install();
+
+ private:
+  static std::uint8_t& QueuedBits(CanvasElement& element) { return element.queued_; }
+  static std::uint8_t QueuedBits(const CanvasElement& element) { return element.queued_; }
+  friend struct RebuildQueue;
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/ui/EventDelivery.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ui/ComponentRoles.h"
 
 namespace engine {
 namespace {
@@ -15,9 +18,11 @@ constexpr std::array<const char*, static_cast<std::size_t>(EventKind::Count)> kN
     "endDrag", "drop", "scroll", "submit", "select", "deselect"};
 
 EventHandler* Answering(Component& c, EventKind kind) {
+  const std::uint16_t roles = RolesOf(c);
+  if (!(roles & kRoleEventHandler) || c.isDestroyed()) return nullptr;
   auto* h = dynamic_cast<EventHandler*>(&c);
-  if (!h || c.isDestroyed() || !(h->HandledEvents() & EventBit(kind))) return nullptr;
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->isActiveAndEnabled()) return nullptr;
+  if (!(h->HandledEvents() & EventBit(kind))) return nullptr;
+  if ((roles & kRoleBehaviour) && !static_cast<Behaviour&>(c).isActiveAndEnabled()) return nullptr;
   return h;
 }
 
@@ -36,7 +41,7 @@ const char* EventKindName(EventKind kind) {
 
 bool EventDelivery::CanHandle(const Node* node, EventKind kind) {
   if (!node || node->isDestroyed() || !node->activeInHierarchy()) return false;
-  for (Component* c : node->components())
+  for (const auto& c : node->componentsInPlace())
     if (Answering(*c, kind)) return true;
   return false;
 }
@@ -44,7 +49,7 @@ bool EventDelivery::CanHandle(const Node* node, EventKind kind) {
 std::vector<EventHandler*> EventDelivery::HandlersOn(const Node* node, EventKind kind) {
   std::vector<EventHandler*> out;
   if (!node || node->isDestroyed() || !node->activeInHierarchy()) return out;
-  for (Component* c : node->components())
+  for (const auto& c : node->componentsInPlace())
     if (EventHandler* h = Answering(*c, kind)) out.push_back(h);
   return out;
 }
@@ -57,13 +62,21 @@ Node* EventDelivery::GetHandler(Node* start, EventKind kind) {
 
 bool EventDelivery::Execute(Node* node, EventKind kind, EventData& data) {
   if (!node || node->isDestroyed() || !node->activeInHierarchy()) return false;
-  // Handles first: a handler may destroy the node, its siblings' components or itself.
-  std::vector<Handle<Component>> targets;
-  for (Component* c : node->components())
-    if (Answering(*c, kind)) targets.emplace_back(c);
+  // Handles first: a handler may destroy the node, its siblings' components or itself. On the
+  // stack for the usual few.
+  constexpr std::size_t kInline = 8;
+  std::array<Handle<Component>, kInline> inlineTargets;
+  std::vector<Handle<Component>> moreTargets;
+  std::size_t count = 0;
+  for (const auto& c : node->componentsInPlace())
+    if (Answering(*c, kind)) {
+      if (count < kInline) inlineTargets[count] = c.get();
+      else moreTargets.emplace_back(c.get());
+      ++count;
+    }
   const std::string nodeName = node->name();
-  for (const Handle<Component>& t : targets) {
-    Component* c = t.get();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = (i < kInline ? inlineTargets[i] : moreTargets[i - kInline]).get();
     EventHandler* h = c ? Answering(*c, kind) : nullptr;
     if (!h) continue;
     try {
@@ -72,7 +85,7 @@ bool EventDelivery::Execute(Node* node, EventKind kind, EventData& data) {
       Log::Error(std::string("event ") + EventKindName(kind) + " on " + nodeName + ": " + e.what());
     }
   }
-  return !targets.empty();
+  return count != 0;
 }
 
 Node* EventDelivery::ExecuteHierarchy(Node* start, EventKind kind, EventData& data) {

@@ -183,14 +183,8 @@ void Graphic::UpdateGeometry() {
 }
 
 void Graphic::PopulateMesh(MeshBuilder& mb) {
-  const Rect r = GetPixelAdjustedRect();
-  const Color32 c(color_);
   mb.Clear();
-  const UiVertex quad[4] = {UiVertex::At({r.xMin(), r.yMin(), 0}, c, {0, 0}),
-                            UiVertex::At({r.xMin(), r.yMax(), 0}, c, {0, 1}),
-                            UiVertex::At({r.xMax(), r.yMax(), 0}, c, {1, 1}),
-                            UiVertex::At({r.xMax(), r.yMin(), 0}, c, {1, 0})};
-  mb.AddQuad(quad);
+  mb.AddRectQuad(GetPixelAdjustedRect(), Color32(color_), Rect{0, 0, 1, 1});
 }
 
 // ---- lifecycle ----

@@ -9,6 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RaycastFilter.h"
 #include "engine/ui/RectTransform.h"
@@ -20,9 +21,10 @@ namespace {
 // one.
 const GraphicRaycaster* RaycasterFor(Canvas* c) {
   for (Node* n = c ? c->node() : nullptr; n; n = n->parent()) {
-    Canvas* k = n->GetComponent<Canvas>();
+    auto* k = static_cast<Canvas*>(FirstWithRoles(*n, kRoleCanvas));
     if (!k || !k->isActiveAndEnabled()) continue;
-    if (auto* r = n->GetComponent<GraphicRaycaster>(); r && r->isActiveAndEnabled()) return r;
+    if (auto* r = static_cast<GraphicRaycaster*>(FirstWithRoles(*n, kRoleGraphicRaycaster)); r && r->isActiveAndEnabled())
+      return r;
   }
   return nullptr;
 }
@@ -33,7 +35,7 @@ void GraphicRaycaster::AddRequiredComponents(Node& node) {
   if (!node.GetComponent<Canvas>()) node.AddComponent<Canvas>();
 }
 
-Canvas* GraphicRaycaster::canvas() const { return node()->GetComponent<Canvas>(); }
+Canvas* GraphicRaycaster::canvas() const { return static_cast<Canvas*>(FirstWithRoles(*node(), kRoleCanvas)); }
 
 Camera* GraphicRaycaster::eventCamera() const {
   Canvas* c = canvas();
@@ -48,20 +50,34 @@ Camera* GraphicRaycaster::eventCamera() const {
 }
 
 bool GraphicRaycaster::FiltersAccept(const Graphic& g, Vector2 point, const Camera* camera) {
-  bool groupsCount = true;
-  for (const Node* n = g.node(); n; n = n->parent()) {
-    bool stop = false;
-    for (Component* c : n->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c);
-      if (b && !b->isActiveAndEnabled()) continue;
-      if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->overrideSorting()) stop = true;
-      if (auto* group = dynamic_cast<CanvasGroup*>(c); group && groupsCount) {
-        if (!group->blocksRaycasts()) return false;
-        if (group->ignoreParentGroups()) groupsCount = false;
-      }
-      if (auto* filter = dynamic_cast<RaycastFilter*>(c); filter && !filter->Accepts(point, camera)) return false;
+  bool groupsCount = true, stop = false;
+  // False when `c` refuses the point.
+  const auto passes = [&](Component& c) {
+    const std::uint16_t roles = RolesOf(c);
+    if (!(roles & (kRoleCanvas | kRoleCanvasGroup | kRoleRaycastFilter))) return true;
+    if ((roles & kRoleBehaviour) && !static_cast<Behaviour&>(c).isActiveAndEnabled()) return true;
+    if ((roles & kRoleCanvas) && static_cast<Canvas&>(c).overrideSorting()) stop = true;
+    if ((roles & kRoleCanvasGroup) && groupsCount) {
+      const auto& group = static_cast<CanvasGroup&>(c);
+      if (!group.blocksRaycasts()) return false;
+      if (group.ignoreParentGroups()) groupsCount = false;
     }
-    if (stop) break;
+    if (roles & kRoleRaycastFilter)
+      if (!dynamic_cast<RaycastFilter&>(c).Accepts(point, camera)) return false;
+    return true;
+  };
+  for (const Node* n = g.node(); n && !stop; n = n->parent()) {
+    // A filter's answer is outside code, which may change the list: a node with one is walked
+    // over a copy, the others in place.
+    const auto list = n->componentsInPlace();
+    const bool filtered = std::any_of(list.begin(), list.end(), [](const auto& c) { return (RolesOf(*c) & kRoleRaycastFilter) != 0; });
+    if (filtered) {
+      for (Component* c : n->components())
+        if (!passes(*c)) return false;
+    } else {
+      for (const auto& c : list)
+        if (!passes(*c)) return false;
+    }
   }
   return true;
 }

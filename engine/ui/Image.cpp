@@ -10,14 +10,6 @@ namespace engine {
 namespace {
 constexpr float kSpritePixelsPerUnit = 100;
 
-void AddQuad(MeshBuilder& mb, const Rect& r, Color32 c, const Rect& uv) {
-  const UiVertex quad[4] = {UiVertex::At({r.xMin(), r.yMin(), 0}, c, {uv.xMin(), uv.yMin()}),
-                            UiVertex::At({r.xMin(), r.yMax(), 0}, c, {uv.xMin(), uv.yMax()}),
-                            UiVertex::At({r.xMax(), r.yMax(), 0}, c, {uv.xMax(), uv.yMax()}),
-                            UiVertex::At({r.xMax(), r.yMin(), 0}, c, {uv.xMax(), uv.yMin()})};
-  mb.AddQuad(quad);
-}
-
 void NativeSize(RectTransform& rt, Vector2 size) {
   rt.Set(rt.anchorMin(), rt.anchorMin(), rt.pivot(), rt.anchoredPosition(), size);
 }
@@ -94,7 +86,7 @@ void Image::PopulateMesh(MeshBuilder& mb) {
   const float tw = float(tex->width()), th = float(tex->height());
   const Rect uv{sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
   mb.Clear();
-  AddQuad(mb, r, Color32(color()), uv);
+  mb.AddRectQuad(r, Color32(color()), uv);
 }
 
 // ---- RawImage ----
@@ -128,7 +120,7 @@ Texture* RawImage::mainTexture() const {
 
 void RawImage::PopulateMesh(MeshBuilder& mb) {
   mb.Clear();
-  AddQuad(mb, GetPixelAdjustedRect(), Color32(color()), uvRect_);
+  mb.AddRectQuad(GetPixelAdjustedRect(), Color32(color()), uvRect_);
 }
 
 }  // namespace engine

@@ -21,10 +21,39 @@ void MeshBuilder::AddTriangle(int a, int b, int c) {
   indices_.insert(indices_.end(), {a, b, c});
 }
 
+namespace {
+void AddQuadIndices(std::vector<int>& indices, int base) {
+  const std::size_t at = indices.size();
+  indices.resize(at + 6);
+  int* i = indices.data() + at;
+  i[0] = base;
+  i[1] = base + 1;
+  i[2] = base + 2;
+  i[3] = base + 2;
+  i[4] = base + 3;
+  i[5] = base;
+}
+}  // namespace
+
 void MeshBuilder::AddQuad(const UiVertex (&quad)[4]) {
   const int base = vertexCount();
   vertices_.insert(vertices_.end(), quad, quad + 4);
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+  AddQuadIndices(indices_, base);
+}
+
+void MeshBuilder::AddRectQuad(const Rect& r, Color32 color, const Rect& uv) {
+  const int base = vertexCount();
+  // Written in place: the graphics' usual mesh, rebuilt whenever one changes.
+  vertices_.resize(vertices_.size() + 4);
+  UiVertex* q = vertices_.data() + base;
+  const float x[4] = {r.xMin(), r.xMin(), r.xMax(), r.xMax()}, y[4] = {r.yMin(), r.yMax(), r.yMax(), r.yMin()};
+  const float u[4] = {uv.xMin(), uv.xMin(), uv.xMax(), uv.xMax()}, v[4] = {uv.yMin(), uv.yMax(), uv.yMax(), uv.yMin()};
+  for (int k = 0; k < 4; ++k) {
+    q[k].position = {x[k], y[k], 0};
+    q[k].color = color;
+    q[k].uv0 = {u[k], v[k], 0, 0};
+  }
+  AddQuadIndices(indices_, base);
 }
 
 const UiVertex& MeshBuilder::GetVertex(int index) const {
@@ -70,7 +99,7 @@ void MeshBuilder::AddQuadStream(const std::vector<UiVertex>& quads) {
     const int base = vertexCount();
     vertices_.insert(vertices_.end(), quads.begin() + static_cast<std::ptrdiff_t>(i),
                      quads.begin() + static_cast<std::ptrdiff_t>(i + 4));
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    AddQuadIndices(indices_, base);
   }
 }
 

@@ -24,6 +24,9 @@ class MeshBuilder {
   void AddTriangle(int a, int b, int c);
   // Four vertices in order and their two triangles 0-1-2, 2-3-0.
   void AddQuad(const UiVertex (&quad)[4]);
+  // The rect as one such quad in one colour, corners BL, TL, TR, BR, each with the matching
+  // corner of `uv` (other vertex fields as a new UiVertex has them).
+  void AddRectQuad(const Rect& r, Color32 color, const Rect& uv);
   // Out-of-range indices throw std::out_of_range.
   const UiVertex& GetVertex(int index) const;
   void SetVertex(int index, const UiVertex& v);

@@ -1,11 +1,15 @@
 #include "engine/ui/UiComponent.h"
 
 #include "engine/Node.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-RectTransform* UiComponent::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* UiComponent::rectTransform() const {
+  Transform* t = transform();
+  return t && (RolesOf(*t) & kRoleRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+}
 
 void UiComponent::AddRequiredComponents(Node& node) { RequireRectTransform(node); }
 
