@@ -8,6 +8,7 @@
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 #include <array>
+#include <cassert>
 #include <deque>
 #include <stdexcept>
 #include <thread>
@@ -277,6 +278,7 @@ void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, const std::error_co
     const auto first = reinterpret_cast<std::uintptr_t>(read.data());
     block.count = 0;
     failed = a->reader.Feed(read, [&](int code, std::span<const std::uint8_t> payload) {
+      assert(block.count < ReadBlock::kMaxCuts && "a read holds at most kMaxCuts commands");
       const auto at = reinterpret_cast<std::uintptr_t>(payload.data());
       const auto size = static_cast<std::uint32_t>(payload.size());
       if (payload.empty() || (at >= first && at + payload.size() <= first + n)) {

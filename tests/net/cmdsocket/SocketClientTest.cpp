@@ -104,6 +104,14 @@ Bytes BodyOf(std::size_t size, std::uint16_t field) {
 TEST_F(SocketClientTest, IncomingFramesBecomeSocketMessages) {
   using P = cmdpeer::Peer;
   const std::string big(9000, 'q');
+  // Smallest frames back to back: a full read holds as many commands as it can.
+  Bytes smallest;
+  std::vector<std::pair<int, std::string>> smallestPosted;
+  for (int i = 2000; i < 3500; ++i) {  // clear of the game-data and voice commands
+    const Bytes frame = P::ServerFrame(static_cast<std::uint16_t>(i), {});
+    smallest.insert(smallest.end(), frame.begin(), frame.end());
+    smallestPosted.emplace_back(i, "");
+  }
   const Incoming cases[] = {
       {"an 11-byte body: its command with an empty payload", P::ServerFrame(5, {}), {{5, ""}}},
       {"a 10-byte body is dropped", BodyOf(10, 5), {}},
@@ -118,6 +126,7 @@ TEST_F(SocketClientTest, IncomingFramesBecomeSocketMessages) {
       {"frames completed from one read with whole ones behind them",
        Concat({P::ServerFrame(1, B("aaa")), P::ServerFrame(2, B("bbbb")), P::ServerFrame(3, B("c")), P::ServerFrame(4, B("dd"))}),
        {{1, "aaa"}, {2, "bbbb"}, {3, "c"}, {4, "dd"}}, false, 25},
+      {"the smallest frames, as many as a read holds", smallest, smallestPosted},
       {"game data of 11 bytes", BodyOf(11, 1039), {}, true},
       {"game data of 14 bytes", BodyOf(14, 1039), {}, true},
       {"a length of 2^31", Length(0x80000000u), {}, true},
