@@ -127,25 +127,29 @@ void ParticleSystem::Emit(int n, double at) {
 
 // Rate emission over emission times (from, to]: the running total's whole particles, each
 // born at its own moment.
-void ParticleSystem::Accrue(double rate, double from, double to, double delay) {
+inline void ParticleSystem::Accrue(double rate, double from, double to, double delay) {
   const double before = emitted_;
   const double total = before + (to - from) * rate;
   // The running total never goes below -1e-9, so most steps, which complete no particle,
   // are told apart without rounding.
-  if (const double ahead = total + 1e-9; ahead < 1) {
+  if (const double ahead = total + 1e-9; ahead < 1) [[likely]] {
     emitted_ = total;
   } else {
-    // Bounded, so an absurd rate cannot overflow the count.
-    const auto whole = static_cast<long long>(std::floor(std::min(ahead, 1e18)));
-    const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
-    // Births past the cap would be dropped one by one: the loop stops at it instead.
-    for (long long j = 1; j <= whole && deaths_.size() < cap; ++j)
-      Emit(1, from + (static_cast<double>(j) - before) / rate + delay);
-    emitted_ = total - static_cast<double>(whole);
+    AccrueBirths(rate, from, delay, before, total, ahead);
   }
 }
 
-void ParticleSystem::Age() {
+void ParticleSystem::AccrueBirths(double rate, double from, double delay, double before, double total, double ahead) {
+  // Bounded, so an absurd rate cannot overflow the count.
+  const auto whole = static_cast<long long>(std::floor(std::min(ahead, 1e18)));
+  const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
+  // Births past the cap would be dropped one by one: the loop stops at it instead.
+  for (long long j = 1; j <= whole && deaths_.size() < cap; ++j)
+    Emit(1, from + (static_cast<double>(j) - before) / rate + delay);
+  emitted_ = total - static_cast<double>(whole);
+}
+
+inline void ParticleSystem::Age() {
   while (!deaths_.empty() && deaths_.front() <= clock_ + kSlack) deaths_.pop_front();
 }
 

@@ -133,6 +133,7 @@ class ParticleSystem final : public Behaviour {
   void Simulate(float dt);
   bool SteadyStep(float dt);
   void Accrue(double rate, double from, double to, double delay);
+  void AccrueBirths(double rate, double from, double delay, double before, double total, double ahead);
   void Emit(int n, double at);
   void Age();
 
