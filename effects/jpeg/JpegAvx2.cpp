@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/CpuFeatures.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
@@ -71,13 +73,7 @@ HALL_AVX2 __m256 Channel255(__m256 c) {
 
 }  // namespace
 
-bool Available() {
-  static const bool has = [] {
-    __builtin_cpu_init();  // may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
+bool Available() { return engine::cpu::HasAvx2(); }
 
 __attribute__((target("avx2"))) void BlockToYuvT(const engine::Color* pixels, int width, int height, int xpos,
                                                  int ypos, float* y, float* u, float* v) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/CpuFeatures.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -163,13 +165,7 @@ __attribute__((target("avx2"))) int BlendRunOpaque8(std::uint8_t* d, const std::
   return i;
 }
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();  // may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
+using engine::cpu::HasAvx2;
 #endif
 
 // Source-over of a run of RGBA texels, each times `m`, onto opaque pixels: BlendPixel with

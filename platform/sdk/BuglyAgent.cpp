@@ -21,6 +21,7 @@
 
 #include "device/Java.h"
 #include "engine/Ascii.h"
+#include "engine/CpuFeatures.h"
 #include "engine/StackText.h"
 #include "engine/Uncaught.h"
 #include "engine/Version.h"
@@ -234,13 +235,7 @@ __attribute__((target("avx2"))) void LineMasksAvx2(const char* p, std::size_t wo
   for (std::size_t w = 0; w < words; ++w, p += kWord) masks[w] = LineBits32(p) | LineBits32(p + 32) << 32;
 }
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();  // may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-  }();
-  return has;
-}
+bool HasAvx2() { return engine::cpu::HasAvx2Bmi(); }
 #endif
 
 // The marked positions of text[from, from + kWindow) in order, counted from `from`, into
