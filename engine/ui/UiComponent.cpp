@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponent.h"
 
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/ui/ComponentRoles.h"
 #include "engine/ui/RectTransform.h"
 
@@ -8,7 +9,12 @@ namespace engine {
 
 RectTransform* UiComponent::rectTransform() const {
   Transform* t = transform();
-  return t && (RolesOf(*t) & kRoleRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+  if (t != rectSeen_ || rectAt_ != StructureEpoch()) {
+    rect_ = t && (RolesOf(*t) & kRoleRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    rectSeen_ = t;
+    rectAt_ = StructureEpoch();
+  }
+  return rect_;
 }
 
 void UiComponent::AddRequiredComponents(Node& node) { RequireRectTransform(node); }

@@ -4,11 +4,14 @@
 // above it, the canvas groups above it.
 // Main thread only.
 
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 class UiComponent : public Behaviour {
  public:
@@ -29,6 +32,13 @@ class UiComponent : public Behaviour {
   virtual void OnTransformParentChanged() {}
   virtual void OnCanvasHierarchyChanged() {}
   virtual void OnCanvasGroupChanged() {}
+
+ private:
+  // What rectTransform() found for the transform seen at the structure epoch noted (a
+  // transform is replaced only by adding a component, which moves the epoch).
+  mutable const Transform* rectSeen_ = nullptr;
+  mutable RectTransform* rect_ = nullptr;
+  mutable std::uint64_t rectAt_ = ~std::uint64_t{0};
 };
 
 // Adds a RectTransform to the node when its transform is a plain one.

@@ -217,3 +217,34 @@ TEST_F(EventOrderTest, DeliveryCatchesAndLogsEachHandlersError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Delivery remembers a node's handlers: one added, disabled or destroyed later, or more
+// handlers than it keeps for a node, must still be heard exactly as the node now stands.
+TEST_F(EventOrderTest, DeliveryFollowsHandlersAddedDisabledAndDestroyedOnTheNode) {
+  Node* n = Node::New("N");
+  engine::PointerData data;
+  const auto click = [&] { return engine::EventDelivery::Execute(n, EventKind::PointerClick, data); };
+  Recorder* first = Add(n, engine::EventBit(EventKind::PointerClick), {});
+  EXPECT_TRUE(click());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"N:click"}));
+  Recorder* second = Add(n, engine::EventBit(EventKind::PointerClick), {});
+  second->action = [](EventKind, engine::PointerData& p) { p.clickCount = 7; };
+  EXPECT_TRUE(click());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"N:click", "N:click"}));
+  EXPECT_EQ(data.clickCount, 7);
+  first->SetEnabled(false);
+  EXPECT_TRUE(click());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"N:click"}));
+  engine::Object::DestroyImmediate(second);
+  EXPECT_FALSE(click());
+  EXPECT_TRUE(Take().empty());
+  for (int i = 0; i < 9; ++i) Add(n, engine::EventBit(EventKind::PointerClick), {});
+  EXPECT_TRUE(click());
+  EXPECT_EQ(Take().size(), 9u);
+  EXPECT_EQ(engine::EventDelivery::HandlersOn(n, EventKind::PointerClick).size(), 9u);
+  EXPECT_EQ(engine::EventDelivery::GetHandler(n, EventKind::PointerUp), nullptr);
+}
+
+}  // namespace
