@@ -141,7 +141,6 @@ class ParticleSystem final : public Behaviour {
   bool emissionDone_ = false;
   double clock_ = 0;    // the system's own time since Play
   double emitted_ = 0;  // rate emission's running total (fractions carry over)
-  double rateFrom_ = 0;  // emission time where the rate last counted from
   std::int64_t cycle_ = 0;  // cycles whose bursts are done
   std::size_t burstsDone_ = 0;  // bursts of the present cycle done
   Deaths deaths_;  // each living particle's death time
