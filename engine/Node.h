@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KindCast.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -143,7 +144,7 @@ T* Node::AddComponent(Args&&... args) {
 template <class T>
 T* Node::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) return t;
+    if (auto* t = KindCast<T>(c.get()); t && !c->isDestroyed()) return t;
   return nullptr;
 }
 
@@ -151,7 +152,7 @@ template <class T>
 std::vector<T*> Node::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    if (auto* t = KindCast<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
   return out;
 }
 

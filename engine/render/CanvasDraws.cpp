@@ -41,7 +41,7 @@ struct Walk {
     std::size_t writer = SIZE_MAX;
     for (Graphic* g : n.GetComponents<Graphic>()) {
       if (!g->IsActive() || g->depth() < 0) continue;
-      auto* masked = dynamic_cast<MaskedGraphic*>(g);
+      auto* masked = KindCast<MaskedGraphic>(g);
       CanvasDraw d;
       d.graphic = g;
       d.stencilRef = masked && masked->maskable() ? level : 0;

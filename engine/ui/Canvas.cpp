@@ -83,7 +83,7 @@ struct Walk {
       if (g->isActiveAndEnabled()) ctx.alpha = (g->ignoreParentGroups() ? 1.0f : ctx.alpha) * g->alpha();
     for (Graphic* g : n.GetComponents<Graphic>()) {
       if (!g->IsActive()) continue;
-      auto* masked = dynamic_cast<MaskedGraphic*>(g);
+      auto* masked = KindCast<MaskedGraphic>(g);
       g->SetDrawOrder(counters[ctx.slot]++, ctx.alpha, ctx.sorting, ctx.clipped && masked && masked->maskable(),
                       ctx.clip);
     }
@@ -219,7 +219,7 @@ std::vector<Canvas*> Canvas::enabledCanvases() {
 
 void Canvas::ApplyRootRect() {
   if (!node() || !isActiveAndEnabled() || renderMode_ == RenderMode::WorldSpace || !isRootCanvas()) return;
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = KindCast<RectTransform>(transform());
   if (!rt) return;
   const float s = scaleFactor_;
   Camera* cam = renderMode_ == RenderMode::ScreenSpaceCamera ? worldCamera_.get() : nullptr;
@@ -261,7 +261,7 @@ void Canvas::UpdateDrawOrder() {
   std::vector<Canvas*> sorting;
   for (Canvas* root : enabledCanvases()) {
     if (!root->isRootCanvas()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(root->transform());
+    auto* rt = KindCast<RectTransform>(root->transform());
     if (!rt) continue;
     sorting.push_back(root);
     std::vector<int> counters{0};

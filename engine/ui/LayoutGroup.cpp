@@ -18,8 +18,8 @@ float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 bool IgnoresLayout(const Node& n) {
   for (Component* c : n.components())
-    if (auto* in = dynamic_cast<LayoutInput*>(c); in && !c->isDestroyed()) {
-      auto* b = dynamic_cast<Behaviour*>(c);
+    if (auto* in = KindCast<LayoutInput>(c); in && !c->isDestroyed()) {
+      auto* b = KindCast<Behaviour>(c);
       if ((!b || b->isActiveAndEnabled()) && in->ignoreLayout()) return true;
     }
   return false;
@@ -54,7 +54,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren_.clear();
   for (Node* child : node()->children()) {
     if (!child->activeInHierarchy()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    auto* rt = KindCast<RectTransform>(child->transform());
     if (rt && !IgnoresLayout(*child)) rectChildren_.push_back(rt);
   }
 }

@@ -26,7 +26,7 @@ std::function<void(RectTransform*)>& Driven() {
 
 bool Live(const Component* c) {
   if (c->isDestroyed()) return false;
-  auto* b = dynamic_cast<const Behaviour*>(c);
+  auto* b = KindCast<const Behaviour>(c);
   return !b || b->isActiveAndEnabled();
 }
 
@@ -51,10 +51,10 @@ std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) {
   if (!slot) {
     auto k = std::make_shared<LayoutKinds>();
     for (Component* c : n.components()) {
-      if (auto* in = dynamic_cast<LayoutInput*>(c)) k->inputs.emplace_back(c, in);
-      if (auto* lc = dynamic_cast<LayoutController*>(c)) {
+      if (auto* in = KindCast<LayoutInput>(c)) k->inputs.emplace_back(c, in);
+      if (auto* lc = KindCast<LayoutController>(c)) {
         k->controllers.emplace_back(c, lc);
-        k->groups.push_back(dynamic_cast<LayoutGroup*>(lc) != nullptr);
+        k->groups.push_back(KindCast<LayoutGroup>(lc) != nullptr);
       }
     }
     slot = std::move(k);
@@ -86,7 +86,7 @@ bool HasLiveController(const Node& n) {
 
 // Post-order (children first) or pre-order walk over the active rects of a subtree.
 void Walk(Node& n, bool childrenFirst, const std::function<void(Node&)>& fn) {
-  if (!n.activeInHierarchy() || !dynamic_cast<RectTransform*>(n.transform())) return;
+  if (!n.activeInHierarchy() || !KindCast<RectTransform>(n.transform())) return;
   if (!childrenFirst) fn(n);
   for (Node* child : n.children()) Walk(*child, childrenFirst, fn);
   if (childrenFirst) fn(n);
@@ -153,7 +153,7 @@ void LayoutHelper::MarkLayoutForRebuild(RectTransform& rect) {
   if (HasLiveController(*n)) root = &rect;
   // Up through the groups: the outermost one lays this rect out.
   for (Node* up = n->parent(); up && HasGroup(*up); up = up->parent())
-    if (auto* rt = dynamic_cast<RectTransform*>(up->transform())) root = rt;
+    if (auto* rt = KindCast<RectTransform>(up->transform())) root = rt;
   if (root) CanvasRebuildRegistry::RegisterForLayoutRebuild(*root);
 }
 

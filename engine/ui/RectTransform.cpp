@@ -24,7 +24,7 @@ void NoteRectChange() { ++rectEpoch; }
 RectTransform::~RectTransform() = default;
 
 Rect RectTransform::parentRect() const {
-  const auto* up = dynamic_cast<const RectTransform*>(parent());
+  const auto* up = KindCast<const RectTransform>(parent());
   return up ? up->rect_ : Rect{};
 }
 
@@ -50,13 +50,13 @@ void RectTransform::Apply() {
   NotifyOwnBehaviours(true, false);
   if (!node()) return;
   for (Node* child : node()->children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->Apply();
+    if (auto* rt = KindCast<RectTransform>(child->transform())) rt->Apply();
 }
 
 void RectTransform::NotifyOwnBehaviours(bool dimensions, bool parentChanged) {
   if (!node()) return;
   for (Component* c : node()->components()) {
-    auto* ui = dynamic_cast<UiComponent*>(c);
+    auto* ui = KindCast<UiComponent>(c);
     if (!ui || ui->isDestroyed()) continue;
     if (dimensions) ui->NotifyRectDimensionsChanged();
     if (parentChanged) ui->NotifyParentChanged();

@@ -43,7 +43,7 @@ float ScrollView::RubberDelta(float o, float v) {
 
 RectTransform* ScrollView::viewRect() {
   if (RectTransform* v = viewport.Get(*this)) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return KindCast<RectTransform>(transform());
 }
 
 void ScrollView::UpdateBounds() {
