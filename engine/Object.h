@@ -25,7 +25,12 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    ++nameRevision_;
+  }
+  // Bumped by every SetName, so a reader can tell a name it already parsed without comparing it.
+  std::uint32_t nameRevision() const { return nameRevision_; }
   // Unique in the process, never reused; 0 is never an id.
   std::int64_t instanceId() const { return id_; }
   bool isDestroyed() const { return !link_->alive; }
@@ -49,6 +54,7 @@ class Object {
 
  private:
   std::string name_;
+  std::uint32_t nameRevision_ = 0;
   std::int64_t id_;
   std::shared_ptr<ObjectLink> link_;
 };

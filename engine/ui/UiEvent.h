@@ -5,6 +5,7 @@
 // (target path, component type, a reflected method, an optional constant), which run first.
 // Main thread only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,7 +77,16 @@ class UiEvent {
 
   void Invoke(Args... args) {
     if (!stored_.empty()) RunStoredCalls(holder_, stored_);
-    // A snapshot, so listeners may add, remove or destroy the holder while we go.
+    // A snapshot, so listeners may add, remove or destroy the holder while we go; the few
+    // listeners most events have are kept on the stack, so a raise allocates nothing.
+    const std::size_t count = entries_.size();
+    if (count <= kInlineSnapshot) {
+      std::shared_ptr<Entry> local[kInlineSnapshot];
+      std::copy(entries_.begin(), entries_.end(), local);
+      for (std::size_t i = 0; i < count; ++i)
+        if (!local[i]->removed) local[i]->fn(args...);
+      return;
+    }
     const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (const auto& e : snapshot)
       if (!e->removed) e->fn(args...);
@@ -89,6 +99,7 @@ class UiEvent {
     const void* key = nullptr;
     bool removed = false;
   };
+  static constexpr std::size_t kInlineSnapshot = 4;
   const Component* holder_;
   std::vector<StoredCall> stored_;
   std::vector<std::shared_ptr<Entry>> entries_;

@@ -206,7 +206,9 @@ void UIGridView::OnScrolled() {
 }
 
 int UIGridView::IndexOf(Cell& cell, engine::Node& n) {
+  if (cell.read && n.nameRevision() == cell.revision) return cell.index;
   const std::string& name = n.name();
+  cell.revision = n.nameRevision();
   if (cell.read && name == cell.name) return cell.index;
   cell.read = true;
   cell.name = name;
@@ -228,6 +230,7 @@ void UIGridView::Name(Cell& cell, engine::Node& n, int index) {
   cell.read = true;
   cell.badNameLogged = false;
   n.SetName(cell.name);
+  cell.revision = n.nameRevision();
 }
 
 void UIGridView::Refresh(int line, bool forced) {

@@ -7,6 +7,7 @@
 // content children it takes over) hang from the content's top-left corner, anchors and pivot,
 // so resizing the content never moves them. Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,9 +78,10 @@ class UIGridView : public engine::Behaviour {
  private:
   struct Cell {
     engine::Handle<engine::Transform> transform;
-    // The node's name when last read and the index it carries (−1: not a number), so an
-    // unchanged name is not parsed again.
+    // The node's name when last read, its revision and the index it carries (−1: not a
+    // number), so an unchanged name is neither compared nor parsed again.
     std::string name;
+    std::uint32_t revision = 0;
     int index = -1;
     bool read = false;
     bool badNameLogged = false;
