@@ -130,24 +130,23 @@ void HostActivity::Declare(std::size_t method) {
 
 JavaValue HostActivity::Run(std::size_t method, const JavaArgs& args) {
   static const std::size_t kClipboard = IndexOf("copyTextToClipboard");
-  std::optional<Answer> answer;
-  JavaValue result;
-  std::string node;
-  {
-    std::lock_guard lock(mutex_);
-    if (!records_.empty() && records_.back().method == method && records_.back().args == args) ++records_.back().times;
-    else records_.push_back(Record{method, 1, args});
-    if (method == kClipboard) clipboard_ = args[0].kind() == K::String ? args[0].AsString() : "";
-    const Slot& slot = slots_[method];
-    if (slot.throws) throw JavaException(*slot.throws);
-    result = slot.result;
-    if (slot.answer) {
-      answer = slot.answer;
-      node = bridgeNode_;
-    }
-  }
-  if (answer) Deliver(*answer, node);
+  std::unique_lock lock(mutex_);
+  if (!records_.empty() && records_.back().method == method && records_.back().args == args) ++records_.back().times;
+  else records_.push_back(Record{method, 1, args});
+  if (method == kClipboard) clipboard_ = args[0].kind() == K::String ? args[0].AsString() : "";
+  const Slot& slot = slots_[method];
+  if (slot.throws) throw JavaException(*slot.throws);
+  JavaValue result = slot.result;
+  if (slot.answer) [[unlikely]] AnswerCall(std::move(lock), *slot.answer);
   return result;
+}
+
+// Out of the common road: most calls only answer a value.
+void HostActivity::AnswerCall(std::unique_lock<std::mutex> lock, const Answer& held) {
+  const Answer answer = held;
+  const std::string node = bridgeNode_;
+  lock.unlock();
+  Deliver(answer, node);
 }
 
 void HostActivity::Deliver(const Answer& a, const std::string& node) {

@@ -84,6 +84,7 @@ class HostActivity : public JavaObject {
 
   void Declare(std::size_t method);
   JavaValue Run(std::size_t method, const JavaArgs& args);
+  [[gnu::noinline]] void AnswerCall(std::unique_lock<std::mutex> lock, const Answer& held);
   void Deliver(const Answer& a, const std::string& node);
   // The slot of a method of Methods(); null for any other name.
   Slot* SlotOf(const std::string& method);

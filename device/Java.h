@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -103,9 +104,15 @@ class JavaMembers {
     JavaValue::Kind kind;
     JavaValue value;
   };
+  // Looked up by a view of the name, without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
   mutable std::recursive_mutex mutex_;
-  // Shared, so a call takes the method out of the lock without copying its body.
-  std::map<std::string, std::shared_ptr<const Method>, std::less<>> methods_;
+  // Shared, so a call takes the method out of the lock without copying its body; hashed, as
+  // every bridge call looks its method up by name.
+  std::unordered_map<std::string, std::shared_ptr<const Method>, NameHash, std::equal_to<>> methods_;
   std::map<std::string, FieldSlot, std::less<>> fields_;
 };
 

@@ -103,6 +103,7 @@ void Kernel::Refresh(Behaviour* b) {
 // Entries are raw: a behaviour destroyed by a callback keeps its memory until the frame ends,
 // and reads as destroyed.
 void Kernel::PropagateActive(Node* node) {
+  NoteLookupChange();
   const std::size_t base = activating_.size();
   struct Pop {
     std::vector<Behaviour*>& stack;

@@ -1,11 +1,14 @@
 #include "engine/NativeMessages.h"
 
+#include <any>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 
 namespace engine {
 
@@ -32,13 +35,46 @@ Queue& Q() {
   return q;
 }
 
-void DeliverOne(const std::string& node, const std::string& method, std::optional<std::string> text) {
-  Node* target = Node::Find(node);
+// The receiving node of the latest message, kept while nothing a lookup by name depends on
+// has changed (nodes made, moved, destroyed, renamed, switched on or off), so a stream of
+// messages to one node searches the scene once. Main thread only.
+struct Receiver {
+  std::string name;
+  Node* node = nullptr;
+  std::uint64_t structure = 0;
+  std::uint64_t lookup = 0;
+};
+
+Receiver& Cached() {
+  static Receiver r;
+  return r;
+}
+
+Node* FindReceiver(const std::string& name) {
+  Receiver& r = Cached();
+  const std::uint64_t structure = StructureEpoch(), lookup = LookupEpoch();
+  if (r.node && r.structure == structure && r.lookup == lookup && r.name == name) return r.node;
+  Node* node = Node::Find(name);
+  if (node) {
+    r.name = name;
+    r.node = node;
+    r.structure = structure;
+    r.lookup = lookup;
+  }
+  return node;
+}
+
+// `arg` holds a std::optional<std::string> that every message of a batch reuses, so handing
+// a text to the receiver allocates nothing.
+void DeliverOne(const std::string& node, const std::string& method, std::optional<std::string>& text,
+                std::any& arg) {
+  Node* target = FindReceiver(node);
   if (!target) {
     Log::Warning("Native message '" + method + "' to unknown node '" + node + "' dropped");
     return;
   }
-  if (target->SendByName(method, std::any(std::move(text)), false) == 0)
+  *std::any_cast<std::optional<std::string>>(&arg) = std::move(text);
+  if (target->SendByName(method, arg, false) == 0)
     Log::Warning("Native message '" + method + "' has no receiver on '" + node + "'; dropped");
 }
 
@@ -47,13 +83,13 @@ void DeliverOne(const std::string& node, const std::string& method, std::optiona
 void NativeMessages::Send(std::string node, std::string method, std::optional<std::string> text) {
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
-  q.items.push_back(Item{std::move(node), std::move(method), std::move(text), {}});
+  q.items.emplace_back(std::move(node), std::move(method), std::move(text), std::function<void()>());
 }
 
 void NativeMessages::Post(std::function<void()> work) {
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
-  q.items.push_back(Item{{}, {}, {}, std::move(work)});
+  q.items.emplace_back(std::string(), std::string(), std::nullopt, std::move(work));
 }
 
 std::size_t NativeMessages::pending() {
@@ -70,10 +106,11 @@ void NativeMessages::Deliver() {
     std::lock_guard lock(q.mutex);
     batch.swap(q.items);
   }
+  std::any arg(std::optional<std::string>{});
   for (Item& item : batch) {
     try {
       if (item.work) item.work();
-      else DeliverOne(item.node, item.method, std::move(item.text));
+      else DeliverOne(item.node, item.method, item.text, arg);
     } catch (const std::exception& e) {
       Log::Error(std::string("Exception in a native message: ") + e.what());
     }
@@ -83,6 +120,7 @@ void NativeMessages::Deliver() {
 }
 
 void NativeMessages::Reset() {
+  Cached() = Receiver{};
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
   q.items.clear();

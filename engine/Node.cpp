@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <span>
 
 #include "engine/Behaviour.h"
@@ -17,6 +18,7 @@ namespace engine {
 namespace {
 
 std::uint64_t structureEpoch = 0;
+std::atomic<std::uint64_t> lookupEpoch{0};
 
 // Splits "a/b/c" into its non-empty segments.
 std::vector<std::string_view> Segments(std::string_view path) {
@@ -35,6 +37,9 @@ std::vector<std::string_view> Segments(std::string_view path) {
 
 std::uint64_t StructureEpoch() { return structureEpoch; }
 void NoteStructureChange() { ++structureEpoch; }
+// Atomic: objects (assets among them) may be renamed off the main thread.
+std::uint64_t LookupEpoch() { return lookupEpoch.load(std::memory_order_relaxed); }
+void NoteLookupChange() { lookupEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 Node::Node(std::string name) : Object(std::move(name)) {}
 Node::~Node() = default;
@@ -314,7 +319,9 @@ std::vector<Node*> Node::FindAllByTag(std::string_view tag) {
 int Node::Deliver(std::string_view message, const std::any& arg) {
   if (isDestroyed() || !activeInHierarchy_) return 0;
   int received = 0;
-  Handle<Node> self(this);
+  // The node's memory outlives this call even if a receiver destroys it (freed at the end of
+  // the frame), so its own link tells whether it still stands, with no handle to count.
+  const ObjectLink& self = *link();
   // A snapshot, as receivers may add or destroy components; on the stack for the usual few.
   constexpr std::size_t kInline = 16;
   Component* inlineList[kInline];
@@ -328,7 +335,7 @@ int Node::Deliver(std::string_view message, const std::any& arg) {
     list = heapList;
   }
   for (Component* c : list) {
-    if (!self) break;
+    if (!self.alive) break;
     if (c->isDestroyed()) continue;
     try {
       const Reflection::Type* type = Reflection::TypeOf(*c);

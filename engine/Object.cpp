@@ -6,6 +6,7 @@
 #include "engine/Kernel.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 
 namespace engine {
 
@@ -18,6 +19,12 @@ Object::Object(std::string name)
       link_(std::make_shared<ObjectLink>()) {}
 
 Object::~Object() { link_->alive = false; }
+
+void Object::SetName(std::string name) {
+  name_ = std::move(name);
+  ++nameRevision_;
+  NoteLookupChange();  // a node may now answer, or no longer answer, a lookup by name
+}
 
 void Object::DestroyNow() { MarkDestroyed(); }
 

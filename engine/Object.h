@@ -25,10 +25,7 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) {
-    name_ = std::move(name);
-    ++nameRevision_;
-  }
+  void SetName(std::string name);
   // Bumped by every SetName, so a reader can tell a name it already parsed without comparing it.
   std::uint32_t nameRevision() const { return nameRevision_; }
   // Unique in the process, never reused; 0 is never an id.

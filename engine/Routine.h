@@ -77,12 +77,16 @@ struct RoutineWaitAwaiter {
 };
 
 // A wait fixed at compile time: recorded in the routine's state without a run-time choice.
+// It finds the state through the suspending frame's promise rather than holding a pointer,
+// so the frame carries no copy of it and stays within one cache line more often.
 template <class W>
 struct RoutineFixedAwaiter {
-  RoutineSuspension* state;
-  W wait;
+  [[no_unique_address]] W wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) noexcept { state->Suspend(h, wait); }
+  template <class Promise>
+  void await_suspend(std::coroutine_handle<Promise> h) noexcept {
+    h.promise().state->Suspend(h, wait);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -113,11 +117,11 @@ class Routine {
     static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }
 
-    RoutineFixedAwaiter<NextFrame> await_transform(NextFrame w) { return {state, w}; }
-    RoutineFixedAwaiter<EndOfFrame> await_transform(EndOfFrame w) { return {state, w}; }
-    RoutineFixedAwaiter<WaitSeconds> await_transform(WaitSeconds w) { return {state, w}; }
-    RoutineFixedAwaiter<WaitRealtime> await_transform(WaitRealtime w) { return {state, w}; }
-    RoutineFixedAwaiter<WaitFixed> await_transform(WaitFixed w) { return {state, w}; }
+    RoutineFixedAwaiter<NextFrame> await_transform(NextFrame w) { return {w}; }
+    RoutineFixedAwaiter<EndOfFrame> await_transform(EndOfFrame w) { return {w}; }
+    RoutineFixedAwaiter<WaitSeconds> await_transform(WaitSeconds w) { return {w}; }
+    RoutineFixedAwaiter<WaitRealtime> await_transform(WaitRealtime w) { return {w}; }
+    RoutineFixedAwaiter<WaitFixed> await_transform(WaitFixed w) { return {w}; }
     RoutineWaitAwaiter await_transform(AnyWait w) { return {state, std::move(w)}; }
     template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
     RoutineWaitAwaiter await_transform(std::shared_ptr<Op> op) {

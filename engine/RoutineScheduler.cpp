@@ -106,7 +106,6 @@ void RoutineScheduler::AfterResume(RoutineState& s) {
   // Filled in place: a temporary copied in would stall on its own fresh stores.
   Waiting& e = w.items.emplace_back();
   e.s = &s;
-  e.id = s.id;
   e.at = at;
 }
 
@@ -197,8 +196,9 @@ void RoutineScheduler::Gather(int list, Ready ready) {
   for (std::size_t i = 0; i < n; ++i) {
     const Waiting& e = w.items[i];
     if (!e.s || !ready(e)) continue;
-    if (!due_.empty() && due_.back().id > e.id) dueSorted_ = false;
-    due_.push_back({e.id, list, w.base + i});
+    const std::uint64_t id = e.s->id;
+    if (!due_.empty() && due_.back().id > id) dueSorted_ = false;
+    due_.push_back({id, list, w.base + i});
   }
 }
 
@@ -280,11 +280,12 @@ bool RoutineScheduler::NextFrameInStartOrder(double frame) {
   bool all = true;
   for (const Waiting& e : w.items) {
     if (!e.s) continue;
-    if (e.id < last) all = false;
-    last = std::max(last, e.id);
+    const std::uint64_t id = e.s->id;
+    if (id < last) all = false;
+    last = std::max(last, id);
     if (!(e.at < frame)) continue;
-    if (e.id < lastDue) return false;
-    lastDue = e.id;
+    if (id < lastDue) return false;
+    lastDue = id;
   }
   if (all) {
     nextFrameOrdered_ = true;
@@ -293,15 +294,24 @@ bool RoutineScheduler::NextFrameInStartOrder(double frame) {
   return true;
 }
 
+// How far ahead the walk fetches states, and frames (whose address the state holds). Both are
+// fetched for writing: the resumption stores into each.
+#ifndef HALL_ROUTINE_STATE_AHEAD
+#define HALL_ROUTINE_STATE_AHEAD 16
+#define HALL_ROUTINE_FRAME_AHEAD 8
+#endif
+constexpr std::size_t kStateAhead = HALL_ROUTINE_STATE_AHEAD;
+constexpr std::size_t kFrameAhead = HALL_ROUTINE_FRAME_AHEAD;
+
 bool RoutineScheduler::ResumeNextFrameInPlace(double frame) {
   if (!nextFrameOrdered_ && !NextFrameInStartOrder(frame)) return false;
   WaitList& w = lists_[kNextFrame];
   const std::size_t n = w.items.size();
   for (std::size_t i = 0; i < n; ++i) {
     // States a little ahead, and the frames of the ones nearer (their states have arrived).
-    if (i + 16 < n) __builtin_prefetch(w.items[i + 16].s);
-    if (i + 8 < n)
-      if (const RoutineState* ahead = w.items[i + 8].s) __builtin_prefetch(ahead->current.address());
+    if (i + kStateAhead < n) __builtin_prefetch(w.items[i + kStateAhead].s, 1);
+    if (i + kFrameAhead < n)
+      if (const RoutineState* ahead = w.items[i + kFrameAhead].s) __builtin_prefetch(ahead->current.address(), 1);
     const Waiting& e = w.items[i];  // re-read each time: resuming appends to the list
     RoutineState* s = e.s;
     if (!s || !(e.at < frame)) continue;

@@ -61,9 +61,10 @@ class RoutineScheduler {
   // Routines waiting for one kind of wake-up, in the order they suspended. Positions are
   // absolute (an entry's index is its slot less `base`), so dropping the resumed prefix moves
   // entries without renumbering the routines; a leaving routine nulls its entry.
+  // Sixteen bytes, so a walk reads four entries per cache line; the start order, needed only
+  // to sort, is the state's id.
   struct Waiting {
     RoutineState* s;
-    std::uint64_t id;
     double at;  // NextFrame: the frame it suspended in; Seconds/Realtime: the due time
   };
   struct WaitList {

@@ -11,6 +11,11 @@ namespace engine {
 std::uint64_t StructureEpoch();
 void NoteStructureChange();
 
+// Bumped whenever a node's activation in the hierarchy may have changed or an object was
+// renamed: with the structure, what a lookup of a node by name depends on. Any thread.
+std::uint64_t LookupEpoch();
+void NoteLookupChange();
+
 // Bumped whenever a RectTransform's rect changes (its pose is Transform::poseEpoch's).
 std::uint64_t RectEpoch();
 void NoteRectChange();

@@ -34,6 +34,14 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 64;  // up to 1 KiB; larger objects use the global heap
 constexpr std::size_t kSlab = 64 * 1024;
 
+// Slabs start on a cache line, so an object of 64 bytes or a multiple of it never straddles
+// two lines (a routine's frame, a behaviour's hot fields).
+constexpr std::size_t kLine = 64;
+struct SlabDelete {
+  void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t{kLine}); }
+};
+using Slab = std::unique_ptr<char[], SlabDelete>;
+
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -43,7 +51,7 @@ struct Pool {
   FreeBlock* free[kClasses] = {};
   char* cursor[kClasses] = {};
   char* end[kClasses] = {};
-  std::vector<std::unique_ptr<char[]>> slabs;  // kept for the process: blocks are reused
+  std::vector<Slab> slabs;  // kept for the process: blocks are reused
 };
 
 Pool& Instance() {
@@ -67,7 +75,7 @@ void* SlabPool::Allocate(std::size_t size) {
     return b;
   }
   if (pool.end[c] - pool.cursor[c] < static_cast<std::ptrdiff_t>(block)) {
-    pool.slabs.push_back(std::make_unique<char[]>(kSlab));
+    pool.slabs.push_back(Slab(new (std::align_val_t{kLine}) char[kSlab]));
     pool.cursor[c] = pool.slabs.back().get();
     pool.end[c] = pool.cursor[c] + kSlab;
     HALL_POOL_POISON(pool.cursor[c], kSlab);
