@@ -36,8 +36,14 @@ std::coroutine_handle<> RoutineNestedAwaiter::await_suspend(std::coroutine_handl
   return child.handle_;
 }
 
+// A frame only runs once started or awaited, so it always has a state to leave this in.
+void Routine::promise_type::unhandled_exception() noexcept {
+  if (state) static_cast<RoutineState*>(state)->error = std::current_exception();
+}
+
 void RoutineNestedAwaiter::await_resume() {
-  if (child.handle_ && child.handle_.promise().error) std::rethrow_exception(child.handle_.promise().error);
+  auto& error = static_cast<RoutineState*>(state)->error;
+  if (error) std::rethrow_exception(std::exchange(error, nullptr));
 }
 
 }  // namespace engine

@@ -77,16 +77,12 @@ struct RoutineWaitAwaiter {
 };
 
 // A wait fixed at compile time: recorded in the routine's state without a run-time choice.
-// It finds the state through the suspending frame's promise rather than holding a pointer,
-// so the frame carries no copy of it and stays within one cache line more often.
 template <class W>
 struct RoutineFixedAwaiter {
+  RoutineSuspension* state;
   [[no_unique_address]] W wait;
   bool await_ready() const noexcept { return false; }
-  template <class Promise>
-  void await_suspend(std::coroutine_handle<Promise> h) noexcept {
-    h.promise().state->Suspend(h, wait);
-  }
+  void await_suspend(std::coroutine_handle<> h) noexcept { state->Suspend(h, wait); }
   void await_resume() const noexcept {}
 };
 
@@ -103,25 +99,27 @@ class Routine {
     void await_resume() const noexcept {}
   };
 
+  // Two pointers, so a small routine's frame fits one cache line: the exception a frame ends
+  // with waits in the routine's state (one frame of a routine runs at a time), where the
+  // awaiting frame or, at the root, the scheduler takes it.
   struct promise_type {
     RoutineSuspension* state = nullptr;    // set when started or awaited
     std::coroutine_handle<> continuation;  // the awaiting routine, when nested
-    std::exception_ptr error;
 
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
-    void unhandled_exception() noexcept { error = std::current_exception(); }
+    void unhandled_exception() noexcept;
     // Frames come from the slab pool, so routines started together lie together.
     static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }
 
-    RoutineFixedAwaiter<NextFrame> await_transform(NextFrame w) { return {w}; }
-    RoutineFixedAwaiter<EndOfFrame> await_transform(EndOfFrame w) { return {w}; }
-    RoutineFixedAwaiter<WaitSeconds> await_transform(WaitSeconds w) { return {w}; }
-    RoutineFixedAwaiter<WaitRealtime> await_transform(WaitRealtime w) { return {w}; }
-    RoutineFixedAwaiter<WaitFixed> await_transform(WaitFixed w) { return {w}; }
+    RoutineFixedAwaiter<NextFrame> await_transform(NextFrame w) { return {state, w}; }
+    RoutineFixedAwaiter<EndOfFrame> await_transform(EndOfFrame w) { return {state, w}; }
+    RoutineFixedAwaiter<WaitSeconds> await_transform(WaitSeconds w) { return {state, w}; }
+    RoutineFixedAwaiter<WaitRealtime> await_transform(WaitRealtime w) { return {state, w}; }
+    RoutineFixedAwaiter<WaitFixed> await_transform(WaitFixed w) { return {state, w}; }
     RoutineWaitAwaiter await_transform(AnyWait w) { return {state, std::move(w)}; }
     template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
     RoutineWaitAwaiter await_transform(std::shared_ptr<Op> op) {

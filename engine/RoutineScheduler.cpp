@@ -68,7 +68,7 @@ void RoutineScheduler::Delist(RoutineState& s) {
 
 void RoutineScheduler::AfterResume(RoutineState& s) {
   if (!s.dead && s.root.done()) {
-    if (auto err = s.root.handle_.promise().error) LogRoutineError(err);
+    if (auto err = std::exchange(s.error, nullptr)) LogRoutineError(err);
     Kill(s);
   } else if (s.dead) {
     s.root = Routine{};  // stopped while it ran: free the frames now that it is suspended
@@ -294,24 +294,17 @@ bool RoutineScheduler::NextFrameInStartOrder(double frame) {
   return true;
 }
 
-// How far ahead the walk fetches states, and frames (whose address the state holds). Both are
-// fetched for writing: the resumption stores into each.
-#ifndef HALL_ROUTINE_STATE_AHEAD
-#define HALL_ROUTINE_STATE_AHEAD 16
-#define HALL_ROUTINE_FRAME_AHEAD 8
-#endif
-constexpr std::size_t kStateAhead = HALL_ROUTINE_STATE_AHEAD;
-constexpr std::size_t kFrameAhead = HALL_ROUTINE_FRAME_AHEAD;
+// How far ahead the walk fetches states (for writing: the resumption stores into each). The
+// frames are not fetched ahead: their address lies in the state, and loading it early cost
+// more than the fetch saved.
+constexpr std::size_t kStateAhead = 16;
 
 bool RoutineScheduler::ResumeNextFrameInPlace(double frame) {
   if (!nextFrameOrdered_ && !NextFrameInStartOrder(frame)) return false;
   WaitList& w = lists_[kNextFrame];
   const std::size_t n = w.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    // States a little ahead, and the frames of the ones nearer (their states have arrived).
     if (i + kStateAhead < n) __builtin_prefetch(w.items[i + kStateAhead].s, 1);
-    if (i + kFrameAhead < n)
-      if (const RoutineState* ahead = w.items[i + kFrameAhead].s) __builtin_prefetch(ahead->current.address(), 1);
     const Waiting& e = w.items[i];  // re-read each time: resuming appends to the list
     RoutineState* s = e.s;
     if (!s || !(e.at < frame)) continue;
@@ -320,11 +313,11 @@ bool RoutineScheduler::ResumeNextFrameInPlace(double frame) {
     s->kind = RoutineState::Kind::None;
     s->current.resume();
     s->running = false;
-    // Waiting for the next frame again (so not finished) and not stopped: it keeps its place.
-    if (s->kind == RoutineState::Kind::NextFrame && !s->dead) [[likely]] {
-      w.items[i].at = frame_;
+    // Waiting for the next frame again (so not finished) and not stopped: it keeps its place,
+    // and its entry as it is: the frame noted there is earlier than this one, so it is due
+    // next frame just the same (this phase runs once a frame).
+    if (s->kind == RoutineState::Kind::NextFrame && !s->dead) [[likely]]
       continue;
-    }
     AfterResume(*s);
   }
   return true;

@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <initializer_list>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@ struct RoutineState : RoutineSuspension {
   std::uint64_t slot = 0;   // its place there
   double until = 0;         // Seconds: scaled time; Realtime: real time
   std::uint64_t id = 0;
+  std::exception_ptr error;  // what the latest frame to end threw, until its awaiter takes it
 
   Behaviour* owner = nullptr;
   RoutineState* ownerPrev = nullptr;  // neighbours among the owner's routines

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -87,6 +88,39 @@ TEST_F(NativeMessagesTest, StraysAreDroppedWithAWarningAndAFreshEngineEmptiesThe
   engine::NativeMessages::Send("phone", "Take", "x");
   engine.Reset();  // the same reset a fresh Engine makes
   EXPECT_EQ(engine::NativeMessages::pending(), 0u);
+}
+
+// A stream of messages to one name resolves its node once; whatever changes which node
+// answers to the name must be seen by the next message.
+TEST_F(NativeMessagesTest, TheReceivingNodeFollowsActivationRenamesAndDestruction) {
+  engine::Node* first = inbox->node();
+  engine::Handle<Inbox> a(inbox), b(engine::Node::New("phone")->AddComponent<Inbox>()), c;
+  struct Row {
+    const char* change;
+    std::function<void()> apply;
+    engine::Handle<Inbox>* receiver;  // null: dropped with a warning
+  } rows[] = {
+      {"none", [] {}, &a},
+      {"first switched off", [&] { first->SetActive(false); }, &b},
+      {"first switched on", [&] { first->SetActive(true); }, &a},
+      {"first renamed", [&] { first->SetName("gone"); }, &b},
+      {"second destroyed", [&] { engine::Object::DestroyImmediate(b->node()); }, nullptr},
+      {"a new node of the name", [&] { c = engine::Node::New("phone")->AddComponent<Inbox>(); }, &c},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    row.apply();
+    halltest::LogCapture log;
+    engine::NativeMessages::Send("phone", "Take", std::string(row.change));
+    engine.Step(0.02f);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), row.receiver ? 0u : 1u);
+    for (engine::Handle<Inbox>* h : {&a, &b, &c}) {
+      Inbox* i = h->get();
+      if (!i) continue;
+      const bool got = !i->got.empty() && i->got.back().text == row.change;
+      EXPECT_EQ(got, h == row.receiver);
+    }
+  }
 }
 
 }  // namespace
