@@ -54,8 +54,11 @@ void BM_BareAdvanceAndKern(benchmark::State& state) {
   std::vector<char32_t> cps;
   for (std::size_t pos = 0; pos < text.size();) cps.push_back(engine::NextUtf8(text, pos));
   const unsigned char* face = engine::Font::BuiltinData().data();
-  stbtt_fontinfo info;
-  stbtt_InitFont(&info, face, stbtt_GetFontOffsetForIndex(face, 0));
+  stbtt_fontinfo info{};
+  if (!stbtt_InitFont(&info, face, stbtt_GetFontOffsetForIndex(face, 0))) {
+    state.SkipWithError("built-in font did not load");
+    return;
+  }
   const float scale = stbtt_ScaleForMappingEmToPixels(&info, 24);
   for (auto _ : state) {
     float x = 0;
