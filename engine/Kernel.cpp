@@ -31,7 +31,9 @@ constexpr auto kRebuild = static_cast<std::uint8_t>(Engine::Phase::kRebuild);
 constexpr auto kFixedPhysics = static_cast<std::uint8_t>(Engine::Phase::kFixedPhysics);
 Kernel* g_current = nullptr;
 
-constexpr std::size_t kPrefetch = 8;
+// How many behaviours ahead a pass prefetches: at a few nanoseconds a call, 32 cover a load
+// from the shared cache, which a list of 10^5 behaviours comes from (8 left most of it waiting).
+constexpr std::size_t kPrefetch = 32;
 
 void LogHookError(const char* what) { Log::Error(std::string("Exception in a behaviour callback: ") + what); }
 }  // namespace
@@ -49,7 +51,7 @@ void Kernel::SetCurrent(Kernel* k) { g_current = k; }
 
 // Every hook runs through here: what it throws is logged and the frame goes on.
 template <class Fn>
-void Kernel::Call(Behaviour* b, Fn&& fn) {
+[[gnu::always_inline]] inline void Kernel::Call(Behaviour* b, Fn&& fn) {
   try {
     fn(b);
   } catch (const std::exception& e) {
@@ -288,6 +290,8 @@ void Kernel::DispatchPass() {
   const std::uint64_t end = nextSeq_;
   const std::size_t n = list.entries.size();
   const PassEntry* entries = list.entries.data();
+  // The walk's place (list.mark) is written only when arrivals wait: it is the number of the
+  // entry before this one, holes included, whatever arrivals ran in between.
   for (std::size_t i = 0; i < n; ++i) {
     // The first lines of a behaviour a few calls ahead: its vtable pointer and its fields.
     if (i + kPrefetch < n) {
@@ -297,11 +301,16 @@ void Kernel::DispatchPass() {
     }
     const PassEntry& e = entries[i];
     // An arrival may fill the hole it left earlier in this pass, so it goes before its number.
-    if (list.cursor < list.arrivals.size()) [[unlikely]] RunArrivals<Pass>(e.seq + 1);
-    list.mark = e.seq;
+    if (list.cursor < list.arrivals.size()) [[unlikely]] {
+      list.mark = i ? entries[i - 1].seq : 0;
+      RunArrivals<Pass>(e.seq + 1);
+    }
     if (Behaviour* b = e.b) CallPass<Pass>(b);
   }
-  if (list.cursor < list.arrivals.size()) RunArrivals<Pass>(end);
+  if (list.cursor < list.arrivals.size()) {
+    list.mark = n ? entries[n - 1].seq : 0;
+    RunArrivals<Pass>(end);
+  }
   list.dispatching = false;
 }
 
