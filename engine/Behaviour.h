@@ -90,9 +90,11 @@ class Behaviour : public Component {
   std::uint32_t passSlot_[3] = {kNoSlot, kNoSlot, kNoSlot};  // index in each pass's list
   std::uint64_t seq_ = 0;          // creation order, the order of every pass
   std::size_t registryIndex_ = 0;  // slot in the kernel's behaviour list
+  // The two counts side by side: no padding, so a behaviour with one pointer of its own fits
+  // a 144-byte block, and the pass walks fewer lines.
   int routineCount_ = 0;           // live routines, so disabling skips the scan when 0
-  RoutineState* routineHead_ = nullptr;  // the first of its live routines
   int invokeCount_ = 0;
+  RoutineState* routineHead_ = nullptr;  // the first of its live routines
 };
 
 }  // namespace engine

@@ -293,11 +293,12 @@ void Kernel::DispatchPass() {
   // The walk's place (list.mark) is written only when arrivals wait: it is the number of the
   // entry before this one, holes included, whatever arrivals ran in between.
   for (std::size_t i = 0; i < n; ++i) {
-    // The first lines of a behaviour a few calls ahead: its vtable pointer and its fields.
+    // Two lines of a behaviour some calls ahead: its vtable pointer's and the one its own
+    // class's fields start on.
     if (i + kPrefetch < n) {
-      const char* ahead = reinterpret_cast<const char*>(entries[i + kPrefetch].b);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 128);
+      const auto ahead = reinterpret_cast<std::uintptr_t>(entries[i + kPrefetch].b);  // null in a hole
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+      __builtin_prefetch(reinterpret_cast<const void*>(ahead + sizeof(Behaviour)));
     }
     const PassEntry& e = entries[i];
     // An arrival may fill the hole it left earlier in this pass, so it goes before its number.
