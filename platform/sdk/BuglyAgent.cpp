@@ -20,7 +20,6 @@
 #include <utility>
 
 #include "device/Java.h"
-#include "engine/Ascii.h"
 #include "engine/CpuFeatures.h"
 #include "engine/StackText.h"
 #include "engine/Uncaught.h"
@@ -112,9 +111,15 @@ void Record(Severity severity, const std::string& text) {
   CallAgent("printLog", {"<" + std::string(BuglyAgent::SeverityName(severity)) + "> - " + text});
 }
 
-std::string_view Trim(std::string_view s) { return engine::AsciiTrim(s); }
-
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // \t \n \v \f \r are one run
+
+// engine::AsciiTrim's white space, tested a byte at a time rather than looked up in a set.
+std::string_view Trim(std::string_view s) {
+  std::size_t first = 0, last = s.size();
+  while (first < last && IsSpace(s[first])) ++first;
+  while (last > first && IsSpace(s[last - 1])) --last;
+  return s.substr(first, last - first);
+}
 
 // One pass into a new string: replacing in place would move the tail once per hit.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
@@ -403,6 +408,17 @@ void AppendFrames(std::string_view rest, std::string& out) {
 
 // A compiled pattern with two named groups; dot matches line breaks. Matching is thread-safe:
 // each thread matches into match data of its own, made once.
+//
+// A hit of the match limit counts as no match, and the compiled (JIT) matcher counts towards
+// the limit differently from the interpreter, so it takes only subjects on which the
+// interpreter provably stays under the limit: both patterns are anchored and their one
+// backtracking repeat (the name's \S+) gives back at most one position per subject byte, so a
+// subject of kJitSubject bytes costs the interpreter under kJitSubject and a few counts. Longer
+// subjects, and any limit the compiled matcher reports, go to the interpreter: the answer is
+// always the interpreter's.
+constexpr std::size_t kJitSubject = 64 * 1024;
+static_assert(kJitSubject * 2 < kMatchLimit);
+
 class Pattern {
  public:
   Pattern(const char* source, const char* group1, const char* group2) {
@@ -413,6 +429,7 @@ class Pattern {
     context_ = pcre2_match_context_create(nullptr);
     if (context_) pcre2_set_match_limit(context_, kMatchLimit);
     if (code_) {
+      jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
       groups_[0] = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(group1));
       groups_[1] = pcre2_substring_number_from_name(code_, reinterpret_cast<PCRE2_SPTR>(group2));
     }
@@ -428,8 +445,13 @@ class Pattern {
   std::optional<std::array<std::string_view, 2>> Match(std::string_view subject) const {
     pcre2_match_data* md = ThreadMatchData();
     if (!code_ || !md) return std::nullopt;
-    const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, md,
-                               context_);
+    const auto match = [&](std::uint32_t options) {
+      return pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, options, md,
+                         context_);
+    };
+    const bool jit = jit_ && subject.size() <= kJitSubject;
+    int rc = match(jit ? 0 : PCRE2_NO_JIT);
+    if (jit && (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)) rc = match(PCRE2_NO_JIT);
     if (rc <= 0) return std::nullopt;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
     std::array<std::string_view, 2> out;
@@ -451,6 +473,7 @@ class Pattern {
 
   pcre2_code* code_ = nullptr;
   pcre2_match_context* context_ = nullptr;
+  bool jit_ = false;
   int groups_[2] = {0, 0};
 };
 

@@ -133,6 +133,20 @@ TEST_F(CrashReportTest, UnhandledExceptionDetailsBecomeFrameLines) {
   }
 }
 
+// The name's \S+ gives back one byte at a time to find its ':': a name run long enough to hit
+// the match limit is no match, whichever matcher ran; one well under it matches.
+TEST_F(CrashReportTest, AMatchThatHitsTheLimitIsNoMatch) {
+  for (const std::size_t run : {std::size_t(60000), std::size_t(250000)}) {
+    const std::string tail(run, 'b');
+    const auto error = BuglyAgent::Classify(Severity::LogError, "Unhandled Exception: a:" + tail, "");
+    const auto exception = BuglyAgent::Classify(Severity::LogException, "Exception:" + tail, "");
+    const bool matches = run < 200000;
+    EXPECT_EQ(error.type, matches ? "a" : "") << run;
+    EXPECT_EQ(error.reason.size(), matches ? run : 0u) << run;
+    EXPECT_EQ(exception.type, matches ? "Exception" : "") << run;
+  }
+}
+
 TEST_F(CrashReportTest, StackCleaningKeepsPositionsAndDropsNoise) {
   struct Row {
     const char* in;
