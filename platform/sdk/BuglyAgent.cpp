@@ -152,45 +152,36 @@ bool HasLowerAt(const char* p, const char* end, std::string_view lower) {
   return true;
 }
 
-// The rewrites below take two steps. A vector pass marks every byte that may start a wanted
-// text (a line feed, or the first bytes of a searched text), a window of the input at a time,
-// and lists the marked positions; then each is confirmed and the spans between rewrites are
-// copied whole. No rewrite waits on the scan that found the one before it.
-constexpr std::size_t kWindow = 1024;  // bytes marked per pass: positions fit on the stack
-constexpr std::size_t kWord = 64;      // bytes per mask word
-constexpr std::size_t kAhead = 3;      // bytes a mark may look at past its own
-constexpr std::size_t kSpan = 16;      // bytes a span copy may write past its end: the outputs' slack
-
-// One mask word per 64 bytes from `p` (`words * 64 + kAhead` bytes readable there).
-using MaskFn = void (*)(const char* p, std::size_t words, std::uint64_t* masks);
+// The rewrites below take one pass. A vector step marks, 64 bytes at a time, every byte that
+// may start a searched text (or a line feed); the marks are confirmed in order and the spans
+// between rewrites copied whole, a vector block at a time. The AVX2 steps are inlined into
+// callers compiled for AVX2 (flatten), the plain ones elsewhere.
+constexpr std::size_t kWord = 64;   // bytes per mask word
+constexpr std::size_t kAhead = 3;   // bytes a mark may look at past its own
+constexpr std::size_t kSpan = 32;   // bytes a block copy may write past its end: the outputs' slack
 
 // Frame texts: " at " (' ' then 't' two on), "[0x00000]" ('['), "in <filename unknown>:0"
-// ('<' three on).
-[[maybe_unused]] void FrameMasksScalar(const char* p, std::size_t words, std::uint64_t* masks) {
-  for (std::size_t w = 0; w < words; ++w, p += kWord) {
-    std::uint64_t m = 0;
-    for (std::size_t i = 0; i < kWord; ++i)
-      if ((p[i] == ' ' && p[i + 2] == 't') || p[i] == '[' || p[i + 3] == '<') m |= std::uint64_t(1) << i;
-    masks[w] = m;
-  }
+// ('<' three on). Stack lines: line feeds, and the first bytes of "..", "(a" and "/a" (the
+// letter either case). One mask bit per byte of the 64 from `p` (64 + kAhead bytes readable).
+[[maybe_unused]] std::uint64_t FrameBitsScalar(const char* p) {
+  std::uint64_t m = 0;
+  for (std::size_t i = 0; i < kWord; ++i)
+    if ((p[i] == ' ' && p[i + 2] == 't') || p[i] == '[' || p[i + 3] == '<') m |= std::uint64_t(1) << i;
+  return m;
 }
-
-// Line feeds, and the first bytes of "..", "(a" and "/a" (the letter either case).
-[[maybe_unused]] void LineMasksScalar(const char* p, std::size_t words, std::uint64_t* masks) {
-  for (std::size_t w = 0; w < words; ++w, p += kWord) {
-    std::uint64_t m = 0;
-    for (std::size_t i = 0; i < kWord; ++i) {
-      const char a = p[i], b = p[i + 1];
-      if (a == '\n' || (a == '.' && b == '.') || ((a == '(' || a == '/') && (b | 0x20) == 'a'))
-        m |= std::uint64_t(1) << i;
-    }
-    masks[w] = m;
+[[maybe_unused]] std::uint64_t LineBitsScalar(const char* p) {
+  std::uint64_t m = 0;
+  for (std::size_t i = 0; i < kWord; ++i) {
+    const char a = p[i], b = p[i + 1];
+    if (a == '\n' || (a == '.' && b == '.') || ((a == '(' || a == '/') && (b | 0x20) == 'a')) m |= std::uint64_t(1) << i;
   }
+  return m;
 }
 
 #if defined(__SSE2__)
 __m128i Load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 __m128i Eq(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+__m128i Dots(__m128i v) { return _mm_xor_si128(v, _mm_and_si128(Eq(v, ':'), _mm_set1_epi8(':' ^ '.'))); }
 
 std::uint64_t FrameBits16(const char* p) {
   const __m128i v0 = Load(p);
@@ -204,18 +195,32 @@ std::uint64_t LineBits16(const char* p) {
                                  _mm_and_si128(_mm_or_si128(Eq(v0, '('), Eq(v0, '/')), a));
   return std::uint32_t(_mm_movemask_epi8(m));
 }
-void FrameMasksSse2(const char* p, std::size_t words, std::uint64_t* masks) {
-  for (std::size_t w = 0; w < words; ++w, p += kWord)
-    masks[w] = FrameBits16(p) | FrameBits16(p + 16) << 16 | FrameBits16(p + 32) << 32 | FrameBits16(p + 48) << 48;
-}
-void LineMasksSse2(const char* p, std::size_t words, std::uint64_t* masks) {
-  for (std::size_t w = 0; w < words; ++w, p += kWord)
-    masks[w] = LineBits16(p) | LineBits16(p + 16) << 16 | LineBits16(p + 32) << 32 | LineBits16(p + 48) << 48;
-}
 #endif
 
+// The steps: 64 bytes' marks, and one block copied as it stands or with every ':' made '.'.
+struct StepsPlain {
+  static constexpr std::size_t kBlock = 16;
+#if defined(__SSE2__)
+  static std::uint64_t FrameBits(const char* p) {
+    return FrameBits16(p) | FrameBits16(p + 16) << 16 | FrameBits16(p + 32) << 32 | FrameBits16(p + 48) << 48;
+  }
+  static std::uint64_t LineBits(const char* p) {
+    return LineBits16(p) | LineBits16(p + 16) << 16 | LineBits16(p + 32) << 32 | LineBits16(p + 48) << 48;
+  }
+  static void Copy(char* d, const char* s) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Load(s)); }
+  static void CopyDots(char* d, const char* s) { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Dots(Load(s))); }
+#else
+  static std::uint64_t FrameBits(const char* p) { return FrameBitsScalar(p); }
+  static std::uint64_t LineBits(const char* p) { return LineBitsScalar(p); }
+  static void Copy(char* d, const char* s) { std::memcpy(d, s, kBlock); }
+  static void CopyDots(char* d, const char* s) {
+    for (std::size_t i = 0; i < kBlock; ++i) d[i] = s[i] == ':' ? '.' : s[i];
+  }
+#endif
+};
+
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same marks 32 bytes at a time, on processors with AVX2.
+// The same 32 bytes at a time, on processors with AVX2.
 #define HALL_AVX2 __attribute__((target("avx2"), always_inline)) inline
 HALL_AVX2 __m256i Load32(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 HALL_AVX2 __m256i Eq32(__m256i v, char c) { return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c)); }
@@ -233,108 +238,76 @@ HALL_AVX2 std::uint64_t LineBits32(const char* p) {
   return std::uint32_t(_mm256_movemask_epi8(m));
 }
 #undef HALL_AVX2
-__attribute__((target("avx2"))) void FrameMasksAvx2(const char* p, std::size_t words, std::uint64_t* masks) {
-  for (std::size_t w = 0; w < words; ++w, p += kWord) masks[w] = FrameBits32(p) | FrameBits32(p + 32) << 32;
-}
-__attribute__((target("avx2"))) void LineMasksAvx2(const char* p, std::size_t words, std::uint64_t* masks) {
-  for (std::size_t w = 0; w < words; ++w, p += kWord) masks[w] = LineBits32(p) | LineBits32(p + 32) << 32;
-}
+struct StepsAvx2 {
+  static constexpr std::size_t kBlock = 32;
+  __attribute__((target("avx2"))) static std::uint64_t FrameBits(const char* p) {
+    return FrameBits32(p) | FrameBits32(p + 32) << 32;
+  }
+  __attribute__((target("avx2"))) static std::uint64_t LineBits(const char* p) {
+    return LineBits32(p) | LineBits32(p + 32) << 32;
+  }
+  __attribute__((target("avx2"))) static void Copy(char* d, const char* s) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Load32(s));
+  }
+  __attribute__((target("avx2"))) static void CopyDots(char* d, const char* s) {
+    const __m256i v = Load32(s);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_xor_si256(v, _mm256_and_si256(Eq32(v, ':'), _mm256_set1_epi8(':' ^ '.'))));
+  }
+};
 
 bool HasAvx2() { return engine::cpu::HasAvx2Bmi(); }
 #endif
 
-// The marked positions of text[from, from + kWindow) in order, counted from `from`, into
-// `out` (room for kWindow + 4); returns how many. Bytes past the text's end read as zero,
-// which marks nothing.
-template <MaskFn kMasks>
-[[gnu::always_inline]] inline std::size_t MarkWindowWith(const char* text, std::size_t n, std::size_t from,
-                                                         std::uint32_t* out) {
-  constexpr std::size_t kWords = kWindow / kWord;
-  std::uint64_t masks[kWords];
-  const std::size_t len = std::min(kWindow, n - from);
-  const std::size_t words = (len + kWord - 1) / kWord;
+// Calls `at(position)` for every mark of text[0, n) in order, 64 bytes at a time; `at` returns
+// false to stop. Bytes past the text's end read as zero, which marks nothing.
+template <std::uint64_t (*kBits)(const char*), class At>
+[[gnu::always_inline]] inline void ForEachMark(const char* text, std::size_t n, At&& at) {
+  const std::size_t words = (n + kWord - 1) / kWord;
   // Words readable in place; the rest, with what a mark looks at past them, from a padded copy.
-  std::size_t direct = len / kWord;
-  if (direct > 0 && from + direct * kWord + kAhead > n) --direct;
-  kMasks(text + from, direct, masks);
-  if (direct < words) {
-    char spare[2 * kWord + kAhead + 1] = {};
-    const std::size_t at = from + direct * kWord;
-    std::memcpy(spare, text + at, std::min(n - at, sizeof spare));
-    kMasks(spare, words - direct, masks + direct);
-  }
-  if (len % kWord) masks[words - 1] &= (std::uint64_t(1) << (len % kWord)) - 1;
-  // Four positions written per word whatever its count: most words hold fewer.
-  std::size_t count = 0;
+  const std::size_t direct = n >= kAhead ? std::min(words, (n - kAhead) / kWord) : 0;
+  char spare[2 * kWord + kAhead + 1] = {};
+  if (direct < words) std::memcpy(spare, text + direct * kWord, std::min(n - direct * kWord, sizeof spare));
   for (std::size_t w = 0; w < words; ++w) {
-    std::uint64_t bits = masks[w];
-    const std::uint32_t base = std::uint32_t(w * kWord);
-    const std::size_t k = std::size_t(std::popcount(bits));
-    for (std::size_t j = 0; j < 4; ++j, bits &= bits - 1) out[count + j] = base + std::uint32_t(std::countr_zero(bits));
-    for (std::size_t j = 4; j < k; ++j, bits &= bits - 1) out[count + j] = base + std::uint32_t(std::countr_zero(bits));
-    count += k;
+    std::uint64_t bits = w < direct ? kBits(text + w * kWord) : kBits(spare + (w - direct) * kWord);
+    if (w + 1 == words && n % kWord) bits &= (std::uint64_t(1) << (n % kWord)) - 1;
+    for (; bits; bits &= bits - 1)
+      if (!at(w * kWord + std::size_t(std::countr_zero(bits)))) return;
   }
-  return count;
 }
 
-using MarkFn = std::size_t (*)(const char* text, std::size_t n, std::size_t from, std::uint32_t* out);
-#if defined(__x86_64__) && defined(__GNUC__)
-#define HALL_MARKS __attribute__((target("avx2,popcnt,bmi")))
-HALL_MARKS std::size_t MarkFramesAvx2(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
-  return MarkWindowWith<FrameMasksAvx2>(t, n, from, out);
+// Eight and four bytes as numbers, to compare a text's bytes in one step.
+inline std::uint64_t Word(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
-HALL_MARKS std::size_t MarkLinesAvx2(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
-  return MarkWindowWith<LineMasksAvx2>(t, n, from, out);
-}
-#undef HALL_MARKS
-#endif
-#if defined(__SSE2__)
-constexpr MaskFn kFrameMasks = FrameMasksSse2, kLineMasks = LineMasksSse2;
-#else
-constexpr MaskFn kFrameMasks = FrameMasksScalar, kLineMasks = LineMasksScalar;
-#endif
-std::size_t MarkFramesPlain(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
-  return MarkWindowWith<kFrameMasks>(t, n, from, out);
-}
-std::size_t MarkLinesPlain(const char* t, std::size_t n, std::size_t from, std::uint32_t* out) {
-  return MarkWindowWith<kLineMasks>(t, n, from, out);
+inline std::uint32_t Half(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-struct Marks {
-  MarkFn frames, lines;
-};
-const Marks& MarkFns() {
-  static const Marks m = [] {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return Marks{MarkFramesAvx2, MarkLinesAvx2};
-#endif
-    return Marks{MarkFramesPlain, MarkLinesPlain};
-  }();
-  return m;
-}
-
-// `len` bytes from `s` to `d` (every ':' made '.' with kDots), sixteen at a time while the
-// source has them, the last block running past `len`: the destination needs kSpan bytes of
-// room past `len`.
-template <bool kDots>
+// `len` bytes from `s` to `d` (every ':' made '.' with kDots), a block at a time while the
+// source has the blocks, the last one running past `len`: the destination needs kSpan bytes
+// of room past `len`.
+template <class Steps, bool kDots>
 [[gnu::always_inline]] inline void CopySpan(char* d, const char* s, std::size_t len, const char* sEnd) {
+  constexpr std::size_t kB = Steps::kBlock;
   const std::size_t readable = std::size_t(sEnd - s);
   std::size_t i = 0;
-#if defined(__SSE2__)
   const auto block = [&](std::size_t at) {
-    __m128i v = Load(s + at);
-    if (kDots) v = _mm_xor_si128(v, _mm_and_si128(Eq(v, ':'), _mm_set1_epi8(':' ^ '.')));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), v);
+    if (kDots) Steps::CopyDots(d + at, s + at);
+    else Steps::Copy(d + at, s + at);
   };
-  if (len + 16 <= readable) {  // all but the text's last bytes
+  if (len + kB <= readable) {  // all but the text's last bytes
     do {
       block(i);
-      i += 16;
+      i += kB;
     } while (i < len);
     return;
   }
-  for (; i < len && i + 16 <= readable; i += 16) block(i);
-#endif
+  for (; i < len && i + kB <= readable; i += kB) block(i);
   for (; i < len; ++i) d[i] = kDots && s[i] == ':' ? '.' : s[i];
 }
 
@@ -346,7 +319,10 @@ constexpr std::string_view kNoOffset = "[0x00000]";
 // noise texts dropped, trimmed, appended to `out`. Equal to dropping the offsets from the
 // text with the breaks made and the file texts dropped, done as three passes; one pass does
 // it unless dropping a file text joins the ends of an offset text, when the passes are run.
-void AppendFrames(std::string_view rest, std::string& out) {
+// Instantiated into callers that inline everything (the AVX2 one needs its steps inlined).
+template <class Steps>
+inline void AppendFramesWith(std::string_view rest, std::string& out) {
+  static_assert(Steps::kBlock <= kSpan);
   const std::size_t base = out.size();
   out.resize(base + rest.size() + kSpan);  // every rewrite shortens: the span copies' room
   char* const first = out.data() + base;
@@ -359,39 +335,54 @@ void AppendFrames(std::string_view rest, std::string& out) {
   // The last '[' put out. Every '[' is marked, so this is known without reading the output
   // back (which waits on the wide stores that just wrote it).
   const char* bracket = nullptr;
-  std::uint32_t marks[kWindow + 4];
-  for (std::size_t from = 0; from < n && !joined; from += kWindow) {
-    const std::size_t count = MarkFns().frames(in, n, from, marks);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t c = from + marks[i];
-      if (c < pos) continue;  // inside the text just taken
-      const char* const q = in + c;
-      std::size_t taken;
+  // The searched texts as numbers: " at ", "[0x00000" then ']', and "in <filename unknown>:0"
+  // as three overlapping words.
+  const std::uint32_t split = Half(kFrameSplit.data());
+  const std::uint64_t offset = Word(kNoOffset.data());
+  const std::uint64_t file0 = Word(kNoFile.data()), file1 = Word(kNoFile.data() + 8),
+                      file2 = Word(kNoFile.data() + kNoFile.size() - 8);
+  ForEachMark<Steps::FrameBits>(in, n, [&](std::size_t c) __attribute__((always_inline)) {
+    if (c < pos) return true;  // inside the text just taken
+    const char* const q = in + c;
+    std::size_t taken;
+    if (c + kNoFile.size() <= n) {  // every searched text fits: compared as numbers
       if (*q == ' ') {
-        if (!HasAt(q, end, kFrameSplit)) continue;
+        if (Half(q) != split) return true;
         taken = kFrameSplit.size();
       } else if (*q == '[') {
-        if (!HasAt(q, end, kNoOffset)) {
+        if (Word(q) != offset || q[8] != ']') {
           bracket = o + (c - pos);  // where the next span copy puts it
-          continue;
+          return true;
         }
         taken = kNoOffset.size();
       } else {
-        if (!HasAt(q, end, kNoFile)) continue;
+        if (((Word(q) ^ file0) | (Word(q + 8) ^ file1) | (Word(q + kNoFile.size() - 8) ^ file2)) != 0) return true;
         taken = kNoFile.size();
       }
-      CopySpan<false>(o, in + pos, c - pos, end);
-      o += c - pos;
-      pos = c + taken;
-      if (taken == kFrameSplit.size()) {
-        *o++ = '\n';
-      } else if (taken == kNoFile.size()) {
-        // An offset text's '[' just before may meet its end just after.
-        joined = bracket && std::size_t(o - bracket) < kNoOffset.size();
-        if (joined) break;
+    } else if (*q == ' ') {
+      if (!HasAt(q, end, kFrameSplit)) return true;
+      taken = kFrameSplit.size();
+    } else if (*q == '[') {
+      if (!HasAt(q, end, kNoOffset)) {
+        bracket = o + (c - pos);
+        return true;
       }
+      taken = kNoOffset.size();
+    } else {
+      if (!HasAt(q, end, kNoFile)) return true;
+      taken = kNoFile.size();
     }
-  }
+    CopySpan<Steps, false>(o, in + pos, c - pos, end);
+    o += c - pos;
+    pos = c + taken;
+    if (taken == kFrameSplit.size()) {
+      *o++ = '\n';
+    } else if (taken == kNoFile.size()) {
+      // An offset text's '[' just before may meet its end just after.
+      joined = bracket && std::size_t(o - bracket) < kNoOffset.size();
+    }
+    return !joined;
+  });
   if (joined) {
     const std::string passes =
         ReplaceAll(ReplaceAll(ReplaceAll(rest, kFrameSplit, "\n"), kNoFile, ""), kNoOffset, "");
@@ -399,11 +390,27 @@ void AppendFrames(std::string_view rest, std::string& out) {
     out += Trim(passes);
     return;
   }
-  CopySpan<false>(o, in + pos, n - pos, end);
+  CopySpan<Steps, false>(o, in + pos, n - pos, end);
   o += n - pos;
   const std::string_view made = Trim(std::string_view(first, std::size_t(o - first)));
   if (!made.empty() && made.data() != first) std::memmove(first, made.data(), made.size());
   out.resize(base + made.size());
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2,bmi,popcnt"), flatten)) void AppendFramesAvx2(std::string_view rest, std::string& out) {
+  AppendFramesWith<StepsAvx2>(rest, out);
+}
+#endif
+__attribute__((flatten)) void AppendFramesPlain(std::string_view rest, std::string& out) {
+  AppendFramesWith<StepsPlain>(rest, out);
+}
+void AppendFrames(std::string_view rest, std::string& out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = HasAvx2();
+  if (avx2) return AppendFramesAvx2(rest, out);
+#endif
+  AppendFramesPlain(rest, out);
 }
 
 // A compiled pattern with two named groups; dot matches line breaks. Matching is thread-safe:
@@ -688,7 +695,10 @@ BuglyAgent::Classified BuglyAgent::Classify(LogSeverity severity, const std::str
 // "(at" and "/assets/" (either case) cut to what comes before the first and "(at " with the
 // path from the second. The marks give the line ends and where the searched texts may stand;
 // a line is copied whole once its end is known.
-std::string BuglyAgent::CleanStack(const std::string& stack) {
+namespace {
+
+template <class Steps>
+inline std::string CleanStackWith(const std::string& stack) {
   constexpr std::string_view kAt = "(at", kAssets = "/assets/", kCtor = "..ctor";
   constexpr std::size_t npos = std::string_view::npos;
   const char* const begin = stack.data();
@@ -725,35 +735,51 @@ std::string BuglyAgent::CleanStack(const std::string& stack) {
       const std::size_t cut = lineAt - lead, from = lineAssets - lead, tail = length - from;
       const std::size_t need = o + cut + 4 + tail + 1 + std::size_t(end - last) + 1 + kSpan;
       if (out.size() < need) out.resize(need);
-      CopySpan<true>(&out[o], start, cut, end);
+      CopySpan<Steps, true>(&out[o], start, cut, end);
       o += cut;
       std::memcpy(&out[o], "(at ", 4);
       o += 4;
-      CopySpan<false>(&out[o], start + from, tail, end);
+      CopySpan<Steps, false>(&out[o], start + from, tail, end);
       o += tail;
     } else {
-      CopySpan<true>(&out[o], start, length, end);
+      CopySpan<Steps, true>(&out[o], start, length, end);
       o += length;
     }
     out[o++] = '\n';
   };
-  std::uint32_t marks[kWindow + 4];
-  for (std::size_t from = 0; from < n; from += kWindow) {
-    const std::size_t count = MarkFns().lines(begin, n, from, marks);
-    for (std::size_t i = 0; i < count; ++i) {
-      const char* const q = begin + from + marks[i];
-      const std::size_t off = std::size_t(q - line);
-      switch (*q) {
-        case '\n': finish(q); break;
-        case '.': ctor = ctor || HasAt(q, end, kCtor); break;
-        case '(': at = at == npos && HasLowerAt(q, end, kAt) ? off : at; break;
-        default: assets = assets == npos && HasLowerAt(q, end, kAssets) ? off : assets; break;
-      }
+  ForEachMark<Steps::LineBits>(begin, n, [&](std::size_t c) __attribute__((always_inline)) {
+    const char* const q = begin + c;
+    const std::size_t off = std::size_t(q - line);
+    switch (*q) {
+      case '\n': finish(q); break;
+      case '.': ctor = ctor || HasAt(q, end, kCtor); break;
+      case '(': at = at == npos && HasLowerAt(q, end, kAt) ? off : at; break;
+      default: assets = assets == npos && HasLowerAt(q, end, kAssets) ? off : assets; break;
     }
-  }
+    return true;
+  });
   finish(end);
   out.resize(o);
   return out;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2,bmi,popcnt"), flatten)) std::string CleanStackAvx2(const std::string& stack) {
+  return CleanStackWith<StepsAvx2>(stack);
+}
+#endif
+__attribute__((flatten)) std::string CleanStackPlain(const std::string& stack) {
+  return CleanStackWith<StepsPlain>(stack);
+}
+
+}  // namespace
+
+std::string BuglyAgent::CleanStack(const std::string& stack) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = HasAvx2();
+  if (avx2) return CleanStackAvx2(stack);
+#endif
+  return CleanStackPlain(stack);
 }
 
 void BuglyAgent::OnLogLine(engine::LogLevel level, std::string_view text) {
