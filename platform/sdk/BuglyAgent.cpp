@@ -416,13 +416,13 @@ void AppendFrames(std::string_view rest, std::string& out) {
 // A compiled pattern with two named groups; dot matches line breaks. Matching is thread-safe:
 // each thread matches into match data of its own, made once.
 //
-// A hit of the match limit counts as no match, and the compiled (JIT) matcher counts towards
-// the limit differently from the interpreter, so it takes only subjects on which the
+// A hit of the match limit counts as no match, and the compiled (JIT) matcher need not count
+// towards the limit as the interpreter does, so it takes only subjects on which the
 // interpreter provably stays under the limit: both patterns are anchored and their one
 // backtracking repeat (the name's \S+) gives back at most one position per subject byte, so a
 // subject of kJitSubject bytes costs the interpreter under kJitSubject and a few counts. Longer
 // subjects, and any limit the compiled matcher reports, go to the interpreter: the answer is
-// always the interpreter's.
+// always the one the interpreter gives.
 constexpr std::size_t kJitSubject = 64 * 1024;
 static_assert(kJitSubject * 2 < kMatchLimit);
 
