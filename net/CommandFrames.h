@@ -48,7 +48,7 @@ class CommandFrameReader {
  private:
   // Cuts the frames of `data`; answers how many bytes were consumed, or sets `error`.
   template <class Sink>
-  static std::size_t Cut(std::span<const std::uint8_t> data, Sink& sink, std::optional<std::string>& error);
+  [[gnu::always_inline]] static std::size_t Cut(std::span<const std::uint8_t> data, Sink& sink, std::optional<std::string>& error);
   static std::optional<std::string> CheckLength(std::uint32_t length);
   // The command of one body and where its payload starts; false when the frame is dropped.
   static bool Decode(std::span<const std::uint8_t> body, int& code, std::size_t& payloadAt,
@@ -80,7 +80,7 @@ inline bool CommandFrameReader::Decode(std::span<const std::uint8_t> body, int& 
 }
 
 template <class Sink>
-std::size_t CommandFrameReader::Cut(std::span<const std::uint8_t> data, Sink& sink,
+[[gnu::always_inline]] inline std::size_t CommandFrameReader::Cut(std::span<const std::uint8_t> data, Sink& sink,
                                     std::optional<std::string>& error) {
   std::size_t at = 0;
   while (data.size() - at > 3) {

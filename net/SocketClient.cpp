@@ -67,6 +67,60 @@ std::string Describe(const std::error_code& error) {
   return error.message() + " SocketErrorCode: " + std::to_string(error.value());
 }
 
+// Memory for read blocks, kept for reuse: a burst's blocks go back here once the main thread
+// has made their messages, so the next burst's reads land in memory already touched instead of
+// fresh heap. Blocks are freed on the main thread and taken on the I/O thread (one lock).
+class BlockStore {
+ public:
+  static void* Take(std::size_t size) {
+    BlockStore& s = Get();
+    {
+      std::lock_guard lock(s.mutex_);
+      if (size == s.size_ && !s.free_.empty()) {
+        void* p = s.free_.back();
+        s.free_.pop_back();
+        return p;
+      }
+    }
+    return ::operator new(size);
+  }
+  static void Give(void* p, std::size_t size) noexcept {
+    BlockStore& s = Get();
+    {
+      std::lock_guard lock(s.mutex_);
+      if (s.size_ == 0) s.size_ = size;
+      if (size == s.size_ && s.free_.size() < kKept && s.free_.capacity() > s.free_.size()) {
+        s.free_.push_back(p);
+        return;
+      }
+    }
+    ::operator delete(p);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 256;  // about 2.5 MiB, a few bursts' worth
+  BlockStore() { free_.reserve(kKept); }
+  static BlockStore& Get() {
+    static BlockStore* store = new BlockStore;  // blocks may be freed during exit
+    return *store;
+  }
+  std::mutex mutex_;
+  std::size_t size_ = 0;  // the one allocation size kept (a block with its shared count)
+  std::vector<void*> free_;
+};
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(BlockStore::Take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { BlockStore::Give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
 std::shared_ptr<SocketClient>& Current() {
   static std::shared_ptr<SocketClient> current;  // main thread
   return current;
@@ -81,32 +135,36 @@ struct SocketClient::EventOwner {
 };
 
 // One read and the commands cut from it, handed to the main thread as one queue entry that
-// makes each command's message as it is taken: the I/O thread writes a small record per
-// command, no message and no reference count. The commands cut whole from the read point into
-// `buffer`; only one completed from bytes the accumulator kept is copied, into `spill`. A block
-// that carries commands goes with them; the next read gets a new one.
+// makes each command's message as it is taken: the I/O thread writes an 8-byte record per
+// command, no message and no reference count (the records are the lines the two threads pass
+// between them, so they are kept small). The commands cut whole from the read point into
+// `buffer`; the one a read can complete from bytes the accumulator kept is copied, into
+// `spill`, and comes first. A block that carries commands goes with them; the next read gets a
+// new one.
 struct SocketClient::ReadBlock final : CodedSource {
   struct Cut {
-    int code;
-    bool spilled;
-    std::uint32_t at, size;
+    std::int32_t code;
+    std::uint16_t at, size;  // within `buffer`, which holds at most MAX_READ bytes
   };
-  // Every command takes at least a length and a whole header, plus the one completed from the
-  // kept bytes.
-  static constexpr std::size_t kMaxCuts = MAX_READ / (4 + HEAD_BASE_LEN) + 1;
+  static_assert(MAX_READ <= 0xFFFF, "cut offsets are 16-bit");
+  // Every command takes at least a length and a whole header.
+  static constexpr std::size_t kMaxCuts = MAX_READ / (4 + HEAD_BASE_LEN);
 
   CodedMessage Next() override {
-    const Cut& c = cuts[next++];
-    const std::uint8_t* base = c.spilled ? spill.data() : buffer.data();
-    return CodedMessage{nullptr, c.code, true, base + c.at, c.size, &ExpandCommand};
+    const std::size_t i = next++;
+    if (spilled && i == 0) return CodedMessage{nullptr, spillCode, true, spill.data(), spill.size(), &ExpandCommand};
+    const Cut& c = cuts[spilled ? i - 1 : i];
+    return CodedMessage{nullptr, c.code, true, buffer.data() + c.at, c.size, &ExpandCommand};
   }
 
   std::shared_ptr<SocketClient> client;
   std::array<std::uint8_t, MAX_READ> buffer;  // the read lands here
-  std::vector<std::uint8_t> spill;
   std::array<Cut, kMaxCuts> cuts;
   std::size_t count = 0;  // cuts written, I/O thread
-  std::size_t next = 0;   // cuts made into messages, main thread
+  std::size_t next = 0;   // messages made, main thread
+  bool spilled = false;   // a command completed from kept bytes comes first
+  int spillCode = 0;
+  std::vector<std::uint8_t> spill;
 };
 
 struct SocketClient::Attempt {
@@ -226,6 +284,7 @@ void SocketClient::Begin(const std::shared_ptr<Attempt>& a) {
   std::error_code error;
   a->socket.open(a->peer.protocol(), error);
   if (!error) a->socket.set_option(tcp::no_delay(true), error);
+  if (!error) a->socket.non_blocking(true, error);  // the direct reads after a full one must not block
   if (error) {
     Util::Log("Socket ReConnect");
     return Fail(a, Protocal::Exception, Describe(error));
@@ -257,37 +316,68 @@ void SocketClient::OnConnect(const std::shared_ptr<Attempt>& a, const std::error
 }
 
 void SocketClient::Read(const std::shared_ptr<Attempt>& a) {
-  if (!a->block) a->block = std::make_shared_for_overwrite<ReadBlock>();  // the read fills it
+  if (!a->block) a->block = std::allocate_shared_for_overwrite<ReadBlock>(BlockAllocator<ReadBlock>{});  // the read fills it
   a->socket.async_read_some(asio::buffer(a->block->buffer), [self = shared_from_this(), a](const std::error_code& e,
                                                                                          std::size_t n) {
     self->OnRead(a, e, n);
   });
 }
 
-void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, const std::error_code& error, std::size_t n) {
-  if (a->state != Attempt::State::Connected) return;  // closed: nothing posted, no further read
-  if (error == asio::error::eof || (!error && n == 0)) return Fail(a, Protocal::Disconnect, "bytesRead < 1");
-  if (error) return Fail(a, Protocal::Exception, Describe(error));
+void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, std::error_code error, std::size_t n) {
+  // A full read says more is waiting: the next ones are taken straight away, without a round
+  // through the reactor each, up to a bound so the other work of this thread still gets its turn.
+  for (int direct = 0;; ++direct) {
+    if (!Consume(a, error, n)) return;
+    if (n < MAX_READ || direct == kDirectReads) break;
+    if (!a->block) a->block = std::allocate_shared_for_overwrite<ReadBlock>(BlockAllocator<ReadBlock>{});
+    n = a->socket.read_some(asio::buffer(a->block->buffer), error);
+    if (error == asio::error::would_block || error == asio::error::try_again) break;
+  }
+  Read(a);
+}
+
+bool SocketClient::Consume(const std::shared_ptr<Attempt>& a, const std::error_code& error, std::size_t n) {
+  if (a->state != Attempt::State::Connected) return false;  // closed: nothing posted, no further read
+  if (error == asio::error::eof || (!error && n == 0)) {
+    Fail(a, Protocal::Disconnect, "bytesRead < 1");
+    return false;
+  }
+  if (error) {
+    Fail(a, Protocal::Exception, Describe(error));
+    return false;
+  }
   std::optional<std::string> failed;
   {
     // Held across the batch, so Close on the main thread either comes before a post or stops it.
     std::lock_guard lock(lock_);
-    if (attempt_ != a) return a->End();
+    if (attempt_ != a) {
+      a->End();
+      return false;
+    }
     ReadBlock& block = *a->block;
-    const auto read = std::span<const std::uint8_t>(block.buffer.data(), n);
-    const auto first = reinterpret_cast<std::uintptr_t>(read.data());
-    block.count = 0;
-    failed = a->reader.Feed(read, [&](int code, std::span<const std::uint8_t> payload) {
-      assert(block.count < ReadBlock::kMaxCuts && "a read holds at most kMaxCuts commands");
+    // The read's bounds by value and the cuts through a local pointer: the loop keeps them in
+    // registers instead of reloading them after every record it writes.
+    const auto lo = reinterpret_cast<std::uintptr_t>(block.buffer.data());
+    const std::uintptr_t hi = lo + n;
+    ReadBlock::Cut* out = block.cuts.data();
+    failed = a->reader.Feed(std::span<const std::uint8_t>(block.buffer.data(), n),
+                            [&out, &block, lo, hi](int code, std::span<const std::uint8_t> payload) {
       const auto at = reinterpret_cast<std::uintptr_t>(payload.data());
-      const auto size = static_cast<std::uint32_t>(payload.size());
-      if (payload.empty() || (at >= first && at + payload.size() <= first + n)) {
-        block.cuts[block.count++] = {code, false, payload.empty() ? 0 : static_cast<std::uint32_t>(at - first), size};
-      } else {  // completed from bytes the accumulator kept
-        block.cuts[block.count++] = {code, true, static_cast<std::uint32_t>(block.spill.size()), size};
-        block.spill.insert(block.spill.end(), payload.begin(), payload.end());
+      const auto size = static_cast<std::uint16_t>(payload.size());
+      if (at >= lo && at + payload.size() <= hi) {
+        assert(out < block.cuts.data() + ReadBlock::kMaxCuts && "a read holds at most kMaxCuts commands");
+        *out++ = {code, static_cast<std::uint16_t>(at - lo), size};
+      } else if (payload.empty()) {
+        assert(out < block.cuts.data() + ReadBlock::kMaxCuts && "a read holds at most kMaxCuts commands");
+        *out++ = {code, 0, 0};
+      } else {  // completed from bytes the accumulator kept: only the first command of a read
+        assert(!block.spilled && out == block.cuts.data() && "one command per read completes kept bytes");
+        block.spilled = true;
+        block.spillCode = code;
+        block.spill.assign(payload.begin(), payload.end());
       }
     });
+    block.count = static_cast<std::size_t>(out - block.cuts.data()) + (block.spilled ? 1 : 0);
     // Commands cut before a malformed frame still reach scripts, ahead of its error.
     if (block.count > 0) {
       block.client = shared_from_this();
@@ -295,8 +385,11 @@ void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, const std::error_co
       MessageCenter::PostCoded(MessageNames::Socket, std::move(a->block), count);
     }
   }
-  if (failed) return Fail(a, Protocal::Exception, *failed);
-  Read(a);
+  if (failed) {
+    Fail(a, Protocal::Exception, *failed);
+    return false;
+  }
+  return true;
 }
 
 void SocketClient::WriteNext(const std::shared_ptr<Attempt>& a) {

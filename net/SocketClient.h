@@ -37,6 +37,8 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   static constexpr int CMD_VOICE_DATA = CommandFrames::CMD_VOICE_DATA;
   static constexpr int HEAD_BASE_LEN = CommandFrames::HEAD_BASE_LEN;
   static constexpr int MAX_READ = 8192;
+  // Reads taken straight after a full one before the thread's other work gets a turn.
+  static constexpr int kDirectReads = 16;
 
   // A client that becomes the current one (_SocketClient). Main thread only.
   static std::shared_ptr<SocketClient> New();
@@ -79,7 +81,9 @@ class SocketClient : public std::enable_shared_from_this<SocketClient> {
   void Begin(const std::shared_ptr<Attempt>& a);
   void OnConnect(const std::shared_ptr<Attempt>& a, const std::error_code& error);
   void Read(const std::shared_ptr<Attempt>& a);
-  void OnRead(const std::shared_ptr<Attempt>& a, const std::error_code& error, std::size_t n);
+  void OnRead(const std::shared_ptr<Attempt>& a, std::error_code error, std::size_t n);
+  // Hands one read's commands to the main thread; false when the connection ended (reported).
+  bool Consume(const std::shared_ptr<Attempt>& a, const std::error_code& error, std::size_t n);
   void WriteNext(const std::shared_ptr<Attempt>& a);
   // The error path: close, post the code, then log "SocketErrorCode: " and the text; an
   // attempt that is no longer the current one reports nothing.
