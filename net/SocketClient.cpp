@@ -67,60 +67,6 @@ std::string Describe(const std::error_code& error) {
   return error.message() + " SocketErrorCode: " + std::to_string(error.value());
 }
 
-// Memory for read blocks, kept for reuse: a burst's blocks go back here once the main thread
-// has made their messages, so the next burst's reads land in memory already touched instead of
-// fresh heap. Blocks are freed on the main thread and taken on the I/O thread (one lock).
-class BlockStore {
- public:
-  static void* Take(std::size_t size) {
-    BlockStore& s = Get();
-    {
-      std::lock_guard lock(s.mutex_);
-      if (size == s.size_ && !s.free_.empty()) {
-        void* p = s.free_.back();
-        s.free_.pop_back();
-        return p;
-      }
-    }
-    return ::operator new(size);
-  }
-  static void Give(void* p, std::size_t size) noexcept {
-    BlockStore& s = Get();
-    {
-      std::lock_guard lock(s.mutex_);
-      if (s.size_ == 0) s.size_ = size;
-      if (size == s.size_ && s.free_.size() < kKept && s.free_.capacity() > s.free_.size()) {
-        s.free_.push_back(p);
-        return;
-      }
-    }
-    ::operator delete(p);
-  }
-
- private:
-  static constexpr std::size_t kKept = 256;  // about 2.5 MiB, a few bursts' worth
-  BlockStore() { free_.reserve(kKept); }
-  static BlockStore& Get() {
-    static BlockStore* store = new BlockStore;  // blocks may be freed during exit
-    return *store;
-  }
-  std::mutex mutex_;
-  std::size_t size_ = 0;  // the one allocation size kept (a block with its shared count)
-  std::vector<void*> free_;
-};
-
-template <class T>
-struct BlockAllocator {
-  using value_type = T;
-  BlockAllocator() = default;
-  template <class U>
-  BlockAllocator(const BlockAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(BlockStore::Take(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { BlockStore::Give(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
-};
-
 std::shared_ptr<SocketClient>& Current() {
   static std::shared_ptr<SocketClient> current;  // main thread
   return current;
@@ -316,7 +262,7 @@ void SocketClient::OnConnect(const std::shared_ptr<Attempt>& a, const std::error
 }
 
 void SocketClient::Read(const std::shared_ptr<Attempt>& a) {
-  if (!a->block) a->block = std::allocate_shared_for_overwrite<ReadBlock>(BlockAllocator<ReadBlock>{});  // the read fills it
+  if (!a->block) a->block = std::make_shared_for_overwrite<ReadBlock>();  // the read fills it
   a->socket.async_read_some(asio::buffer(a->block->buffer), [self = shared_from_this(), a](const std::error_code& e,
                                                                                          std::size_t n) {
     self->OnRead(a, e, n);
@@ -329,7 +275,7 @@ void SocketClient::OnRead(const std::shared_ptr<Attempt>& a, std::error_code err
   for (int direct = 0;; ++direct) {
     if (!Consume(a, error, n)) return;
     if (n < MAX_READ || direct == kDirectReads) break;
-    if (!a->block) a->block = std::allocate_shared_for_overwrite<ReadBlock>(BlockAllocator<ReadBlock>{});
+    if (!a->block) a->block = std::make_shared_for_overwrite<ReadBlock>();
     n = a->socket.read_some(asio::buffer(a->block->buffer), error);
     if (error == asio::error::would_block || error == asio::error::try_again) break;
   }
