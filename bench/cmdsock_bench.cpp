@@ -4,10 +4,12 @@
 // - ByteBuffer: 10^6 mixed fields encoded and decoded, beside a hand-written memcpy codec.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/socket.h>
 
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <thread>
@@ -41,8 +43,15 @@ const cmdpeer::Peer::Bytes& Burst() {
   return burst;
 }
 
+// Both receive runs wait for their count the same way: the main thread checks it every 50 us,
+// while the reading happens on another thread (SocketClient's I/O thread, the floor's reader).
+template <class Count>
+void WaitFor(std::size_t count, Count&& current) {
+  while (current() < count) std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
 void WaitPosted(std::size_t count) {
-  while (hostcore::MessageCenter::Count() < count) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  WaitFor(count, [] { return hostcore::MessageCenter::Count(); });
 }
 
 void BM_SocketClientReceive(benchmark::State& state) {
@@ -65,8 +74,53 @@ void BM_SocketClientReceive(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketClientReceive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: one thread reading the same bursts in 8192-byte reads and cutting the frames.
+// The floor: a thread of its own reading the same bursts in 8192-byte reads and cutting the
+// frames, its count waited for as the posts are.
 void BM_BareAsioReceive(benchmark::State& state) {
+  asio::io_context io;
+  asio::ip::tcp::socket socket(io);
+  const int accepted = SharedPeer().Connections();
+  socket.connect({asio::ip::address_v4::loopback(), SharedPeer().Port()});
+  socket.set_option(asio::ip::tcp::no_delay(true));
+  SharedPeer().WaitConnections(accepted + 1);
+  std::atomic<std::size_t> frames{0};
+  std::thread reader([&] {
+    std::vector<std::uint8_t> pending;
+    std::array<std::uint8_t, 8192> buffer{};
+    std::error_code error;
+    std::size_t cut = 0;
+    for (;;) {
+      const std::size_t n = socket.read_some(asio::buffer(buffer), error);
+      if (error) return;  // the shutdown below ends the run
+      pending.insert(pending.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+      std::size_t at = 0;
+      while (pending.size() - at >= 4) {
+        std::uint32_t length;
+        std::memcpy(&length, pending.data() + at, 4);
+        if (pending.size() - at - 4 < length) break;
+        benchmark::DoNotOptimize(pending.data() + at + 4);
+        at += 4 + length;
+        ++cut;
+      }
+      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+      frames.store(cut, std::memory_order_release);
+    }
+  });
+  std::size_t target = 0;
+  for (auto _ : state) {
+    SharedPeer().SendRaw(Burst());
+    target += kBurst;
+    WaitFor(target, [&] { return frames.load(std::memory_order_acquire); });
+  }
+  ::shutdown(socket.native_handle(), SHUT_RDWR);  // the reader's blocking read returns
+  reader.join();
+  state.SetItemsProcessed(state.iterations() * kBurst);
+}
+BENCHMARK(BM_BareAsioReceive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor as first measured, for comparison: the main thread itself reading and cutting, so
+// it waits in its read instead of checking a count.
+void BM_BareAsioReceiveOnMain(benchmark::State& state) {
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
   const int accepted = SharedPeer().Connections();
@@ -95,7 +149,7 @@ void BM_BareAsioReceive(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kBurst);
 }
-BENCHMARK(BM_BareAsioReceive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareAsioReceiveOnMain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kFields = 1000000;
 
