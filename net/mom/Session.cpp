@@ -357,15 +357,27 @@ void Session::Send(Bytes message, SendCallback callback) {
 
 // Writes what the socket takes without waiting; true when the whole message went.
 bool Session::TrySendNow(Outgoing& out) {
-  std::vector<IoPiece> pieces;
-  pieces.reserve(2 * out.frames.size());
-  Pieces(out.frames, out.message, 0, pieces);
-  std::vector<iovec> iov(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i)
-    iov[i] = iovec{const_cast<uint8_t*>(pieces[i].data), pieces[i].size};
+  // A message of a few frames, the usual case, is gathered on the stack: no allocation on the
+  // way out of a request or a reply.
+  constexpr size_t kStackFrames = 4;
+  iovec stackIov[2 * kStackFrames];
+  std::vector<iovec> heapIov;
+  iovec* iov = stackIov;
+  if (out.frames.size() > kStackFrames) {
+    heapIov.resize(2 * out.frames.size());
+    iov = heapIov.data();
+  }
+  size_t count = 0;
+  auto add = [&](const uint8_t* p, size_t n) {
+    if (n > 0) iov[count++] = iovec{const_cast<uint8_t*>(p), n};
+  };
+  for (const Slicer::Frame& f : out.frames) {
+    add(f.header.data(), f.header.size());
+    add(out.message.data() + f.offset, f.size);
+  }
   msghdr msg{};
-  msg.msg_iov = iov.data();
-  msg.msg_iovlen = iov.size();
+  msg.msg_iov = iov;
+  msg.msg_iovlen = count;
   ssize_t n = ::sendmsg(socket_.native_handle(), &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
   if (n < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return false;
