@@ -74,15 +74,37 @@ void BM_SocketClientReceive(benchmark::State& state) {
 }
 BENCHMARK(BM_SocketClientReceive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A floor's connection to the shared peer, which then sends the bursts to it.
+void ConnectToPeer(asio::ip::tcp::socket& socket) {
+  const int accepted = SharedPeer().Connections();
+  socket.connect({asio::ip::address_v4::loopback(), SharedPeer().Port()});
+  socket.set_option(asio::ip::tcp::no_delay(true));
+  SharedPeer().WaitConnections(accepted + 1);
+}
+
+// The floors' accumulator: appends a read to `pending`, cuts the whole frames off its front
+// and answers how many there were.
+std::size_t CutFrames(std::vector<std::uint8_t>& pending, const std::uint8_t* read, std::size_t n) {
+  pending.insert(pending.end(), read, read + n);
+  std::size_t at = 0, cut = 0;
+  while (pending.size() - at >= 4) {
+    std::uint32_t length;
+    std::memcpy(&length, pending.data() + at, 4);
+    if (pending.size() - at - 4 < length) break;
+    benchmark::DoNotOptimize(pending.data() + at + 4);
+    at += 4 + length;
+    ++cut;
+  }
+  pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+  return cut;
+}
+
 // The floor: a thread of its own reading the same bursts in 8192-byte reads and cutting the
 // frames, its count waited for as the posts are.
 void BM_BareAsioReceive(benchmark::State& state) {
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
-  const int accepted = SharedPeer().Connections();
-  socket.connect({asio::ip::address_v4::loopback(), SharedPeer().Port()});
-  socket.set_option(asio::ip::tcp::no_delay(true));
-  SharedPeer().WaitConnections(accepted + 1);
+  ConnectToPeer(socket);
   std::atomic<std::size_t> frames{0};
   std::thread reader([&] {
     std::vector<std::uint8_t> pending;
@@ -92,17 +114,7 @@ void BM_BareAsioReceive(benchmark::State& state) {
     for (;;) {
       const std::size_t n = socket.read_some(asio::buffer(buffer), error);
       if (error) return;  // the shutdown below ends the run
-      pending.insert(pending.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-      std::size_t at = 0;
-      while (pending.size() - at >= 4) {
-        std::uint32_t length;
-        std::memcpy(&length, pending.data() + at, 4);
-        if (pending.size() - at - 4 < length) break;
-        benchmark::DoNotOptimize(pending.data() + at + 4);
-        at += 4 + length;
-        ++cut;
-      }
-      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+      cut += CutFrames(pending, buffer.data(), n);
       frames.store(cut, std::memory_order_release);
     }
   });
@@ -123,10 +135,7 @@ BENCHMARK(BM_BareAsioReceive)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_BareAsioReceiveOnMain(benchmark::State& state) {
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
-  const int accepted = SharedPeer().Connections();
-  socket.connect({asio::ip::address_v4::loopback(), SharedPeer().Port()});
-  socket.set_option(asio::ip::tcp::no_delay(true));
-  SharedPeer().WaitConnections(accepted + 1);
+  ConnectToPeer(socket);
   std::vector<std::uint8_t> pending;
   std::array<std::uint8_t, 8192> buffer{};
   for (auto _ : state) {
@@ -134,17 +143,7 @@ void BM_BareAsioReceiveOnMain(benchmark::State& state) {
     int frames = 0;
     while (frames < kBurst) {
       const std::size_t n = socket.read_some(asio::buffer(buffer));
-      pending.insert(pending.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
-      std::size_t at = 0;
-      while (pending.size() - at >= 4) {
-        std::uint32_t length;
-        std::memcpy(&length, pending.data() + at, 4);
-        if (pending.size() - at - 4 < length) break;
-        benchmark::DoNotOptimize(pending.data() + at + 4);
-        at += 4 + length;
-        ++frames;
-      }
-      pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
+      frames += static_cast<int>(CutFrames(pending, buffer.data(), n));
     }
   }
   state.SetItemsProcessed(state.iterations() * kBurst);
