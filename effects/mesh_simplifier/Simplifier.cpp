@@ -383,13 +383,11 @@ void Simplifier::PrepareReplay() {
   _rankOrder.assign(count, -1);
   for (std::size_t x = 0; x < count; ++x) _rankOrder[static_cast<std::size_t>(perm[x])] = static_cast<int>(x);
   _rankTarget.resize(count);
-  _rankTargetRank.resize(count);
   std::vector<int> lastRank(count);  // rank of the last vertex of each vertex's chain
   for (int r = 0; r < n; ++r) {
     const int x = _rankOrder[static_cast<std::size_t>(r)];
     const int t = map[x];
     _rankTarget[static_cast<std::size_t>(r)] = t;
-    _rankTargetRank[static_cast<std::size_t>(r)] = t == -1 ? -1 : perm[t];
     lastRank[static_cast<std::size_t>(x)] = t == -1 ? r : lastRank[static_cast<std::size_t>(t)];
   }
   auto meet = [&](int a, int b) {
@@ -416,77 +414,104 @@ void Simplifier::PrepareReplay() {
                            lastRank[static_cast<std::size_t>(d)], meet(a, b), meet(b, d), meet(a, d)});
     }
   }
-  _resolved.assign(count, -1);
-  _ends.resize(count);
+  // Slot 0 answers −1 for a chain that leaves the mesh; slot x + 1 holds where vertex x
+  // ends, itself while it is kept.
+  _ends.resize(count + 1);
+  _ends[0] = -1;
+  for (int x = 0; x < n; ++x) _ends[static_cast<std::size_t>(x) + 1] = x;
+  endsKeptUpTo_ = n;
   _vertexMap.assign(count, -1);
-  _outputOrder.resize(count);
-  _alive.resize(most);
+  _outputOrder.resize(count + 1);
+  _keptMask.resize((most + 63) / 64);
   _holes.resize(most);
   lanePositions_.reserve(count);
   laneNormals_.reserve(count);
   replayPrepared_ = true;
 }
 
+namespace {
+
+// Bit t of word t / 64 set for each triangle kept at vertex count k (its threshold below k);
+// answers how many are kept.
+int MarkKept(const int* death, int triangles, int k, std::uint64_t* mask) {
+  int kept = 0;
+  int t = 0;
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi32(k);
+  for (; t + 64 <= triangles; t += 64) {
+    std::uint64_t word = 0;
+    for (int g = 0; g < 64; g += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(death + t + g));
+      word |= std::uint64_t(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(d, limit))))) << g;
+    }
+    mask[t / 64] = word;
+    kept += __builtin_popcountll(word);
+  }
+#endif
+  for (; t < triangles; t += 64) {
+    std::uint64_t word = 0;
+    for (int i = 0, e = std::min(64, triangles - t); i < e; ++i) word |= std::uint64_t(death[t + i] < k) << i;
+    mask[t / 64] = word;
+    kept += __builtin_popcountll(word);
+  }
+  return kept;
+}
+
+}  // namespace
+
 void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   if (!replayPrepared_) PrepareReplay();
   const int n = _originalMeshVertexCount;
-  const int* perm = _vertexPermutation.data();
-  // Where the walk from each removed rank ends, in rank order: a target ranks below its
-  // vertex, so a removed target's end is known before it is needed.
-  int* resolved = _resolved.data();
-  for (int r = std::max(k, 0); r < n; ++r) {
-    const int tr = _rankTargetRank[static_cast<std::size_t>(r)];
-    resolved[r] = tr >= k ? resolved[tr] : _rankTarget[static_cast<std::size_t>(r)];
-  }
-  // Each vertex's end in vertex order, so the corners read it next to their neighbours'
-  // without a branch (the read for a kept vertex is discarded).
-  int* ends = _ends.data();
-  for (int x = 0; x < n; ++x) {
-    const int r = perm[x];
-    const int walked = resolved[r];
-    ends[x] = r < k ? x : walked;
-  }
+  const int kk = std::clamp(k, 0, n);
+  // Where the walk from each vertex ends: a kept vertex at itself, a removed one where its
+  // target does, visited in rank order (a target ranks below its vertex, so its end is
+  // already known). Only the vertices a smaller k removed before need their own end back.
+  int* ends = _ends.data() + 1;
+  const int* rankOrder = _rankOrder.data();
+  const int* rankTarget = _rankTarget.data();
+  for (int r = endsKeptUpTo_; r < kk; ++r) ends[rankOrder[r]] = rankOrder[r];
+  for (int r = kk; r < n; ++r) ends[rankOrder[r]] = ends[rankTarget[r]];
+  endsKeptUpTo_ = kk;
+
   int* vertexMap = _vertexMap.data();
   int* order = _outputOrder.data();
   int c = 0;
   workIndices_.resize(srcIndices_.size());
   workIndexCounts_.resize(srcIndices_.size());
+  std::uint64_t* mask = _keptMask.data();
   for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
-    const int* src = srcIndices_[s].data();
-    const int* death = _triangleDeath[s].data();
+    const int* corners = srcIndices_[s].data();
     const int triangles = static_cast<int>(_triangleDeath[s].size());
+    const int words = (triangles + 63) / 64;
+    const int kept = MarkKept(_triangleDeath[s].data(), triangles, k, mask);
     // Kept triangles in source order; the holes they leave below the kept count are filled
     // from the back, the last kept triangle taking the first hole, so kept triangles stay in
     // their sub-mesh in the same order as filling them one by one would leave them.
-    int* alive = _alive.data();
     int* holes = _holes.data();
-    int aliveCount = 0, holeCount = 0;
-    for (int t = 0; t < triangles; ++t) {
-      alive[aliveCount] = t;
-      aliveCount += death[t] < k;
-    }
-    const int kept = aliveCount;
-    for (int t = 0; t < kept; ++t) {
-      holes[holeCount] = t;
-      holeCount += death[t] >= k;
+    int holeCount = 0;
+    for (int w = 0; w * 64 < kept; ++w) {
+      std::uint64_t free = ~mask[w];
+      if (kept - w * 64 < 64) free &= (std::uint64_t(1) << (kept - w * 64)) - 1;
+      for (; free; free &= free - 1) holes[holeCount++] = w * 64 + __builtin_ctzll(free);
     }
     std::vector<int>& idx = workIndices_[s];
     idx.resize(static_cast<std::size_t>(3 * triangles));
     int* out = idx.data();
-    for (int q = 0; q < aliveCount; ++q) {
-      const int t = alive[q];
-      const int at = t < kept ? t : holes[--holeCount];
-      // Numbered by first use, in source order.
-      for (int j = 0; j < 3; ++j) {
-        const int end = ends[src[3 * t + j]];
-        int number = vertexMap[end];
-        if (number < 0) {
-          number = vertexMap[end] = c;
-          order[c++] = end;
+    // Numbered by first use, in source order.
+    for (int w = 0; w < words; ++w)
+      for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
+        const int t = w * 64 + __builtin_ctzll(bits);
+        int* to = out + 3 * (t < kept ? t : holes[--holeCount]);
+        for (int j = 0; j < 3; ++j) {
+          const int end = ends[corners[3 * t + j]];
+          int number = vertexMap[end];
+          if (number < 0) {
+            number = vertexMap[end] = c;
+            order[c++] = end;
+          }
+          to[j] = number;
         }
-        out[3 * at + j] = number;
       }
-    }
     workIndexCounts_[s] = 3 * kept;
   }
   for (int m = 0; m < c; ++m) vertexMap[order[m]] = -1;

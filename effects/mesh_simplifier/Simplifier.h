@@ -8,6 +8,7 @@
 // costing and world positions run on engine::Jobs.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -134,21 +135,23 @@ class Simplifier : public engine::Behaviour {
   std::vector<engine::BoneWeight> workBoneWeights_;
   std::vector<std::vector<int>> workIndices_;
   std::vector<int> workIndexCounts_;
-  // The replay's tables, made once per record (PrepareReplay): per rank its vertex, that
-  // vertex's target and the target's rank; per triangle of each sub-mesh the largest vertex
-  // count at which it is degenerate.
+  // The replay's tables, made once per record (PrepareReplay): per rank its vertex and that
+  // vertex's target; per triangle of each sub-mesh the largest vertex count at which it is
+  // degenerate.
   void PrepareReplay();
   bool replayPrepared_ = false;
-  std::vector<int> _rankOrder, _rankTarget, _rankTargetRank;
+  std::vector<int> _rankOrder, _rankTarget;
   std::vector<std::vector<int>> _triangleDeath;
-  // Per output: where the walk from each removed rank ends (a vertex or −1) and from each
-  // vertex, the output
-  // number of each vertex (−1 between outputs), the vertex of each output number, and the
-  // kept triangles and the holes they fill.
-  std::vector<int> _resolved, _ends;
+  // Per output: where the walk from each vertex ends (slot x + 1; slot 0 for −1), the vertex
+  // itself for the vertices ranked below `endsKeptUpTo_`; the output number of each vertex
+  // (−1 between outputs); the vertex of each output number; the kept triangles' bits and the
+  // holes they fill.
+  std::vector<int> _ends;
+  int endsKeptUpTo_ = 0;
   std::vector<int> _vertexMap;
   std::vector<int> _outputOrder;
-  std::vector<int> _alive, _holes;
+  std::vector<std::uint64_t> _keptMask;
+  std::vector<int> _holes;
   // The normal recomputation's positions and sums, four aligned lanes per output vertex.
   struct alignas(16) Lanes {
     float v[4];
