@@ -380,14 +380,14 @@ void Simplifier::PrepareReplay() {
   const auto count = static_cast<std::size_t>(n);
   const int* perm = _vertexPermutation.data();
   const int* map = _vertexMapping.data();
-  _rankOrder.assign(count, -1);
-  for (std::size_t x = 0; x < count; ++x) _rankOrder[static_cast<std::size_t>(perm[x])] = static_cast<int>(x);
-  _rankTarget.resize(count);
+  std::vector<int> rankOrder(count, -1);
+  for (std::size_t x = 0; x < count; ++x) rankOrder[static_cast<std::size_t>(perm[x])] = static_cast<int>(x);
+  _rankSteps.resize(count);
   std::vector<int> lastRank(count);  // rank of the last vertex of each vertex's chain
   for (int r = 0; r < n; ++r) {
-    const int x = _rankOrder[static_cast<std::size_t>(r)];
+    const int x = rankOrder[static_cast<std::size_t>(r)];
     const int t = map[x];
-    _rankTarget[static_cast<std::size_t>(r)] = t;
+    _rankSteps[static_cast<std::size_t>(r)] = {x, t};
     lastRank[static_cast<std::size_t>(x)] = t == -1 ? r : lastRank[static_cast<std::size_t>(t)];
   }
   auto meet = [&](int a, int b) {
@@ -424,8 +424,13 @@ void Simplifier::PrepareReplay() {
   _outputOrder.resize(count + 1);
   _keptMask.resize((most + 63) / 64);
   _holes.resize(most);
-  lanePositions_.reserve(count);
-  laneNormals_.reserve(count);
+  _tenthNormals.resize(srcNormals_.size());
+  for (std::size_t x = 0; x < srcNormals_.size(); ++x) {
+    const Vector3 q = srcNormals_[x] * 0.1f;
+    _tenthNormals[x] = {{q.x, q.y, q.z, 0}};
+  }
+  laneNormals_.resize(_tenthNormals.empty() ? 0 : count);
+  workVertices_.resize(count + 1);
   replayPrepared_ = true;
 }
 
@@ -467,15 +472,39 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   // target does, visited in rank order (a target ranks below its vertex, so its end is
   // already known). Only the vertices a smaller k removed before need their own end back.
   int* ends = _ends.data() + 1;
-  const int* rankOrder = _rankOrder.data();
-  const int* rankTarget = _rankTarget.data();
-  for (int r = endsKeptUpTo_; r < kk; ++r) ends[rankOrder[r]] = rankOrder[r];
-  for (int r = kk; r < n; ++r) ends[rankOrder[r]] = ends[rankTarget[r]];
+  const RankStep* steps = _rankSteps.data();
+  for (int r = endsKeptUpTo_; r < kk; ++r) ends[steps[r].vertex] = steps[r].vertex;
+  for (int r = kk; r < n; ++r) ends[steps[r].vertex] = ends[steps[r].target];
   endsKeptUpTo_ = kk;
 
   int* vertexMap = _vertexMap.data();
   int* order = _outputOrder.data();
   int c = 0;
+  // A vertex's position, and its normal's start, are gathered when it is first used.
+  Vector3* positions = workVertices_.data();
+  const Vector3* sourcePositions = srcVertices_.data();
+  Lanes* normalSums = laneNormals_.data();
+  const Lanes* tenths = _tenthNormals.data();
+  auto numberCorners = [&](const int* corners, const std::uint64_t* mask, int words, int kept, const int* holes,
+                           int holeCount, int* out, auto withNormals) {
+    for (int w = 0; w < words; ++w)
+      for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
+        const int t = w * 64 + __builtin_ctzll(bits);
+        int* to = out + 3 * (t < kept ? t : holes[--holeCount]);
+        for (int j = 0; j < 3; ++j) {
+          const int end = ends[corners[3 * t + j]];
+          int number = vertexMap[end];
+          if (number < 0) {
+            number = vertexMap[end] = c;
+            order[c] = end;
+            positions[c] = sourcePositions[end];
+            if constexpr (decltype(withNormals)::value) normalSums[c] = tenths[end];
+            ++c;
+          }
+          to[j] = number;
+        }
+      }
+  };
   workIndices_.resize(srcIndices_.size());
   workIndexCounts_.resize(srcIndices_.size());
   std::uint64_t* mask = _keptMask.data();
@@ -498,20 +527,10 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     idx.resize(static_cast<std::size_t>(3 * triangles));
     int* out = idx.data();
     // Numbered by first use, in source order.
-    for (int w = 0; w < words; ++w)
-      for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
-        const int t = w * 64 + __builtin_ctzll(bits);
-        int* to = out + 3 * (t < kept ? t : holes[--holeCount]);
-        for (int j = 0; j < 3; ++j) {
-          const int end = ends[corners[3 * t + j]];
-          int number = vertexMap[end];
-          if (number < 0) {
-            number = vertexMap[end] = c;
-            order[c++] = end;
-          }
-          to[j] = number;
-        }
-      }
+    if (tenths)
+      numberCorners(corners, mask, words, kept, holes, holeCount, out, std::true_type{});
+    else
+      numberCorners(corners, mask, words, kept, holes, holeCount, out, std::false_type{});
     workIndexCounts_[s] = 3 * kept;
   }
   for (int m = 0; m < c; ++m) vertexMap[order[m]] = -1;
@@ -525,7 +544,6 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     const auto* src = from.data();
     for (int m = 0; m < c; ++m) dst[m] = src[order[m]];
   };
-  gather(srcVertices_, workVertices_);
   gather(srcTangents_, workTangents_);
   gather(srcUV_, workUV_);
   gather(srcUV2_, workUV2_);
@@ -533,28 +551,23 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   gather(srcBoneWeights_, workBoneWeights_);
 
   if (!srcNormals_.empty()) {
-    workNormals_.resize(srcNormals_.size());
 #if defined(__SSE2__)
     // Four lanes per vector, each lane doing the scalar operations in the scalar order
     // (the cross product's products and differences, the sums in triangle order, the squared
-    // length summed x, y, z): the same floats in fewer instructions.
-    lanePositions_.resize(static_cast<std::size_t>(c));
-    laneNormals_.resize(static_cast<std::size_t>(c));
-    float* P = lanePositions_.data()->v;
+    // length summed x, y, z): the same floats in fewer instructions. Positions and normals
+    // are read and written four floats at a time straight in their three-float arrays (one
+    // spare vector at the end of each); the fourth lane carries a neighbour's float and is
+    // never kept.
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    workNormals_.resize(srcNormals_.size() + 1);
+    const float* P = &workVertices_.data()->x;
     float* N = laneNormals_.data()->v;
-    const __m128 tenth = _mm_set1_ps(0.1f);
-    for (int m = 0; m < c; ++m) {
-      const Vector3 p = workVertices_[static_cast<std::size_t>(m)];
-      const Vector3 q = srcNormals_[static_cast<std::size_t>(order[m])];
-      _mm_store_ps(P + 4 * m, _mm_set_ps(0, p.z, p.y, p.x));
-      _mm_store_ps(N + 4 * m, _mm_mul_ps(_mm_set_ps(0, q.z, q.y, q.x), tenth));
-    }
     auto add = [N](int at, __m128 x) { _mm_store_ps(N + 4 * at, _mm_add_ps(_mm_load_ps(N + 4 * at), x)); };
     for (std::size_t s = 0; s < workIndices_.size(); ++s) {
       const int* idx = workIndices_[s].data();
       for (int t = 0, e = workIndexCounts_[s]; t < e; t += 3) {
         const int a = idx[t], b = idx[t + 1], d = idx[t + 2];
-        const __m128 pa = _mm_load_ps(P + 4 * a), pb = _mm_load_ps(P + 4 * b), pd = _mm_load_ps(P + 4 * d);
+        const __m128 pa = _mm_loadu_ps(P + 3 * a), pb = _mm_loadu_ps(P + 3 * b), pd = _mm_loadu_ps(P + 3 * d);
         const __m128 u = _mm_sub_ps(pb, pa), v = _mm_sub_ps(pd, pb);
         const __m128 uYZX = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1));
         const __m128 uZXY = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 0, 2));
@@ -566,8 +579,28 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
         add(d, cross);
       }
     }
-    const __m128 epsilon = _mm_set_ss(engine::kEpsilon);
-    for (int m = 0; m < c; ++m) {
+    // Four vertices at a time as x, y and z vectors; the stores go in order, each one's
+    // fourth float overwritten by the next.
+    const __m128 epsilon = _mm_set1_ps(engine::kEpsilon);
+    float* out = &workNormals_.data()->x;
+    int m = 0;
+    for (; m + 4 <= c; m += 4) {
+      __m128 x = _mm_load_ps(N + 4 * m), y = _mm_load_ps(N + 4 * m + 4), z = _mm_load_ps(N + 4 * m + 8),
+             w = _mm_load_ps(N + 4 * m + 12);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+      const __m128 keep = _mm_cmpgt_ps(len, epsilon);
+      x = _mm_and_ps(keep, _mm_div_ps(x, len));
+      y = _mm_and_ps(keep, _mm_div_ps(y, len));
+      z = _mm_and_ps(keep, _mm_div_ps(z, len));
+      w = _mm_setzero_ps();
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(out + 3 * m, x);
+      _mm_storeu_ps(out + 3 * m + 3, y);
+      _mm_storeu_ps(out + 3 * m + 6, z);
+      _mm_storeu_ps(out + 3 * m + 9, w);
+    }
+    for (; m < c; ++m) {
       const __m128 n = _mm_load_ps(N + 4 * m);
       const __m128 sq = _mm_mul_ps(n, n);
       const __m128 sum = _mm_add_ss(_mm_add_ss(sq, _mm_shuffle_ps(sq, sq, 1)), _mm_shuffle_ps(sq, sq, 2));
@@ -577,8 +610,8 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
       workNormals_[static_cast<std::size_t>(m)] = {r[0], r[1], r[2]};
     }
 #else
+    workNormals_.resize(srcNormals_.size());
     Vector3* normals = workNormals_.data();
-    const Vector3* positions = workVertices_.data();
     for (int m = 0; m < c; ++m) normals[m] = srcNormals_[static_cast<std::size_t>(order[m])] * 0.1f;
     for (std::size_t s = 0; s < workIndices_.size(); ++s) {
       const int* idx = workIndices_[s].data();

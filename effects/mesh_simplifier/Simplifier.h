@@ -140,7 +140,10 @@ class Simplifier : public engine::Behaviour {
   // degenerate.
   void PrepareReplay();
   bool replayPrepared_ = false;
-  std::vector<int> _rankOrder, _rankTarget;
+  struct RankStep {
+    int vertex, target;
+  };
+  std::vector<RankStep> _rankSteps;
   std::vector<std::vector<int>> _triangleDeath;
   // Per output: where the walk from each vertex ends (slot x + 1; slot 0 for −1), the vertex
   // itself for the vertices ranked below `endsKeptUpTo_`; the output number of each vertex
@@ -152,11 +155,12 @@ class Simplifier : public engine::Behaviour {
   std::vector<int> _outputOrder;
   std::vector<std::uint64_t> _keptMask;
   std::vector<int> _holes;
-  // The normal recomputation's positions and sums, four aligned lanes per output vertex.
+  // The normal recomputation's sums, four aligned lanes per output vertex, starting from a
+  // tenth of each source normal (made once per record).
   struct alignas(16) Lanes {
     float v[4];
   };
-  std::vector<Lanes> lanePositions_, laneNormals_;
+  std::vector<Lanes> _tenthNormals, laneNormals_;
 };
 
 }  // namespace Tarnel
