@@ -40,6 +40,13 @@ std::any EventArg(const AnimationEventArg& a) {
 
 }  // namespace
 
+// Where the two lines a step reads begin and end (UpdateAll checks the layout).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+const std::size_t Animator::kStepFieldsFrom = offsetof(Animator, layers_);
+const std::size_t Animator::kStepFieldsEnd = offsetof(Animator, local_) + sizeof(Layer);
+#pragma GCC diagnostic pop
+
 Animator::~Animator() = default;
 
 void Animator::OnEnable() {
@@ -105,7 +112,10 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
       }
       r.end = static_cast<std::uint32_t>(ordered_.size());
       const AnimationClip* clip = s.clip >= 0 ? controller_->clips()[static_cast<std::size_t>(s.clip)].get() : nullptr;
-      runs_.push_back({&s, clip, r, StateLength(s)});
+      const float len = StateLength(s);
+      int exponent = 0;
+      const bool powerOfTwo = std::frexp(len, &exponent) == 0.5f && exponent > -125 && exponent < 127;
+      runs_.push_back({&s, clip, r, len, powerOfTwo ? std::ldexp(1.0f, 1 - exponent) : 0.0f});
     }
   }
   layers_ = {layers, nl};
@@ -388,7 +398,9 @@ bool Animator::CheckTransitions(std::size_t li) {
     const float mult = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
     const float from = l.normalized;
     // Held below a bound: a huge speed over a tiny clip must not run time out to infinity.
-    const float to = std::clamp(from + dt * state.speed * mult / len, 0.0f, kMaxNormalizedTime);
+    const float advance = dt * state.speed * mult;
+    const float to =
+        std::clamp(from + (run.exactInverse != 0 ? advance * run.exactInverse : advance / len), 0.0f, kMaxNormalizedTime);
     l.normalized = to;
     if (to > from && clip) {
       const bool inclusive = l.eventsFromStart;
@@ -412,13 +424,18 @@ bool Animator::CheckTransitions(std::size_t li) {
 }
 
 [[gnu::always_inline]] inline void Animator::Step(float dt) {
-  if (!controller_) return;
+  // Empty without a controller, and the controller's line stays unread.
+  if (layers_.empty()) return;
   dt *= speed_;
   for (std::size_t i = 0; i < layers_.size(); ++i)
     if (!StepLayer(i, dt) && (isDestroyed() || !isActiveAndEnabled())) return;
 }
 
 void Animator::UpdateAll() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(Animator, layers_) % 64 == 0 && offsetof(Animator, local_) + sizeof(Layer) <= offsetof(Animator, layers_) + 128);
+#pragma GCC diagnostic pop
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
   live().Pass([&](Animator* a) { a->Step(a->updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); },

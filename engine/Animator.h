@@ -85,8 +85,8 @@ class Animator final : public Behaviour {
   static void UpdateAll();
   // Fetches what a step of `a` reads beyond the animator itself (its pass calls this a few
   // animators ahead).
-  // A step reads nothing of the base classes' fields.
-  static constexpr std::size_t kStepFieldsFrom = sizeof(Behaviour);
+  // The fields a step reads (those of its first layer; further layers spill).
+  static const std::size_t kStepFieldsFrom, kStepFieldsEnd;
   static void PrefetchPointees(const Animator* a) {
     if (!a->layers_.empty()) __builtin_prefetch(a->layers_[0].lead);
   }
@@ -106,6 +106,9 @@ class Animator final : public Behaviour {
     const AnimationClip* clip = nullptr;
     Range behaviours;
     float length = 1;  // the clip's, 1 s without one
+    // 1 / length when that is exact (a power of two), which makes multiplying by it give the
+    // division's very result; 0 otherwise.
+    float exactInverse = 1;
   };
   struct Layer {
     StateRun run;  // the current state's, copied in so a step reads the animator only
@@ -151,28 +154,31 @@ class Animator final : public Behaviour {
   Param* Find(std::string_view name, AnimatorParameterType type, bool orTrigger = false);
   void Warn(std::string_view what, std::string_view name) const;
 
-  // What a frame reads comes first, right after the base, so the phase's look-ahead fetches it.
-  std::shared_ptr<AnimatorController> controller_;
+  // The fields a quiet step of a one-layer animator reads fill two lines of their own (see
+  // kStepFieldsFrom); the rest lie around them. Animators are a whole number of lines long,
+  // so every one in a slab starts on a line.
+  std::shared_ptr<AnimatorController> controller_;  // the step asks layers_ instead
+  std::span<Param> params_;
+  std::unique_ptr<std::byte[]> spill_;
+  std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the animation phase's list
+  // The step's lines: empty without a (usable) controller.
+  alignas(64) std::span<Layer> layers_;
+  std::uint64_t generation_ = 0;  // bumped by SetController
   float speed_ = 1;
+  std::uint32_t paramEpoch_ = 0;  // bumped by every parameter write
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool playback_ = false;
   // isActiveAndEnabled() as OnEnable and OnDisable last told it, kept beside the step's
   // other fields (the kernel calls them right as it flips the flag).
   bool live_ = false;
-  std::uint32_t paramEpoch_ = 0;  // bumped by every parameter write
-  std::uint64_t generation_ = 0;  // bumped by SetController
-  std::vector<StateBehaviour*> ordered_;
-  // The per-frame state lives in one block, inside the animator while it fits, so a pass
-  // over many animators touches few cache lines.
-  std::span<Layer> layers_;
-  std::span<Param> params_;
+  // The per-frame state lives in one block, inside the animator while it fits (the first
+  // layer within the step's lines), parameters after the layers.
   alignas(8) std::byte local_[104];
-  std::unique_ptr<std::byte[]> spill_;
+  std::vector<StateBehaviour*> ordered_;
   std::vector<std::unique_ptr<StateBehaviour>> owned_;
   std::vector<StateRun> runs_;         // per state, layer after layer
   std::vector<std::uint32_t> stateBase_;  // first range of each layer
   mutable std::unordered_set<std::string> warned_;
-  std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the animation phase's list
 };
 
 }  // namespace engine

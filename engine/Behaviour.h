@@ -29,8 +29,13 @@ class Behaviour : public Component {
   // Behaviours come from the slab pool, so a pass over them walks dense memory.
   static void* operator new(std::size_t size) { return SlabPool::Allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { SlabPool::Free(p, size); }
-  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-  static void operator delete(void* p, std::align_val_t a) noexcept { ::operator delete(p, a); }
+  static void* operator new(std::size_t size, std::align_val_t a) {
+    return SlabPool::ServesAligned(size, static_cast<std::size_t>(a)) ? SlabPool::Allocate(size) : ::operator new(size, a);
+  }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    if (SlabPool::ServesAligned(size, static_cast<std::size_t>(a))) SlabPool::Free(p, size);
+    else ::operator delete(p, a);
+  }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);

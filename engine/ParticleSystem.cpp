@@ -25,6 +25,13 @@ double Finite(float v, double fallback) { return std::isfinite(v) ? static_cast<
 
 }  // namespace
 
+// Where the two lines a step reads begin and end (UpdateAll checks the layout).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+const std::size_t ParticleSystem::kStepFieldsFrom = offsetof(ParticleSystem, main);
+const std::size_t ParticleSystem::kStepFieldsEnd = offsetof(ParticleSystem, deaths_) + 24;
+#pragma GCC diagnostic pop
+
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F f) {
   f(*this);
@@ -51,7 +58,7 @@ void ParticleSystem::Play(bool withChildren) {
     }
     if (ps.state_ == State::Playing) return;
     // Living particles keep their remaining lives on the restarted clock.
-    ps.deaths_.Shift(ps.clock_);
+    ps.deaths_.Shift(ps.clock_, ps.nextDeath_);
     ps.Restart();
   });
 }
@@ -59,7 +66,7 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior how) {
   ForEach(withChildren, [how](ParticleSystem& ps) {
     ps.state_ = State::Stopped;
-    if (how == ParticleStopBehavior::StopEmittingAndClear) ps.deaths_.clear();
+    if (how == ParticleStopBehavior::StopEmittingAndClear) ps.deaths_.clear(ps.nextDeath_);
   });
 }
 
@@ -70,7 +77,7 @@ void ParticleSystem::Pause(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  ForEach(withChildren, [](ParticleSystem& ps) { ps.deaths_.clear(); });
+  ForEach(withChildren, [](ParticleSystem& ps) { ps.deaths_.clear(ps.nextDeath_); });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -94,26 +101,26 @@ float ParticleSystem::time() const {
 void ParticleSystem::OnEnable() {
   live().Add(this, slot_);
   if (!main.playOnAwake) return;
-  deaths_.clear();
+  deaths_.clear(nextDeath_);
   Restart();
 }
 
 void ParticleSystem::OnDisable() { live().Remove(this, slot_); }
 
-void ParticleSystem::Deaths::InsertSlow(double death) {
+void ParticleSystem::Deaths::InsertSlow(double death, double& front) {
   if (head_ > 0 && head_ * 2 >= times_.size()) {
     times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(head_));
     head_ = 0;
   }
   if (empty()) {
-    front_ = back_ = death;
+    front = back_ = death;
     times_.push_back(death);
   } else if (back_ <= death) {
     back_ = death;
     times_.push_back(death);
   } else {
     times_.insert(std::upper_bound(times_.begin() + static_cast<std::ptrdiff_t>(head_), times_.end(), death), death);
-    front_ = times_[head_];
+    front = times_[head_];
   }
   next_ = size() >= 2 ? times_[head_ + 1] : 0;
 }
@@ -122,7 +129,7 @@ void ParticleSystem::Deaths::InsertSlow(double death) {
 void ParticleSystem::Emit(int n, double at) {
   const double death = at + std::max(0.0, Finite(main.startLifetime, 0));
   const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
-  for (int i = 0; i < n && deaths_.size() < cap; ++i) deaths_.Insert(death);
+  for (int i = 0; i < n && deaths_.size() < cap; ++i) deaths_.Insert(death, nextDeath_);
 }
 
 // Rate emission over emission times (from, to]: the running total's whole particles, each
@@ -150,7 +157,8 @@ void ParticleSystem::AccrueBirths(double rate, double from, double delay, double
 }
 
 inline void ParticleSystem::Age() {
-  while (!deaths_.empty() && deaths_.front() <= clock_ + kSlack) deaths_.pop_front();
+  // kNever when none lives: no death is due.
+  while (nextDeath_ <= clock_ + kSlack) deaths_.pop_front(nextDeath_);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -203,8 +211,8 @@ void ParticleSystem::Simulate(float dt) {
 // Simulate's arithmetic without its bookkeeping for delays, cycles, bursts and endings.
 // False, with nothing changed, for any other step.
 inline bool ParticleSystem::SteadyStep(float dt) {
-  if (state_ != State::Playing || emissionDone_ || !main.loop || !emission.bursts.empty() || !sortedBursts_.empty())
-    return false;
+  // A kept burst order is rebuilt by the next Simulate before it is read, whatever it holds.
+  if (state_ != State::Playing || emissionDone_ || !main.loop || !emission.bursts.empty()) return false;
   const double step = std::max(0.0, static_cast<double>(dt) * Finite(main.simulationSpeed, 0));
   const double delay = std::max(0.0, Finite(main.startDelay, 0));
   const double e0 = clock_ - delay;
@@ -223,6 +231,12 @@ inline bool ParticleSystem::SteadyStep(float dt) {
 }
 
 void ParticleSystem::UpdateAll() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(ParticleSystem, main) % 64 == 0 && offsetof(ParticleSystem, state_) == offsetof(ParticleSystem, main) + 64 &&
+                kStepFieldsEnd <= offsetof(ParticleSystem, state_) + 64);
+#pragma GCC diagnostic pop
+
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
   live().Pass(

@@ -24,6 +24,16 @@ struct ParticleBurst {
 enum class ParticleStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 
 class ParticleSystem final : public Behaviour {
+  // A step that neither kills nor emits reads two lines of the system: the settings' line and
+  // the run's line (see the layout below). Systems are a whole number of lines long, so every
+  // one in a slab starts on a line.
+  enum class State : std::uint8_t { Stopped, Playing, Paused };
+
+  // The cold line, first: fields no ordinary step reads.
+  std::vector<ParticleBurst> sortedBursts_;  // the bursts in time order, rebuilt each frame
+  std::size_t burstsDone_ = 0;  // bursts of the present cycle done
+  std::uint32_t slot_ = 0xFFFFFFFFu;
+
  public:
   // The main settings.
   struct MainModule {
@@ -41,7 +51,8 @@ class ParticleSystem final : public Behaviour {
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
   };
-  MainModule main;
+  // Together they fill the settings' line.
+  alignas(64) MainModule main;
   EmissionModule emission;
 
   // `withChildren`: the particle systems on the nodes below too (inactive ones included).
@@ -63,42 +74,50 @@ class ParticleSystem final : public Behaviour {
 
   // ---- driven by the animation phase ----
   static void UpdateAll();
-  // A step reads nothing of the base classes' fields.
-  static constexpr std::size_t kStepFieldsFrom = sizeof(Behaviour);
+  // The fields a step reads: the settings' line and the run's.
+  static const std::size_t kStepFieldsFrom, kStepFieldsEnd;
+  static constexpr std::size_t kPassAhead = 8;
   // Fetches the death times a step of `ps` may read or append (its pass calls this a few
   // systems ahead).
-  static void PrefetchPointees(const ParticleSystem* ps) { ps->deaths_.Prefetch(); }
+  static void PrefetchPointees(const ParticleSystem* ps) {
+    // Only for a step that will likely find a death or a birth: the rest never read them.
+    if (ps->nextDeath_ <= ps->clock_ + 0.05 || ps->emitted_ > 0.5) {
+      __builtin_prefetch(reinterpret_cast<const char*>(&ps->deaths_) + 24);  // the rest of the buffer's fields
+      ps->deaths_.Prefetch();
+    }
+  }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  enum class State : std::uint8_t { Stopped, Playing, Paused };
+  static constexpr double kNever = __builtin_huge_val();
   // Death times, ascending, in one buffer whose dead front is dropped once it is half the
   // buffer: a system at its steady count neither allocates nor frees as particles come and go.
+  // The earliest is kept by the system beside its clock (kNever when none lives), so a frame
+  // in which none dies reads nothing here; the calls that change it take it along.
   class Deaths {
    public:
     bool empty() const { return head_ == times_.size(); }
     std::size_t size() const { return times_.size() - head_; }
-    // Kept beside the buffer, so a frame in which none dies does not read it.
-    double front() const { return front_; }
     // The one behind the first is kept too, so ageing decides on the buffer's read of the
     // one after without waiting for it.
-    void pop_front() {
+    void pop_front(double& front) {
       if (++head_ == times_.size()) {
-        clear();
+        clear(front);
         return;
       }
-      front_ = next_;
+      front = next_;
       next_ = head_ + 1 < times_.size() ? times_[head_ + 1] : 0;
     }
-    void clear() {
+    void clear(double& front) {
       times_.clear();
       head_ = 0;
-      front_ = next_ = back_ = 0;
+      next_ = back_ = 0;
+      front = kNever;
     }
-    void Insert(double death) {
+    void Insert(double death, double& front) {
       // The usual birth dies last and finds room: appended without the general path.
       if (!empty() && back_ <= death && times_.size() < times_.capacity() && (head_ == 0 || head_ * 2 < times_.size())) {
         if (size() == 1) next_ = death;
@@ -106,26 +125,27 @@ class ParticleSystem final : public Behaviour {
         times_.push_back(death);
         return;
       }
-      InsertSlow(death);
+      InsertSlow(death, front);
     }
-    void InsertSlow(double death);
+    void InsertSlow(double death, double& front);
     // The death time the next death reads, and the place of the next birth.
     void Prefetch() const {
       if (times_.empty()) return;
       __builtin_prefetch(times_.data() + head_ + 2);
       __builtin_prefetch(times_.data() + times_.size());
     }
-    void Shift(double by) {
+    void Shift(double by, double& front) {
       for (std::size_t i = head_; i < times_.size(); ++i) times_[i] -= by;
-      front_ -= by;
+      front -= by;
       next_ -= by;
       back_ -= by;
     }
 
    private:
-    std::vector<double> times_;
+    // These two share the run's line, so the look-ahead finds the buffer's places there.
     std::size_t head_ = 0;
-    double front_ = 0, next_ = 0, back_ = 0;  // of the living ones, when there are any
+    std::vector<double> times_;
+    double next_ = 0, back_ = 0;  // of the living ones, when there are any
   };
   template <class F>
   void ForEach(bool withChildren, F f);
@@ -137,15 +157,14 @@ class ParticleSystem final : public Behaviour {
   void Emit(int n, double at);
   void Age();
 
-  State state_ = State::Stopped;
+  // The run's line.
+  alignas(64) State state_ = State::Stopped;
   bool emissionDone_ = false;
   double clock_ = 0;    // the system's own time since Play
   double emitted_ = 0;  // rate emission's running total (fractions carry over)
   std::int64_t cycle_ = 0;  // cycles whose bursts are done
-  std::size_t burstsDone_ = 0;  // bursts of the present cycle done
-  Deaths deaths_;  // each living particle's death time
-  std::vector<ParticleBurst> sortedBursts_;  // the bursts in time order, rebuilt each frame
-  std::uint32_t slot_ = 0xFFFFFFFFu;
+  double nextDeath_ = kNever;  // the earliest death time of the living ones
+  Deaths deaths_;  // each living particle's death time, read when one dies or is born
 };
 
 class ParticleRenderer final : public Renderer {};

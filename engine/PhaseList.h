@@ -4,6 +4,7 @@
 // leaving nulls the slot, joining appends (one that joins during a pass waits for the next),
 // and holes are closed after a pass once they make up half the list. Main thread only.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,14 +34,14 @@ class PhaseList {
     const std::size_t n = list_.size();
     for (std::size_t i = 0; i < n; ++i) {
       // The objects lie apart on the heap: their first lines are fetched a few steps ahead.
-      if (i + kAhead < n)
-        if (const T* ahead = list_[i + kAhead])
-          for (std::size_t at = HotFrom(); at < sizeof(T) && at < HotFrom() + kAheadBytes; at += 64)
+      if (i + Ahead() < n)
+        if (const T* ahead = list_[i + Ahead()])
+          for (std::size_t at = HotFrom(); at < HotEnd(); at += 64)
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
       // Then, nearer, what they point to, for kinds that say how.
       if constexpr (requires(const T* t) { T::PrefetchPointees(t); })
-        if (i + kAheadPointees < n)
-          if (const T* ahead = list_[i + kAheadPointees]) T::PrefetchPointees(ahead);
+        if (i + Ahead() / 2 < n)
+          if (const T* ahead = list_[i + Ahead() / 2]) T::PrefetchPointees(ahead);
       if (T* t = list_[i]) step(t);
     }
     if (holes_ == 0 || holes_ * 2 < list_.size()) return;
@@ -56,12 +57,23 @@ class PhaseList {
   std::size_t size() const { return list_.size() - holes_; }
 
  private:
-  static constexpr std::size_t kAhead = 4, kAheadPointees = 2, kAheadBytes = 256;
+  static constexpr std::size_t kAheadBytes = 256;
+  // How many objects ahead their lines are fetched (what they point to at half the distance):
+  // kinds whose pointees often miss ask for more.
+  static constexpr std::size_t Ahead() {
+    if constexpr (requires { T::kPassAhead; }) return T::kPassAhead;
+    else return 4;
+  }
   // Kinds whose step reads nothing of their first bytes (the base classes' fields) say where
   // their step's fields begin.
-  static constexpr std::size_t HotFrom() {
+  static std::size_t HotFrom() {
     if constexpr (requires { T::kStepFieldsFrom; }) return T::kStepFieldsFrom;
     else return 0;
+  }
+  // And, kinds that gather them, where they end.
+  static std::size_t HotEnd() {
+    if constexpr (requires { T::kStepFieldsEnd; }) return T::kStepFieldsEnd;
+    else return std::min(sizeof(T), HotFrom() + kAheadBytes);
   }
   std::vector<T*> list_;
   std::size_t holes_ = 0;

@@ -37,6 +37,7 @@ constexpr std::size_t kSlab = 64 * 1024;
 // Slabs start on a cache line, so an object of 64 bytes or a multiple of it never straddles
 // two lines (a routine's frame, a behaviour's hot fields).
 constexpr std::size_t kLine = 64;
+static_assert(kClasses * kGrain == 1024);
 struct SlabDelete {
   void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t{kLine}); }
 };

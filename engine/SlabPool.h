@@ -12,6 +12,14 @@ class SlabPool {
  public:
   static void* Allocate(std::size_t size);
   static void Free(void* p, std::size_t size) noexcept;
+  // Blocks of a whole number of lines start on a line (slabs do, and a size class holds one
+  // size), so the pool also serves objects aligned to a line.
+  static constexpr bool ServesAligned(std::size_t size, std::size_t alignment) {
+    return alignment <= kLine && size % kLine == 0 && size <= kLargest;
+  }
+
+ private:
+  static constexpr std::size_t kLine = 64, kLargest = 1024;
 };
 
 }  // namespace engine

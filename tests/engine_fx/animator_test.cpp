@@ -392,4 +392,27 @@ TEST_F(AnimatorTest, AnUnfinishableControllerLeavesTheAnimatorInert) {
   EXPECT_EQ(animator->GetCurrentStateInfo(0).name, "");
 }
 
+// Lengths whose reciprocal is exact take a multiplication instead of the division: the time
+// must come out bit for bit as the division gives it, for those and for other lengths.
+TEST_F(AnimatorTest, TimeAdvancesByTheDivisionsExactResultForEveryClipLength) {
+  for (float length : {0.25f, 1.0f, 8.0f, 0.3f, 3.0f}) {
+    auto c = std::make_shared<AnimatorController>("lengths");
+    c->AddClip(std::make_shared<AnimationClip>("clip", length, true));
+    c->AddLayer("Base");
+    AnimatorState s{"S", 0};
+    s.speed = 1.7f;
+    c->AddState(0, s);
+    node = Node::New("Runner");
+    Start(c);
+    animator->SetSpeed(0.9f);
+    float expected = 0;
+    for (int i = 0; i < 50; ++i) {
+      Frame(0.0173f);
+      expected = expected + Time::deltaTime() * 0.9f * 1.7f * 1.0f / length;
+      ASSERT_EQ(Time0(), expected) << "length " << length << ", frame " << i;
+    }
+    Object::Destroy(node);
+  }
+}
+
 }  // namespace

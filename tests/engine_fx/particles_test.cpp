@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
@@ -149,6 +152,20 @@ TEST_F(ParticlesTest, LoopingBurstsRepeatEachCycleUpToTheMaximum) {
   Frames(4);
   EXPECT_EQ(ps->particleCount(), 5);  // capped
   EXPECT_FLOAT_EQ(ps->time(), 0.0f);  // three whole cycles
+}
+
+// Their step reads a fixed pair of lines, which holds only for objects that start on a line:
+// the pool serves line-aligned behaviours from its slabs.
+TEST_F(ParticlesTest, AnimatorsAndParticleSystemsStartOnALine) {
+  for (int i = 0; i < 8; ++i) {
+    Node* n = Node::New("fx");
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(n->AddComponent<ParticleSystem>()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(n->AddComponent<Animator>()) % 64, 0u);
+    if (i % 2) Object::Destroy(n);
+  }
+  Frames(1);
+  Node* again = Node::New("again");
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(again->AddComponent<ParticleSystem>()) % 64, 0u);
 }
 
 }  // namespace
