@@ -38,6 +38,10 @@ std::any EventArg(const AnimationEventArg& a) {
   return {};
 }
 
+[[gnu::cold]] void BehaviourFailed(const StateBehaviour& b, const Node& node, const std::exception& e) {
+  Log::Error("State behaviour '" + b.typeName() + "' of '" + node.name() + "' failed: " + e.what());
+}
+
 }  // namespace
 
 // Where the two lines a step reads begin and end (UpdateAll checks the layout).
@@ -276,16 +280,27 @@ template <Animator::Call call>
 [[gnu::always_inline]] inline bool Animator::CallRange(std::size_t li, Range r, const AnimatorStateInfo& info) {
   const std::uint64_t generation = generation_;
   const std::uint32_t serial = layers_[li].serial;
-  for (std::uint32_t i = r.begin; i < r.end; ++i) {
-    // A state's update starts with the behaviour its layer keeps, so a state with one reads
-    // no list.
-    StateBehaviour* b = call == Call::Update && i == r.begin ? layers_[li].lead : ordered_[i];
+  std::uint32_t i = r.begin;
+  if constexpr (call == Call::Update) {
+    // An update (never asked for an empty range) starts with the behaviour its layer keeps,
+    // so a state with one reads no list and runs no loop.
+    StateBehaviour* b = layers_[li].lead;
+    try {
+      b->OnStateUpdate(*this, info);
+    } catch (const std::exception& e) {
+      BehaviourFailed(*b, *node(), e);
+    }
+    if (!Alive(generation, li, serial)) return false;
+    ++i;
+  }
+  for (; i < r.end; ++i) {
+    StateBehaviour* b = ordered_[i];
     try {
       if constexpr (call == Call::Enter) b->OnStateEnter(*this, info);
       else if constexpr (call == Call::Update) b->OnStateUpdate(*this, info);
       else b->OnStateExit(*this, info);
     } catch (const std::exception& e) {
-      Log::Error("State behaviour '" + b->typeName() + "' of '" + node()->name() + "' failed: " + e.what());
+      BehaviourFailed(*b, *node(), e);
     }
     if (!Alive(generation, li, serial)) return false;
   }

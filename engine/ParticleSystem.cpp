@@ -147,12 +147,15 @@ inline void ParticleSystem::Accrue(double rate, double from, double to, double d
 }
 
 void ParticleSystem::AccrueBirths(double rate, double from, double delay, double before, double total, double ahead) {
-  // Bounded, so an absurd rate cannot overflow the count.
-  const auto whole = static_cast<long long>(std::floor(std::min(ahead, 1e18)));
+  // Bounded, so an absurd rate cannot overflow the count; at least 1 here, so the
+  // conversion's truncation is the floor.
+  const auto whole = static_cast<long long>(std::min(ahead, 1e18));
   const auto cap = static_cast<std::size_t>(std::max(main.maxParticles, 0));
-  // Births past the cap would be dropped one by one: the loop stops at it instead.
+  const double life = std::max(0.0, Finite(main.startLifetime, 0));
+  // Births past the cap would be dropped one by one: the loop stops at it instead. Each is
+  // Emit(1, its moment), without the call.
   for (long long j = 1; j <= whole && deaths_.size() < cap; ++j)
-    Emit(1, from + (static_cast<double>(j) - before) / rate + delay);
+    deaths_.Insert(from + (static_cast<double>(j) - before) / rate + delay + life, nextDeath_);
   emitted_ = total - static_cast<double>(whole);
 }
 

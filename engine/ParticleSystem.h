@@ -76,7 +76,7 @@ class ParticleSystem final : public Behaviour {
   static void UpdateAll();
   // The fields a step reads: the settings' line and the run's.
   static const std::size_t kStepFieldsFrom, kStepFieldsEnd;
-  static constexpr std::size_t kPassAhead = 8;
+  static constexpr std::size_t kPassAhead = 16;
   // Fetches the death times a step of `ps` may read or append (its pass calls this a few
   // systems ahead).
   static void PrefetchPointees(const ParticleSystem* ps) {

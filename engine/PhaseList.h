@@ -32,16 +32,18 @@ class PhaseList {
   template <class Step, class SlotOf>
   void Pass(Step step, SlotOf slotOf) {
     const std::size_t n = list_.size();
+    // The objects lie apart on the heap: their step lines are fetched a few steps ahead, what
+    // they point to (for kinds that say how) at half the distance. While both land inside
+    // the list one bound is checked, and a hole's lines are not worth a test (a prefetch
+    // never faults). The list is indexed afresh each time: a step may make it grow. One call
+    // of the step, so it is inlined.
     for (std::size_t i = 0; i < n; ++i) {
-      // The objects lie apart on the heap: their first lines are fetched a few steps ahead.
-      if (i + Ahead() < n)
-        if (const T* ahead = list_[i + Ahead()])
-          for (std::size_t at = HotFrom(); at < HotEnd(); at += 64)
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
-      // Then, nearer, what they point to, for kinds that say how.
-      if constexpr (requires(const T* t) { T::PrefetchPointees(t); })
-        if (i + Ahead() / 2 < n)
-          if (const T* ahead = list_[i + Ahead() / 2]) T::PrefetchPointees(ahead);
+      if (i + Ahead() < n) [[likely]] {
+        FetchLines(list_[i + Ahead()]);
+        FetchPointees(list_[i + Ahead() / 2]);
+      } else if (i + Ahead() / 2 < n) {
+        FetchPointees(list_[i + Ahead() / 2]);
+      }
       if (T* t = list_[i]) step(t);
     }
     if (holes_ == 0 || holes_ * 2 < list_.size()) return;
@@ -69,6 +71,14 @@ class PhaseList {
   static std::size_t HotFrom() {
     if constexpr (requires { T::kStepFieldsFrom; }) return T::kStepFieldsFrom;
     else return 0;
+  }
+  static void FetchLines(const T* t) {
+    for (std::size_t at = HotFrom(); at < HotEnd(); at += 64)
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(t) + at));
+  }
+  static void FetchPointees(const T* t) {
+    if constexpr (requires { T::PrefetchPointees(t); })
+      if (t) T::PrefetchPointees(t);
   }
   // And, kinds that gather them, where they end.
   static std::size_t HotEnd() {
