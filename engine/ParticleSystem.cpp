@@ -212,10 +212,12 @@ void ParticleSystem::Simulate(float dt) {
 
 // The usual step of a looping system past its delay and without bursts, within one cycle:
 // Simulate's arithmetic without its bookkeeping for delays, cycles, bursts and endings.
-// False, with nothing changed, for any other step.
+// False, with nothing changed, for any other step of a playing system (the only kind it is
+// asked about).
 inline bool ParticleSystem::SteadyStep(float dt) {
-  // A kept burst order is rebuilt by the next Simulate before it is read, whatever it holds.
-  if (state_ != State::Playing || emissionDone_ || !main.loop || !emission.bursts.empty()) return false;
+  // Playing, as the pass found it. A kept burst order is rebuilt by the next Simulate before
+  // it is read, whatever it holds.
+  if (emissionDone_ || !main.loop || !emission.bursts.empty()) return false;
   const double step = std::max(0.0, static_cast<double>(dt) * Finite(main.simulationSpeed, 0));
   const double delay = std::max(0.0, Finite(main.startDelay, 0));
   const double e0 = clock_ - delay;
@@ -244,9 +246,12 @@ void ParticleSystem::UpdateAll() {
   const float unscaled = Time::unscaledDeltaTime();
   live().Pass(
       [&](ParticleSystem* ps) {
-        if (ps->state_ == State::Paused || (ps->state_ == State::Stopped && ps->deaths_.empty())) return;
         const float dt = ps->main.useUnscaledTime ? unscaled : scaled;
-        if (!ps->SteadyStep(dt)) ps->Simulate(dt);
+        if (ps->state_ == State::Playing) {
+          if (!ps->SteadyStep(dt)) ps->Simulate(dt);
+        } else if (ps->state_ == State::Stopped && !ps->deaths_.empty()) {
+          ps->Simulate(dt);  // what was emitted still ages
+        }
       },
       [](ParticleSystem* ps) -> std::uint32_t& { return ps->slot_; });
 }
