@@ -1,7 +1,9 @@
 #include "engine/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -199,10 +201,25 @@ bool operator==(Color a, Color b) {
 }
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+// Rounds half away from zero like lround: for 0..255 the fraction left by truncation is exact.
+std::uint8_t ToByte(float v) {
+  const float x = Clamp01(v) * 255.0f;
+  if (!(x >= 0)) return static_cast<std::uint8_t>(std::lround(x));  // NaN
+  const int whole = static_cast<int>(x);
+  return static_cast<std::uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
 }  // namespace
 
-Color32::Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+Color32::Color32(Color c) {
+  // One store of all four bytes in memory order: a caller reading the colour back whole is not
+  // held up.
+  const std::uint32_t first = ToByte(c.r), second = ToByte(c.g), third = ToByte(c.b), fourth = ToByte(c.a);
+  const std::uint32_t packed = std::endian::native == std::endian::little
+                                   ? first | second << 8 | third << 16 | fourth << 24
+                                   : fourth | third << 8 | second << 16 | first << 24;
+  static_assert(sizeof(Color32) == sizeof packed);
+  std::memcpy(static_cast<void*>(this), &packed, sizeof packed);
+}
 
 // ---- Matrix4x4 ----
 

@@ -17,20 +17,29 @@ namespace engine {
 namespace {
 
 struct Entry {
-  Handle<Component> owner;
+  Component* owner;  // null once the element is taken off the queue or destroyed
   CanvasElement* element;
+  // Only for an element apart from its component, which may go first.
+  Handle<Component> foreign;
+  bool self;
   int depth;  // parents first in the layout queue
+
+  bool live() const { return owner && (self ? !owner->isDestroyed() : static_cast<bool>(foreign)); }
+  void drop() {
+    owner = nullptr;
+    foreign.reset();
+  }
 };
 
 }  // namespace
 
-// Membership is a bit on the element itself, set while an entry with a live owner is queued;
-// an element made at a freed one's address starts without it, and a dead owner's entry never
-// touches its element again.
+// Membership is a bit on the element itself, set while an entry is queued and another while
+// an update runs it; an element's destructor drops its entries, so an entry's pointers are
+// never left dangling, and an element made at a freed one's address starts without a bit.
 struct RebuildQueue {
-  explicit RebuildQueue(std::uint8_t bit) : bit(bit) {}
+  RebuildQueue(std::uint8_t bit, std::uint8_t runningBit) : bit(bit), runningBit(runningBit) {}
 
-  std::uint8_t bit;
+  std::uint8_t bit, runningBit;
   std::vector<Entry> entries;
   std::vector<Entry> running;  // what the update in progress took; kept for its capacity
 
@@ -42,7 +51,9 @@ struct RebuildQueue {
     Component& c = e.elementComponent();
     if (c.isDestroyed() || Contains(e)) return false;
     CanvasRebuildRegistry::QueuedBits(e) |= bit;
-    entries.push_back({Handle<Component>(&c), &e, 0});
+    // Whole objects compared: the element is the component itself.
+    const bool self = dynamic_cast<const void*>(&e) == dynamic_cast<const void*>(&c);
+    entries.push_back({&c, &e, self ? Handle<Component>() : Handle<Component>(&c), self, 0});
     return true;
   }
   void Remove(CanvasElement& e) {
@@ -50,15 +61,34 @@ struct RebuildQueue {
     if (!(bits & bit)) return;
     bits = static_cast<std::uint8_t>(bits & ~bit);
     for (Entry& en : entries)
-      if (en.element == &e) en.owner.reset();
+      if (en.element == &e) en.drop();
+  }
+  // The element is going away: no entry may reach it again.
+  void Forget(CanvasElement& e) {
+    const std::uint8_t bits = CanvasRebuildRegistry::QueuedBits(e);
+    if (bits & bit)
+      for (Entry& en : entries)
+        if (en.element == &e) en.drop();
+    if (bits & runningBit)
+      for (Entry& en : running)
+        if (en.element == &e) en.drop();
   }
   // Moves the entries to `running`; what is queued from now on waits for the next update.
   std::vector<Entry>& Take() {
     running.clear();
     running.swap(entries);
-    for (const Entry& en : running)
-      if (en.owner) CanvasRebuildRegistry::QueuedBits(*en.element) &= static_cast<std::uint8_t>(~bit);
+    for (Entry& en : running)
+      if (en.owner) {
+        std::uint8_t& bits = CanvasRebuildRegistry::QueuedBits(*en.element);
+        bits = static_cast<std::uint8_t>((bits & ~bit) | runningBit);
+      }
     return running;
+  }
+  // The update is over.
+  void Finish() {
+    for (Entry& en : running)
+      if (en.owner) CanvasRebuildRegistry::QueuedBits(*en.element) &= static_cast<std::uint8_t>(~runningBit);
+    running.clear();
   }
   // Forgets what is queued (its live elements may queue again).
   void Reset() {
@@ -71,8 +101,8 @@ struct RebuildQueue {
 namespace {
 
 struct State {
-  RebuildQueue layout{1};
-  RebuildQueue graphic{2};
+  RebuildQueue layout{1, 4};
+  RebuildQueue graphic{2, 8};
   bool inLayout = false;
   bool inGraphics = false;
   bool updating = false;
@@ -80,8 +110,9 @@ struct State {
   std::weak_ptr<int> installed;
 };
 
+// Never destroyed: an element destroyed at exit still finds its queues.
 State& S() {
-  static State s;
+  static State& s = *new State;
   return s;
 }
 
@@ -113,28 +144,30 @@ void RunUpdate(bool fromFrame) {
   s.inLayout = true;
   std::vector<Entry>& layout = s.layout.Take();
   for (Entry& e : layout)
-    if (e.owner) e.depth = DepthOf(*e.owner.get());
+    if (e.live()) e.depth = DepthOf(*e.owner);
   std::stable_sort(layout.begin(), layout.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
   for (CanvasUpdate stage : {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
     for (Entry& e : layout)
-      if (e.owner) Guarded("layout rebuild", [&] { e.element->Rebuild(stage); });
+      if (e.live()) Guarded("layout rebuild", [&] { e.element->Rebuild(stage); });
   for (Entry& e : layout)
-    if (e.owner) {
+    if (e.live()) {
       ++s.stats.layoutRebuilt;
       Guarded("layout rebuild", [&] { e.element->LayoutComplete(); });
     }
+  s.layout.Finish();
   s.inLayout = false;
 
   s.inGraphics = true;
   std::vector<Entry>& graphic = s.graphic.Take();
   for (CanvasUpdate stage : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
     for (Entry& e : graphic)
-      if (e.owner) Guarded("graphic rebuild", [&] { e.element->Rebuild(stage); });
+      if (e.live()) Guarded("graphic rebuild", [&] { e.element->Rebuild(stage); });
   for (Entry& e : graphic)
-    if (e.owner) {
+    if (e.live()) {
       ++s.stats.graphicsRebuilt;
       Guarded("graphic rebuild", [&] { e.element->GraphicUpdateComplete(); });
     }
+  s.graphic.Finish();
   s.inGraphics = false;
 
   Guarded("draw order", [] { Canvas::UpdateDrawOrder(); });
@@ -152,6 +185,15 @@ bool CanvasRebuildRegistry::RegisterForLayoutRebuild(CanvasElement& element) {
 bool CanvasRebuildRegistry::RegisterForGraphicRebuild(CanvasElement& element) {
   Install();
   return S().graphic.Add(element);
+}
+
+CanvasElement::~CanvasElement() {
+  if (queued_) CanvasRebuildRegistry::Forget(*this);
+}
+
+void CanvasRebuildRegistry::Forget(CanvasElement& element) {
+  S().layout.Forget(element);
+  S().graphic.Forget(element);
 }
 
 void CanvasRebuildRegistry::Unregister(CanvasElement& element) {

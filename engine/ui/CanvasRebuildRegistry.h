@@ -16,10 +16,11 @@ class Component;
 enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
 
 // What the queues hold. The element lives as long as its component; the registry holds the
-// component weakly.
+// component weakly (an element that is its own component leaves the queues as it is
+// destroyed, so no handle is kept for it).
 class CanvasElement {
  public:
-  virtual ~CanvasElement() = default;
+  virtual ~CanvasElement();
   virtual void Rebuild(CanvasUpdate stage) = 0;
   virtual void LayoutComplete() {}
   virtual void GraphicUpdateComplete() {}
@@ -28,7 +29,7 @@ class CanvasElement {
 
  private:
   friend class CanvasRebuildRegistry;
-  std::uint8_t queued_ = 0;  // the registry's: which of its queues hold this element
+  std::uint8_t queued_ = 0;  // the registry's: which of its queues (or updates) hold this element
 };
 
 class CanvasRebuildRegistry {
@@ -62,7 +63,9 @@ class CanvasRebuildRegistry {
  private:
   static std::uint8_t& QueuedBits(CanvasElement& element) { return element.queued_; }
   static std::uint8_t QueuedBits(const CanvasElement& element) { return element.queued_; }
+  static void Forget(CanvasElement& element);
   friend struct RebuildQueue;
+  friend class CanvasElement;
 };
 
 }  // namespace engine

@@ -168,19 +168,25 @@ void Graphic::Rebuild(CanvasUpdate stage) {
 }
 
 void Graphic::UpdateGeometry() {
-  scratch_.Clear();
-  PopulateMesh(scratch_);
-  // Effects in component order, each on what the one before left. A node seen without any
-  // keeps none until a component comes or goes.
+  // A node seen without mesh effects keeps none until a component comes or goes.
   if (effectsAt_ != StructureEpoch()) {
     hasEffects_ = !node()->GetComponents<MeshEffect>().empty();
     effectsAt_ = StructureEpoch();
   }
+  if (Rect r, uv; !hasEffects_ && PlainQuad(r, uv)) {
+    mesh_.SetRectQuad(r, Color32(color_), uv);
+    return;
+  }
+  scratch_.Clear();
+  PopulateMesh(scratch_);
+  // Effects in component order, each on what the one before left.
   if (hasEffects_)
     for (Component* c : node()->components())
       if (auto* e = dynamic_cast<MeshEffect*>(c); e && !e->isDestroyed() && e->IsActive()) e->Apply(scratch_);
   std::swap(mesh_, scratch_);
 }
+
+bool Graphic::PlainQuad(Rect&, Rect&) const { return false; }
 
 void Graphic::PopulateMesh(MeshBuilder& mb) {
   mb.Clear();

@@ -96,6 +96,10 @@ class Graphic : public UiComponent, public CanvasElement {
  protected:
   // Fills the builder; the default is the rect as one quad in the colour (BL, TL, TR, BR).
   virtual void PopulateMesh(MeshBuilder& mb);
+  // For a graphic whose mesh is one rect quad in its colour (PopulateMesh then is exactly
+  // AddRectQuad(rect, colour, uv)), that quad's rect and UVs: without mesh effects its rebuild
+  // rewrites only what changed. The default says no.
+  virtual bool PlainQuad(Rect& rect, Rect& uv) const;
   virtual void UpdateGeometry();
   virtual void UpdateMaterial() {}
 

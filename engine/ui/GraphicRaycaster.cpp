@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/Node.h"
 #include "engine/SceneEpochs.h"
@@ -87,7 +92,7 @@ bool GraphicRaycaster::FiltersAccept(const Graphic& g, Vector2 point, const Came
 // through a monotone chain of subtractions and divisions by non-zero scales. A point outside
 // the rect's world bounds widened by 1e-3 of the largest magnitude involved (four roundings a
 // level keep the chain's float error under 2e-5 of it for 32 levels) therefore fails the exact test too.
-bool GraphicRaycaster::Bound(const RectTransform& rt, Entry& e) {
+bool GraphicRaycaster::Bound(const RectTransform& rt, Bounds& e) {
   constexpr int kMaxDepth = 32;
   const auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
   float magnitude = 1;
@@ -114,20 +119,51 @@ bool GraphicRaycaster::Bound(const RectTransform& rt, Entry& e) {
 }
 
 void GraphicRaycaster::Gather() {
+  constexpr std::size_t kLanes = 4;
   if (structureAt_ != StructureEpoch()) {
     // Inactive nodes too: activation does not move the epoch, and the raycast skips them.
-    entries_.clear();
-    for (Graphic* g : node()->GetComponentsInChildren<Graphic>(true)) entries_.push_back(Entry{g});
+    graphics_ = node()->GetComponentsInChildren<Graphic>(true);
+    const std::size_t padded = (graphics_.size() + kLanes - 1) / kLanes * kLanes;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    x0_.assign(padded, inf);
+    y0_.assign(padded, inf);
+    x1_.assign(padded, -inf);
+    y1_.assign(padded, -inf);
     structureAt_ = StructureEpoch();
     poseAt_ = Transform::poseEpoch() - 1;
   }
   if (poseAt_ == Transform::poseEpoch() && rectAt_ == RectEpoch()) return;
-  for (Entry& e : entries_) {
-    const RectTransform* rt = e.graphic->rectTransform();
-    e.bounded = rt && Bound(*rt, e);
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < graphics_.size(); ++i) {
+    const RectTransform* rt = graphics_[i]->rectTransform();
+    Bounds b{-inf, -inf, inf, inf};
+    if (!rt || !Bound(*rt, b)) b = {-inf, -inf, inf, inf};
+    x0_[i] = b.x0;
+    y0_[i] = b.y0;
+    x1_[i] = b.x1;
+    y1_[i] = b.y1;
   }
   poseAt_ = Transform::poseEpoch();
   rectAt_ = RectEpoch();
+}
+
+void GraphicRaycaster::Candidates(Vector2 point) {
+  candidates_.clear();
+  const std::size_t n = x0_.size();
+  const float *x0 = x0_.data(), *y0 = y0_.data(), *x1 = x1_.data(), *y1 = y1_.data();
+#if defined(__SSE2__)
+  const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y);
+  for (std::size_t i = 0; i < n; i += 4) {
+    const __m128 inX = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(x0 + i), px), _mm_cmple_ps(px, _mm_loadu_ps(x1 + i)));
+    const __m128 inY = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(y0 + i), py), _mm_cmple_ps(py, _mm_loadu_ps(y1 + i)));
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(inX, inY))); m; m &= m - 1)
+      candidates_.push_back(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(__builtin_ctz(m)));
+  }
+#else
+  for (std::size_t i = 0; i < n; ++i)
+    if (x0[i] <= point.x && point.x <= x1[i] && y0[i] <= point.y && point.y <= y1[i])
+      candidates_.push_back(static_cast<std::uint32_t>(i));
+#endif
 }
 
 void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastResult>& out) {
@@ -148,9 +184,18 @@ void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastRe
     owners_.emplace_back(c, mine);
     return mine;
   };
-  for (const Entry& e : entries_) {
-    if (screened && e.bounded && (point.x < e.x0 || point.x > e.x1 || point.y < e.y0 || point.y > e.y1)) continue;
-    Graphic* g = e.graphic;
+  if (screened) {
+    Candidates(point);
+  } else {
+    candidates_.resize(graphics_.size());
+    for (std::size_t i = 0; i < graphics_.size(); ++i) candidates_[i] = static_cast<std::uint32_t>(i);
+  }
+  // A filter may raycast again: the nested call fills a list of its own, and one that
+  // gathered anew leaves indices this one checks.
+  std::vector<std::uint32_t> hits = std::move(candidates_);
+  for (const std::uint32_t i : hits) {
+    if (i >= graphics_.size()) break;
+    Graphic* g = graphics_[i];
     if (!g->IsActive() || !g->raycastTarget() || g->depth() < 0) continue;
     RectTransform* rt = g->rectTransform();
     if (!rt || !RectTransform::ContainsScreenPoint(*rt, point, camera)) continue;
@@ -178,6 +223,7 @@ void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastRe
     r.worldPosition = camera ? ray.GetPoint(distance) : Vector3{point.x, point.y, rt->position().z};
     out.push_back(r);
   }
+  candidates_ = std::move(hits);
 }
 
 }  // namespace engine

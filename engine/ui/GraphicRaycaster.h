@@ -38,17 +38,21 @@ class GraphicRaycaster : public Raycaster {
   void AddRequiredComponents(Node& node) override;
 
  private:
-  struct Entry {
-    Graphic* graphic;
-    // Overlay screen bounds widened by a margin far above the exact test's float error;
-    // without `bounded` (rotated, scaled to nothing, non-finite) every point is tested exactly.
-    bool bounded = false;
+  struct Bounds {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
   void Gather();
-  static bool Bound(const RectTransform& rt, Entry& e);
+  static bool Bound(const RectTransform& rt, Bounds& b);
+  // Indices of the graphics whose bounds hold the point, in order.
+  void Candidates(Vector2 point);
 
-  std::vector<Entry> entries_;
+  std::vector<Graphic*> graphics_;
+  // Overlay screen bounds of graphics_, a column each, widened by a margin far above the exact
+  // test's float error. A graphic that cannot be bounded (rotated, scaled to nothing,
+  // non-finite) spans everything, so every point is tested exactly; the columns are padded to
+  // whole vector widths with bounds that hold nothing.
+  std::vector<float> x0_, y0_, x1_, y1_;
+  std::vector<std::uint32_t> candidates_;
   std::uint64_t structureAt_ = ~std::uint64_t{0}, poseAt_ = 0, rectAt_ = 0;
   std::vector<std::pair<Canvas*, bool>> owners_;  // per raycast: whose graphics a canvas's are
 };

@@ -61,30 +61,36 @@ float Image::preferredHeight() const {
   return s ? s->rect().height / pixelsPerUnit() : 0;
 }
 
-void Image::PopulateMesh(MeshBuilder& mb) {
+bool Image::PlainQuad(Rect& rect, Rect& uv) const {
   Sprite* s = sprite();
   Texture2D* tex = s ? s->texture() : nullptr;
+  rect = GetPixelAdjustedRect();
   if (!s || !tex || tex->width() <= 0 || tex->height() <= 0) {
-    Graphic::PopulateMesh(mb);
-    return;
+    uv = {0, 0, 1, 1};
+    return true;
   }
-  Rect r = GetPixelAdjustedRect();
   const Rect sr = s->rect();
-  if (preserveAspect_ && sr.width > 0 && sr.height > 0 && r.width > 0 && r.height > 0) {
-    const float spriteRatio = sr.width / sr.height, rectRatio = r.width / r.height;
+  if (preserveAspect_ && sr.width > 0 && sr.height > 0 && rect.width > 0 && rect.height > 0) {
+    const float spriteRatio = sr.width / sr.height, rectRatio = rect.width / rect.height;
     const Vector2 pivot = rectTransform()->pivot();
     if (spriteRatio > rectRatio) {
-      const float h = r.width / spriteRatio;
-      r.y += (r.height - h) * pivot.y;
-      r.height = h;
+      const float h = rect.width / spriteRatio;
+      rect.y += (rect.height - h) * pivot.y;
+      rect.height = h;
     } else {
-      const float w = r.height * spriteRatio;
-      r.x += (r.width - w) * pivot.x;
-      r.width = w;
+      const float w = rect.height * spriteRatio;
+      rect.x += (rect.width - w) * pivot.x;
+      rect.width = w;
     }
   }
   const float tw = float(tex->width()), th = float(tex->height());
-  const Rect uv{sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
+  uv = {sr.x / tw, sr.y / th, sr.width / tw, sr.height / th};
+  return true;
+}
+
+void Image::PopulateMesh(MeshBuilder& mb) {
+  Rect r, uv;
+  PlainQuad(r, uv);
   mb.Clear();
   mb.AddRectQuad(r, Color32(color()), uv);
 }
@@ -118,9 +124,17 @@ Texture* RawImage::mainTexture() const {
   return t ? t : Graphic::mainTexture();
 }
 
+bool RawImage::PlainQuad(Rect& rect, Rect& uv) const {
+  rect = GetPixelAdjustedRect();
+  uv = uvRect_;
+  return true;
+}
+
 void RawImage::PopulateMesh(MeshBuilder& mb) {
+  Rect r, uv;
+  PlainQuad(r, uv);
   mb.Clear();
-  mb.AddRectQuad(GetPixelAdjustedRect(), Color32(color()), uvRect_);
+  mb.AddRectQuad(r, Color32(color()), uv);
 }
 
 }  // namespace engine

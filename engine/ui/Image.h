@@ -33,7 +33,9 @@ class Image : public MaskedGraphic, public LayoutInput {
   float minHeight() const override { return 0; }
 
  protected:
-  void PopulateMesh(MeshBuilder& mb) override;
+  // Final: the quad the rebuild rewrites in place is this one.
+  void PopulateMesh(MeshBuilder& mb) final;
+  bool PlainQuad(Rect& rect, Rect& uv) const final;
 
  private:
   std::shared_ptr<Sprite> sprite_;
@@ -53,7 +55,8 @@ class RawImage : public MaskedGraphic {
   Texture* mainTexture() const override;
 
  protected:
-  void PopulateMesh(MeshBuilder& mb) override;
+  void PopulateMesh(MeshBuilder& mb) final;
+  bool PlainQuad(Rect& rect, Rect& uv) const final;
 
  private:
   std::shared_ptr<Texture> texture_;

@@ -18,8 +18,14 @@ class MeshBuilder {
 
   void Clear();
   void Reserve(int vertices, int indices);
-  void AddVertex(const UiVertex& v) { vertices_.push_back(v); }
-  void AddVertex(Vector3 position, Color32 color, Vector2 uv) { vertices_.push_back(UiVertex::At(position, color, uv)); }
+  void AddVertex(const UiVertex& v) {
+    quad_.valid = false;
+    vertices_.push_back(v);
+  }
+  void AddVertex(Vector3 position, Color32 color, Vector2 uv) {
+    quad_.valid = false;
+    vertices_.push_back(UiVertex::At(position, color, uv));
+  }
   // Indices outside the vertices added so far are refused (std::out_of_range).
   void AddTriangle(int a, int b, int c);
   // Four vertices in order and their two triangles 0-1-2, 2-3-0.
@@ -27,6 +33,10 @@ class MeshBuilder {
   // The rect as one such quad in one colour, corners BL, TL, TR, BR, each with the matching
   // corner of `uv` (other vertex fields as a new UiVertex has them).
   void AddRectQuad(const Rect& r, Color32 color, const Rect& uv);
+  // Makes the contents that one quad alone, as Clear then AddRectQuad would. When they already
+  // are such a quad, only the fields that differ are written: a graphic's recolour touches
+  // four colours rather than its whole vertex set.
+  void SetRectQuad(const Rect& r, Color32 color, const Rect& uv);
   // Out-of-range indices throw std::out_of_range.
   const UiVertex& GetVertex(int index) const;
   void SetVertex(int index, const UiVertex& v);
@@ -43,8 +53,17 @@ class MeshBuilder {
   void AddQuadStream(const std::vector<UiVertex>& quads);
 
  private:
+  // What a lone rect quad was made from; any other change of the contents drops it.
+  struct QuadKey {
+    Rect rect, uv;
+    Color32 color;
+    bool valid = false;
+  };
+  void WriteRectQuad(UiVertex* q, const Rect& r, Color32 color, const Rect& uv);
+
   std::vector<UiVertex> vertices_;
   std::vector<int> indices_;
+  QuadKey quad_;
 };
 
 }  // namespace engine

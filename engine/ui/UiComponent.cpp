@@ -8,10 +8,11 @@
 namespace engine {
 
 RectTransform* UiComponent::rectTransform() const {
-  Transform* t = transform();
-  if (t != rectSeen_ || rectAt_ != StructureEpoch()) {
+  // A component keeps its node, whose transform is only replaced by adding one, which moves
+  // the structure epoch.
+  if (rectAt_ != StructureEpoch()) {
+    Transform* t = transform();
     rect_ = t && (RolesOf(*t) & kRoleRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
-    rectSeen_ = t;
     rectAt_ = StructureEpoch();
   }
   return rect_;

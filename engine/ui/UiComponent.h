@@ -34,9 +34,8 @@ class UiComponent : public Behaviour {
   virtual void OnCanvasGroupChanged() {}
 
  private:
-  // What rectTransform() found for the transform seen at the structure epoch noted (a
-  // transform is replaced only by adding a component, which moves the epoch).
-  mutable const Transform* rectSeen_ = nullptr;
+  // What rectTransform() found at the structure epoch noted (a transform is replaced only by
+  // adding a component, which moves the epoch).
   mutable RectTransform* rect_ = nullptr;
   mutable std::uint64_t rectAt_ = ~std::uint64_t{0};
 };
