@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -202,7 +206,7 @@ bool operator==(Color a, Color b) {
 
 namespace {
 // Rounds half away from zero like lround: for 0..255 the fraction left by truncation is exact.
-std::uint8_t ToByte(float v) {
+[[maybe_unused]] std::uint8_t ToByte(float v) {
   const float x = Clamp01(v) * 255.0f;
   if (!(x >= 0)) return static_cast<std::uint8_t>(std::lround(x));  // NaN
   const int whole = static_cast<int>(x);
@@ -211,13 +215,24 @@ std::uint8_t ToByte(float v) {
 }  // namespace
 
 Color32::Color32(Color c) {
-  // One store of all four bytes in memory order: a caller reading the colour back whole is not
-  // held up.
+  static_assert(sizeof(Color32) == sizeof(std::uint32_t) && sizeof(Color) == 4 * sizeof(float));
+  std::uint32_t packed;
+#if defined(__SSE2__)
+  // The four at once, as ToByte does each: a NaN clamps to 0 (lround's answer for it too).
+  __m128 v = _mm_set_ps(c.a, c.b, c.g, c.r);  // from the registers it came in, not through memory
+  v = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f)), _mm_set1_ps(255.0f));
+  __m128i whole = _mm_cvttps_epi32(v);
+  const __m128 up = _mm_cmpge_ps(_mm_sub_ps(v, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f));
+  whole = _mm_sub_epi32(whole, _mm_castps_si128(up));
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(whole, whole), _mm_setzero_si128());
+  packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+#else
+  // One store of all four bytes in memory order: a caller reading the colour back whole is
+  // not held up.
   const std::uint32_t first = ToByte(c.r), second = ToByte(c.g), third = ToByte(c.b), fourth = ToByte(c.a);
-  const std::uint32_t packed = std::endian::native == std::endian::little
-                                   ? first | second << 8 | third << 16 | fourth << 24
-                                   : fourth | third << 8 | second << 16 | first << 24;
-  static_assert(sizeof(Color32) == sizeof packed);
+  packed = std::endian::native == std::endian::little ? first | second << 8 | third << 16 | fourth << 24
+                                                      : fourth | third << 8 | second << 16 | first << 24;
+#endif
   std::memcpy(static_cast<void*>(this), &packed, sizeof packed);
 }
 

@@ -81,8 +81,14 @@ GraphicDrawRecord Graphic::drawRecord() const {
 }
 
 Rect Graphic::GetPixelAdjustedRect() const {
+  // Every change of a rect moves the rect epoch.
   const RectTransform* rt = rectTransform();
-  return rt ? rt->rect() : Rect{};
+  if (rt != pixelRectOf_ || pixelRectAt_ != RectEpoch()) {
+    pixelRect_ = rt ? rt->rect() : Rect{};
+    pixelRectOf_ = rt;
+    pixelRectAt_ = RectEpoch();
+  }
+  return pixelRect_;
 }
 
 // ---- marks ----

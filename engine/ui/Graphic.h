@@ -148,6 +148,11 @@ class Graphic : public UiComponent, public CanvasElement {
   Handle<Canvas> sortingCanvas_;
   mutable Handle<Canvas> canvas_;
   mutable bool canvasKnown_ = false;
+  // The rect last read, for the rect epoch and transform noted: a rebuild need not visit the
+  // transform when no rect anywhere changed.
+  mutable Rect pixelRect_;
+  mutable const RectTransform* pixelRectOf_ = nullptr;
+  mutable std::uint64_t pixelRectAt_ = ~std::uint64_t{0};
   // Whether the node had mesh effects at the structure epoch noted (none: the search is skipped).
   std::uint64_t effectsAt_ = ~std::uint64_t{0};
   bool hasEffects_ = true;

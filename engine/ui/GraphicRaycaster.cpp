@@ -202,10 +202,10 @@ void GraphicRaycaster::Raycast(const PointerData& pointer, std::vector<RaycastRe
     Canvas* nearest = g->canvas();
     if (!answersFor(nearest) || !FiltersAccept(*g, point, camera)) continue;
     // Distance along the ray to the graphic's plane; behind the camera it cannot be hit.
-    const Vector3 normal = rt->rotation() * Vector3{0, 0, -1};
-    const float facing = Vector3::Dot(ray.direction, normal);
     float distance = 0;
     if (camera) {
+      const Vector3 normal = rt->rotation() * Vector3{0, 0, -1};
+      const float facing = Vector3::Dot(ray.direction, normal);
       if (ignoreReversedGraphics && facing > 0) continue;
       if (facing == 0) continue;
       distance = Vector3::Dot(rt->position() - ray.origin, normal) / facing;

@@ -31,6 +31,19 @@ class RightHalfOnly : public engine::Behaviour, public engine::RaycastFilter {
   bool Accepts(Vector2 p, const engine::Camera*) const override { return p.x >= 640; }
 };
 
+// Accepts every point after raycasting again from inside the filter, as script filters may.
+class AsksAgain : public engine::Behaviour, public engine::RaycastFilter {
+ public:
+  bool Accepts(Vector2 p, const engine::Camera*) const override {
+    if (depth++ == 0) inner = halltest::HitNames(*system, p);
+    --depth;
+    return true;
+  }
+  const engine::EventSystem* system = nullptr;
+  mutable int depth = 0;
+  mutable std::vector<std::string> inner;
+};
+
 class RaycastTest : public UiTest {
  protected:
   RaycastTest() {
@@ -212,6 +225,18 @@ TEST_F(RaycastTest, ChangesAfterARaycastShowInTheNext) {
     c.change(a, b);
     EXPECT_EQ(HitsAt(c.at), c.hits);
   }
+}
+
+TEST_F(RaycastTest, AFilterThatRaycastsAgainLeavesTheOuterRaycastWhole) {
+  Image* host = Picture("Host", nullptr);
+  auto* filter = host->node()->AddComponent<AsksAgain>();
+  filter->system = system;
+  for (int i = 0; i < 6; ++i) Picture("C" + std::to_string(i), host->node(), {float(i), 0});
+  Picture("Aside", nullptr, {300, 0});
+  Picture("Top", nullptr);
+  const std::vector<std::string> want = {"Top", "C5", "C4", "C3", "C2", "C1", "C0", "Host"};
+  EXPECT_EQ(HitsAt({640, 360}), want);
+  EXPECT_EQ(filter->inner, want);
 }
 
 // The screen bounds only ever spare the exact test: random nested rects (scaled, mirrored,
