@@ -195,8 +195,13 @@ void Graphic::UpdateGeometry() {
 bool Graphic::PlainQuad(Rect&, Rect&) const { return false; }
 
 void Graphic::PopulateMesh(MeshBuilder& mb) {
+  Rect r, uv;
+  if (!PlainQuad(r, uv)) {
+    r = GetPixelAdjustedRect();
+    uv = {0, 0, 1, 1};
+  }
   mb.Clear();
-  mb.AddRectQuad(GetPixelAdjustedRect(), Color32(color_), Rect{0, 0, 1, 1});
+  mb.AddRectQuad(r, Color32(color_), uv);
 }
 
 // ---- lifecycle ----

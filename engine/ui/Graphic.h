@@ -94,7 +94,8 @@ class Graphic : public UiComponent, public CanvasElement {
   void SetDrawOrder(int depth, float inheritedAlpha, Canvas* sortingCanvas, bool clipped, Rect clipRect);
 
  protected:
-  // Fills the builder; the default is the rect as one quad in the colour (BL, TL, TR, BR).
+  // Fills the builder; the default is one quad in the colour (BL, TL, TR, BR): PlainQuad's, else
+  // the rect with UVs 0..1.
   virtual void PopulateMesh(MeshBuilder& mb);
   // For a graphic whose mesh is one rect quad in its colour (PopulateMesh then is exactly
   // AddRectQuad(rect, colour, uv)), that quad's rect and UVs: without mesh effects its rebuild

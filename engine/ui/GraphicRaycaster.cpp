@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#include "engine/CpuFeatures.h"
 #endif
 
 #include "engine/Node.h"
@@ -119,7 +121,7 @@ bool GraphicRaycaster::Bound(const RectTransform& rt, Bounds& e) {
 }
 
 void GraphicRaycaster::Gather() {
-  constexpr std::size_t kLanes = 4;
+  constexpr std::size_t kLanes = 8;
   if (structureAt_ != StructureEpoch()) {
     // Inactive nodes too: activation does not move the epoch, and the raycast skips them.
     graphics_ = node()->GetComponentsInChildren<Graphic>(true);
@@ -147,18 +149,45 @@ void GraphicRaycaster::Gather() {
   rectAt_ = RectEpoch();
 }
 
-void GraphicRaycaster::Candidates(Vector2 point) {
-  candidates_.clear();
-  const std::size_t n = x0_.size();
-  const float *x0 = x0_.data(), *y0 = y0_.data(), *x1 = x1_.data(), *y1 = y1_.data();
-#if defined(__SSE2__)
+namespace {
+
+#if defined(__x86_64__)
+// Eight bounds a step; the columns are padded to a multiple of eight.
+__attribute__((target("avx2"))) void HoldingAvx2(const float* x0, const float* y0, const float* x1, const float* y1,
+                                                 std::size_t n, Vector2 point, std::vector<std::uint32_t>& out) {
+  const __m256 px = _mm256_set1_ps(point.x), py = _mm256_set1_ps(point.y);
+  for (std::size_t i = 0; i < n; i += 8) {
+    const __m256 inX = _mm256_and_ps(_mm256_cmp_ps(_mm256_loadu_ps(x0 + i), px, _CMP_LE_OQ),
+                                     _mm256_cmp_ps(px, _mm256_loadu_ps(x1 + i), _CMP_LE_OQ));
+    const __m256 inY = _mm256_and_ps(_mm256_cmp_ps(_mm256_loadu_ps(y0 + i), py, _CMP_LE_OQ),
+                                     _mm256_cmp_ps(py, _mm256_loadu_ps(y1 + i), _CMP_LE_OQ));
+    for (unsigned m = static_cast<unsigned>(_mm256_movemask_ps(_mm256_and_ps(inX, inY))); m; m &= m - 1)
+      out.push_back(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(__builtin_ctz(m)));
+  }
+}
+
+// Four a step.
+void HoldingSse(const float* x0, const float* y0, const float* x1, const float* y1, std::size_t n, Vector2 point,
+                std::vector<std::uint32_t>& out) {
   const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y);
   for (std::size_t i = 0; i < n; i += 4) {
     const __m128 inX = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(x0 + i), px), _mm_cmple_ps(px, _mm_loadu_ps(x1 + i)));
     const __m128 inY = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(y0 + i), py), _mm_cmple_ps(py, _mm_loadu_ps(y1 + i)));
     for (unsigned m = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(inX, inY))); m; m &= m - 1)
-      candidates_.push_back(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(__builtin_ctz(m)));
+      out.push_back(static_cast<std::uint32_t>(i) + static_cast<std::uint32_t>(__builtin_ctz(m)));
   }
+}
+#endif
+
+}  // namespace
+
+void GraphicRaycaster::Candidates(Vector2 point) {
+  candidates_.clear();
+  const std::size_t n = x0_.size();
+  const float *x0 = x0_.data(), *y0 = y0_.data(), *x1 = x1_.data(), *y1 = y1_.data();
+#if defined(__x86_64__)
+  if (cpu::HasAvx2()) HoldingAvx2(x0, y0, x1, y1, n, point, candidates_);
+  else HoldingSse(x0, y0, x1, y1, n, point, candidates_);
 #else
   for (std::size_t i = 0; i < n; ++i)
     if (x0[i] <= point.x && point.x <= x1[i] && y0[i] <= point.y && point.y <= y1[i])

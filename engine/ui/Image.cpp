@@ -88,13 +88,6 @@ bool Image::PlainQuad(Rect& rect, Rect& uv) const {
   return true;
 }
 
-void Image::PopulateMesh(MeshBuilder& mb) {
-  Rect r, uv;
-  PlainQuad(r, uv);
-  mb.Clear();
-  mb.AddRectQuad(r, Color32(color()), uv);
-}
-
 // ---- RawImage ----
 
 Texture* RawImage::texture() const { return texture_ && !texture_->isDestroyed() ? texture_.get() : nullptr; }
@@ -128,13 +121,6 @@ bool RawImage::PlainQuad(Rect& rect, Rect& uv) const {
   rect = GetPixelAdjustedRect();
   uv = uvRect_;
   return true;
-}
-
-void RawImage::PopulateMesh(MeshBuilder& mb) {
-  Rect r, uv;
-  PlainQuad(r, uv);
-  mb.Clear();
-  mb.AddRectQuad(r, Color32(color()), uv);
 }
 
 }  // namespace engine

@@ -33,8 +33,8 @@ class Image : public MaskedGraphic, public LayoutInput {
   float minHeight() const override { return 0; }
 
  protected:
-  // Final: the quad the rebuild rewrites in place is this one.
-  void PopulateMesh(MeshBuilder& mb) final;
+  // Final: the quad the rebuild rewrites in place is the one PlainQuad describes.
+  void PopulateMesh(MeshBuilder& mb) final { Graphic::PopulateMesh(mb); }
   bool PlainQuad(Rect& rect, Rect& uv) const final;
 
  private:
@@ -55,7 +55,7 @@ class RawImage : public MaskedGraphic {
   Texture* mainTexture() const override;
 
  protected:
-  void PopulateMesh(MeshBuilder& mb) final;
+  void PopulateMesh(MeshBuilder& mb) final { Graphic::PopulateMesh(mb); }
   bool PlainQuad(Rect& rect, Rect& uv) const final;
 
  private:
