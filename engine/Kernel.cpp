@@ -106,6 +106,12 @@ void Kernel::Refresh(Behaviour* b) {
 // and reads as destroyed.
 void Kernel::PropagateActive(Node* node) {
   NoteLookupChange();
+  // A leaf without behaviours (a list cell, a bare graphic's holder) has only its flag to set.
+  if (node->children_.empty() && std::none_of(node->components_.begin(), node->components_.end(),
+                                              [](const auto& c) { return Behaviour::Of(c.get()) != nullptr; })) {
+    node->activeInHierarchy_ = node->activeSelf_ && (!node->parent_ || node->parent_->activeInHierarchy_);
+    return;
+  }
   const std::size_t base = activating_.size();
   struct Pop {
     std::vector<Behaviour*>& stack;

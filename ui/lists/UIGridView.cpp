@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "ui/lists/DecimalName.h"
@@ -90,6 +91,7 @@ void UIGridView::ReBuild() {
   if (!view || !c || !item.Get(*this)) return;
   if (!Usable("ReBuild")) return;
   items_.clear();
+  seen_ = false;
   for (engine::Node* child : c->node()->children()) child->SetActive(false);
   const auto m = static_cast<float>(maxPerLine);
   if (arrangement == Vertical) {
@@ -134,6 +136,7 @@ void UIGridView::MakeCells(int limit) {
       if (cell) cell->transform()->SetLocalScale({1, 1, 1});
     }
     if (!cell) return;
+    seen_ = false;  // a taken-over cell is read afresh
     if (engine::RectTransform* r = RectOf(cell)) PinTopLeft(*r);
     items_.emplace_back().transform = cell->transform();
     Name(items_.back(), *cell, i);
@@ -175,7 +178,11 @@ void UIGridView::RemoveChild(int index) {
 
 engine::Vector3 UIGridView::GridPosition(int index) const {
   const int m = std::max(maxPerLine, 1);
-  const auto line = static_cast<float>(index / m), place = static_cast<float>(index % m);
+  return GridPosition(index / m, index % m);
+}
+
+engine::Vector3 UIGridView::GridPosition(int lineOf, int placeOf) const {
+  const auto line = static_cast<float>(lineOf), place = static_cast<float>(placeOf);
   if (arrangement == Horizontal)
     return {startPos_.x + line * (itemSize_.x + columuSpace), startPos_.y - place * (itemSize_.y + rowSpace), 0};
   return {startPos_.x + place * (itemSize_.x + columuSpace), startPos_.y - line * (itemSize_.y + rowSpace), 0};
@@ -209,9 +216,7 @@ int UIGridView::IndexOf(Cell& cell, engine::Node& n) {
   if (cell.read && n.nameRevision() == cell.revision) return cell.index;
   const std::string& name = n.name();
   cell.revision = n.nameRevision();
-  if (cell.read && name == cell.name) return cell.index;
   cell.read = true;
-  cell.name = name;
   const std::optional<std::int32_t> named = ReadDecimalName(name);
   cell.index = named.value_or(-1);
   if (!named && !cell.badNameLogged) {
@@ -221,60 +226,145 @@ int UIGridView::IndexOf(Cell& cell, engine::Node& n) {
   return cell.index;
 }
 
+bool UIGridView::Unchanged() const {
+  return seen_ && engine::LookupEpoch() == seenLookup_ && engine::StructureEpoch() == seenStructure_;
+}
+
+// A switch or a rename bumps the lookup epoch (at least once, by its contract). The records
+// stay trusted only when that one bump is all that moved: a behaviour's OnEnable or OnDisable
+// run by the switch may rename, switch or destroy anything.
+void UIGridView::Switch(Cell& cell, engine::Node& n, bool on) {
+  const bool trusted = Unchanged();
+  n.SetActive(on);
+  cell.on = n.activeSelf();
+  if (trusted) ++seenLookup_;
+}
+
 // Names the cell with its data index, formatted in place: no allocation while scrolling.
 void UIGridView::Name(Cell& cell, engine::Node& n, int index) {
   char text[16];
   const auto end = std::to_chars(text, text + sizeof text, index).ptr;
-  cell.name.assign(text, end);
   cell.index = index;
   cell.read = true;
   cell.badNameLogged = false;
-  n.SetName(cell.name);
+  const bool trusted = Unchanged();
+  n.SetName(std::string(text, end));
   cell.revision = n.nameRevision();
+  if (trusted) ++seenLookup_;
+}
+
+void UIGridView::AddChangeItemListener(const script::Lang_Action_Engine_Transform_int& fill) {
+  if (refreshing_ > 0) retired_.push_back(std::move(handle_));
+  handle_ = fill;
+}
+
+// Calls the fill callback without taking the delegate's own hold on its entries (two atomic
+// counts a call): one replaced meanwhile waits in retired_ until the refresh is over.
+void UIGridView::Fill(engine::Transform* t, int index) {
+  const std::size_t n = handle_.size();
+  if (n == 0) return;
+  const auto* entries = &handle_.entry(0);
+  for (std::size_t i = 0; i < n; ++i) entries[i].method(entries[i].target.get(), t, index);
 }
 
 void UIGridView::Refresh(int line, bool forced) {
   if (line < 0 || totalCount_ < 1) return;
   if (maxPerLine <= 0) return void(Usable("the refresh"));
+  struct Running {
+    UIGridView& grid;
+    ~Running() {
+      if (--grid.refreshing_ == 0) grid.retired_.clear();
+    }
+  } running{*this};
+  ++refreshing_;
   // A script may have written childCount without SetChildCount: make what the window needs.
   MakeCells(std::min(childCount, totalCount_ * maxPerLine));
   startIndex_ = line * maxPerLine;
   endIndex_ = std::min(maxPerLine * (line + totalCount_), childCount);
-  contains_.assign(static_cast<std::size_t>(std::max(0, endIndex_ - startIndex_)), -1);
-  outOfContains_.clear();
-  // Names are read back every time (a script may rename a cell), but only a changed name is
-  // parsed, and only a cell that changes state is switched.
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    Cell& cell = items_[i];
-    engine::Transform* t = cell.transform.get();
-    if (!t) continue;
-    engine::Node& n = *t->node();
-    const int index = IndexOf(cell, n);
-    const bool inside = index >= startIndex_ && index < endIndex_;
-    if (n.activeSelf() != inside) n.SetActive(inside);
-    if (inside) contains_[static_cast<std::size_t>(index - startIndex_)] = static_cast<int>(i);
-    else outOfContains_.push_back(static_cast<int>(i));
+  // One slot past the window takes the writes of cells outside it, so the walk below needs
+  // no branch per cell; the free list is written the same way and cut to length after.
+  contains_.assign(static_cast<std::size_t>(std::max(0, endIndex_ - startIndex_)) + 1, -1);
+  outOfContains_.resize(items_.size());
+  // Every cell's name is read (a script may rename a cell), from its record while the scene's
+  // epochs say no cell was renamed, switched or destroyed since; only a changed name is parsed,
+  // and only a cell that changes state is switched.
+  bool records = Unchanged();
+  if (!records) {
+    seen_ = true;
+    seenLookup_ = engine::LookupEpoch();
+    seenStructure_ = engine::StructureEpoch();
   }
-  std::size_t nextFree = 0;
-  for (int index = startIndex_; index < endIndex_; ++index) {
-    const std::size_t slot = static_cast<std::size_t>(index - startIndex_);
-    const int shown = slot < contains_.size() ? contains_[slot] : -1;
-    if (shown >= 0) {
-      if (static_cast<std::size_t>(shown) >= items_.size()) continue;  // a callback rebuilt the grid
-      engine::Transform* t = items_[static_cast<std::size_t>(shown)].transform.get();
-      if (forced && handle_ && t) handle_(t, index);
+  Cell* cells = items_.data();
+  std::size_t count = items_.size();
+  int* slots = contains_.data();
+  int* frees = outOfContains_.data();
+  auto start = static_cast<unsigned>(startIndex_), span = static_cast<unsigned>(contains_.size() - 1);
+  std::size_t freeCount = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    Cell& cell = cells[i];
+    if (!records && cell.live) [[unlikely]] {
+      if (engine::Transform* t = cell.transform.get()) {
+        IndexOf(cell, *t->node());
+        cell.on = t->node()->activeSelf();
+      } else {  // destroyed: neither shown nor free, from now on
+        cell.live = false;
+        cell.on = false;
+        cell.index = -1;
+      }
+    }
+    // Unsigned: an index below the window (or −1) wraps far beyond it.
+    const unsigned offset = static_cast<unsigned>(cell.index) - start;
+    const bool inside = offset < span;
+    if (cell.on != inside) [[unlikely]] {
+      const int index = cell.index;
+      Switch(cell, *cell.transform.get()->node(), inside);
+      records = records && Unchanged();  // a callback of the switch may have changed any cell
+      // ... or refreshed or rebuilt the grid: everything is looked up again.
+      if (outOfContains_.size() < items_.size()) outOfContains_.resize(items_.size());
+      cells = items_.data();
+      count = items_.size();
+      slots = contains_.data();
+      frees = outOfContains_.data();
+      start = static_cast<unsigned>(startIndex_);
+      span = static_cast<unsigned>(contains_.size() - 1);
+      const unsigned now = static_cast<unsigned>(index) - start;
+      slots[inside && now < span ? now : span] = static_cast<int>(i);
+      if (!inside && freeCount < outOfContains_.size()) frees[freeCount++] = static_cast<int>(i);
       continue;
     }
-    if (nextFree >= outOfContains_.size()) break;  // never more cells than the window holds
-    const auto free = static_cast<std::size_t>(outOfContains_[nextFree++]);
-    if (free >= items_.size()) break;  // a callback rebuilt the grid
-    Cell& cell = items_[free];
-    engine::Transform* t = cell.transform.get();
+    slots[inside ? offset : span] = static_cast<int>(i);
+    frees[freeCount] = static_cast<int>(i);
+    freeCount += !inside && cell.live ? 1 : 0;
+  }
+  outOfContains_.resize(std::min(freeCount, outOfContains_.size()));
+  std::size_t nextFree = 0;
+  const int m = maxPerLine;
+  int lineOf = startIndex_ / m, placeOf = startIndex_ % m;
+  for (int index = startIndex_; index < endIndex_; ++index, placeOf = placeOf + 1 == m ? (++lineOf, 0) : placeOf + 1) {
+    const auto slot = static_cast<std::size_t>(index - startIndex_);
+    const int shown = slot + 1 < contains_.size() ? contains_[slot] : -1;
+    if (shown >= 0) {
+      if (!forced) continue;
+      if (!handle_) continue;
+      if (static_cast<std::size_t>(shown) >= items_.size()) continue;  // a callback rebuilt the grid
+      if (engine::Transform* t = items_[static_cast<std::size_t>(shown)].transform.get()) Fill(t, index);
+      continue;
+    }
+    // The first free cell still standing (a callback may have destroyed one).
+    Cell* cell = nullptr;
+    engine::Transform* t = nullptr;
+    while (!t && nextFree < outOfContains_.size()) {
+      const auto free = static_cast<std::size_t>(outOfContains_[nextFree++]);
+      if (free >= items_.size()) break;  // a callback rebuilt the grid
+      cell = &items_[free];
+      t = cell->transform.get();
+    }
+    if (!t) break;  // never more cells than the window holds
     engine::Node& n = *t->node();
-    if (!n.activeSelf()) n.SetActive(true);
-    t->SetLocalPosition(GridPosition(index));
-    Name(cell, n, index);
-    if (handle_) handle_(t, index);
+    if (!n.activeSelf()) Switch(*cell, n, true);
+    t->SetLocalPosition(GridPosition(lineOf, placeOf));
+    Name(*cell, n, index);
+    Fill(t, index);
   }
   scrollLineIndex_ = line;
 }

@@ -56,7 +56,7 @@ class UIGridView : public engine::Behaviour {
   void BackTop();
   void BackBottom();
   void RefreshViewItem() { Refresh(scrollLineIndex_, true); }
-  void AddChangeItemListener(const script::Lang_Action_Engine_Transform_int& fill) { handle_ = fill; }
+  void AddChangeItemListener(const script::Lang_Action_Engine_Transform_int& fill);
 
   engine::Transform* itemTransform();
   void SetItemTransform(engine::Transform* t);  // stores only
@@ -70,6 +70,7 @@ class UIGridView : public engine::Behaviour {
   std::vector<engine::Transform*> cells() const;
   // The local position of data index `index`'s cell.
   engine::Vector3 GridPosition(int index) const;
+  engine::Vector3 GridPosition(int line, int place) const;
   int CurrentLine() const;
 
  protected:
@@ -78,22 +79,29 @@ class UIGridView : public engine::Behaviour {
  private:
   struct Cell {
     engine::Handle<engine::Transform> transform;
-    // The node's name when last read, its revision and the index it carries (−1: not a
-    // number), so an unchanged name is neither compared nor parsed again.
-    std::string name;
+    // The node's name revision when last read and the index the name carries (−1: not a
+    // number), so an unchanged name is not parsed again.
     std::uint32_t revision = 0;
     int index = -1;
     bool read = false;
     bool badNameLogged = false;
+    bool on = false;    // activeSelf as last read or set
+    bool live = true;   // false once found destroyed: a handle never comes back
   };
   bool Usable(const char* what);
   int IndexOf(Cell& cell, engine::Node& n);
-  static void Name(Cell& cell, engine::Node& n, int index);
+  void Name(Cell& cell, engine::Node& n, int index);
+  void Switch(Cell& cell, engine::Node& n, bool on);
+  bool Unchanged() const;
   void MakeCells(int limit);
   void Refresh(int line, bool forced);
+  void Fill(engine::Transform* t, int index);
   void OnScrolled();
 
   script::Lang_Action_Engine_Transform_int handle_;
+  // Fill callbacks replaced while a refresh runs, kept until the outermost one ends.
+  std::vector<script::Lang_Action_Engine_Transform_int> retired_;
+  int refreshing_ = 0;
   engine::Handle<engine::ScrollView> scrollRect_;
   engine::Handle<engine::RectTransform> content_;
   engine::Vector2 itemSize_;
@@ -105,6 +113,12 @@ class UIGridView : public engine::Behaviour {
   engine::Vector2 startPos_;
   int startIndex_ = 0;
   int endIndex_ = 0;
+  // The scene's epochs when the cells' names, switches and lives were last known to match
+  // their Cell records: while both stand still nothing renamed, switched or destroyed a cell,
+  // so a refresh works from the records and touches only the cells it changes.
+  std::uint64_t seenLookup_ = 0;
+  std::uint64_t seenStructure_ = 0;
+  bool seen_ = false;
 };
 
 }  // namespace hostui
