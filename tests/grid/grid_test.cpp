@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "GridFixture.h"
+#include "engine/Behaviour.h"
+#include "engine/Node.h"
 #include "engine/Transform.h"
 #include "ui/lists/UIGridView.h"
 
@@ -260,6 +263,105 @@ TEST_F(GridViewTest, AScrollViewWithoutContentLeavesTheGridUnbuilt) {
   g->SetChildCount(4);
   EXPECT_EQ(g->childCount, 4);
   EXPECT_TRUE(g->cells().empty());
+}
+
+
+// Logs its node's switches as "+name" / "-name".
+class SwitchLog : public engine::Behaviour {
+ public:
+  std::shared_ptr<std::vector<std::string>> log;  // shared: cells outlive a test's locals
+
+ protected:
+  void OnEnable() override {
+    if (log) log->push_back("+" + node()->name());
+  }
+  void OnDisable() override {
+    if (log) log->push_back("-" + node()->name());
+  }
+};
+
+// A scroll works from the cells' records while nothing else touched the scene; a rename
+// anywhere makes every refresh read every cell again. Both must come to the same cells, the
+// same fills and, for cells with behaviours, the same switches in the same order, through
+// single and double lines, far jumps, the partly filled last line, and a script renaming,
+// switching and destroying cells between scrolls.
+class GridScrollTraceTest : public GridViewTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::vector<std::string> Trace(bool readEveryCell, bool behaviours) {
+    Build({300, 500}, 3, 50);
+    grid->rowSpace = 10;
+    auto shared = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& trace = *shared;
+    if (behaviours) {  // cells of its own, taken over: a template copy would need the kind declared
+      for (int i = 0; i < 18; ++i) {
+        engine::RectTransform* r = NewRect("c" + std::to_string(i), content->node());
+        r->SetSizeDelta({100, 100});
+        r->node()->AddComponent<SwitchLog>()->log = shared;
+      }
+    }
+    Frame();
+    engine::Node* other = engine::Node::New("Elsewhere");
+    grid->AddChangeItemListener([&trace](engine::Transform* t, int index) {
+      trace.push_back("fill " + std::to_string(index) + (t->node()->activeSelf() ? "" : " inactive"));
+    });
+    const std::vector<float> positions = {50, 115, 339, 1250, 1140, 910, 1170, 1350, 1100, 0, 230, 460, 700, 1350};
+    for (std::size_t step = 0; step < positions.size(); ++step) {
+      const auto cells = grid->cells();
+      if (step == 4) cells[2]->node()->SetName("banner");
+      if (step == 6) cells[7]->node()->SetActive(!cells[7]->node()->activeSelf());
+      if (step == 8) engine::Object::DestroyImmediate(cells[11]->node());
+      if (readEveryCell) other->SetName("Elsewhere " + std::to_string(step));
+      trace.push_back("to " + std::to_string(static_cast<int>(positions[step])));
+      ScrollTo(positions[step]);
+      for (engine::Transform* t : grid->cells()) {
+        const Vector3 p = t->localPosition();
+        trace.push_back(t->node()->name() + (t->node()->activeSelf() ? " on " : " off ") + std::to_string(p.x) + "," +
+                        std::to_string(p.y));
+      }
+    }
+    return trace;
+  }
+};
+
+TEST_P(GridScrollTraceTest, RecordsAndFullReadsAgree) {
+  const bool behaviours = GetParam();
+  const std::vector<std::string> full = Trace(true, behaviours);
+  engine::Object::DestroyImmediate(scroll->node());
+  const std::vector<std::string> records = Trace(false, behaviours);
+  EXPECT_EQ(records, full);
+  EXPECT_GT(std::count(full.begin(), full.end(), std::string("fill 18")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, GridScrollTraceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithBehaviours" : "Bare"; });
+
+TEST_F(GridViewTest, CellsWithBehavioursHearEverySwitchOfAScroll) {
+  Build({300, 500}, 3, 50);
+  auto log = std::make_shared<std::vector<std::string>>();
+  for (int i = 0; i < 18; ++i) {
+    engine::RectTransform* r = NewRect("c" + std::to_string(i), content->node());
+    r->SetSizeDelta({100, 100});
+    r->node()->AddComponent<SwitchLog>()->log = log;
+  }
+  Frame();
+  ScrollTo(50);
+  log->clear();
+  ScrollTo(101);  // indices 0 to 2 leave, 18 to 20 enter on the same three cells
+  EXPECT_EQ(*log, (std::vector<std::string>{"-0", "-1", "-2", "+0", "+1", "+2"}));
+}
+
+TEST_F(GridViewTest, AFillCallbackMayReplaceItselfDuringARefresh) {
+  Build({300, 500}, 3, 50);
+  Frame();
+  std::vector<int> second;
+  grid->AddChangeItemListener([this, &second](engine::Transform*, int index) {
+    fills.push_back(index);
+    grid->AddChangeItemListener([&second](engine::Transform*, int i) { second.push_back(i); });
+  });
+  fills.clear();
+  ScrollTo(101);
+  EXPECT_EQ(fills, (std::vector<int>{18}));
+  EXPECT_EQ(second, (std::vector<int>{19, 20}));
 }
 
 }  // namespace

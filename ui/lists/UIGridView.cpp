@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SceneEpochs.h"
@@ -23,6 +24,15 @@ void PinTopLeft(engine::RectTransform& r) {
   r.SetAnchorMin({0, 1});
   r.SetAnchorMax({0, 1});
   r.SetPivot({0, 1});
+}
+
+// Nothing below the node hears a switch: no behaviour to tell (OnEnable, OnDisable, routines).
+bool Quiet(const engine::Node& n) {
+  for (const auto& c : n.componentsInPlace())
+    if (engine::Behaviour::Of(c.get())) return false;
+  for (int i = 0; i < n.childCount(); ++i)
+    if (!Quiet(*n.GetChild(i))) return false;
+  return true;
 }
 
 int Lines(int count, int perLine) {
@@ -92,6 +102,7 @@ void UIGridView::ReBuild() {
   if (!Usable("ReBuild")) return;
   items_.clear();
   seen_ = false;
+  mapped_ = false;
   for (engine::Node* child : c->node()->children()) child->SetActive(false);
   const auto m = static_cast<float>(maxPerLine);
   if (arrangement == Vertical) {
@@ -137,6 +148,7 @@ void UIGridView::MakeCells(int limit) {
     }
     if (!cell) return;
     seen_ = false;  // a taken-over cell is read afresh
+    mapped_ = false;
     if (engine::RectTransform* r = RectOf(cell)) PinTopLeft(*r);
     items_.emplace_back().transform = cell->transform();
     Name(items_.back(), *cell, i);
@@ -277,23 +289,36 @@ void UIGridView::Refresh(int line, bool forced) {
     }
   } running{*this};
   ++refreshing_;
+  const unsigned generation = ++refreshes_;
   // A script may have written childCount without SetChildCount: make what the window needs.
   MakeCells(std::min(childCount, totalCount_ * maxPerLine));
+  const int oldStart = startIndex_, oldEnd = endIndex_;
+  const bool mapped = mapped_;
+  mapped_ = false;
   startIndex_ = line * maxPerLine;
   endIndex_ = std::min(maxPerLine * (line + totalCount_), childCount);
-  // One slot past the window takes the writes of cells outside it, so the walk below needs
-  // no branch per cell; the free list is written the same way and cut to length after.
+  if (!mapped || forced || !Shift(oldStart, oldEnd, generation)) {
+    Scan(Unchanged() ? items_.size() : 0);
+    Assign(forced, generation);
+  }
+  scrollLineIndex_ = line;
+}
+
+// Step one of a refresh over every cell, in list order: each cell's index is read from its
+// name (from its record for the first `trusted` cells while the scene's epochs stand still),
+// and a cell is switched off outside the window and on inside it.
+void UIGridView::Scan(std::size_t trusted) {
+  // One slot past the window takes the writes of cells outside it, so the walk needs no
+  // branch per cell; the free list is written the same way and cut to length after.
   contains_.assign(static_cast<std::size_t>(std::max(0, endIndex_ - startIndex_)) + 1, -1);
   outOfContains_.resize(items_.size());
-  // Every cell's name is read (a script may rename a cell), from its record while the scene's
-  // epochs say no cell was renamed, switched or destroyed since; only a changed name is parsed,
-  // and only a cell that changes state is switched.
-  bool records = Unchanged();
-  if (!records) {
+  duplicated_ = false;
+  if (trusted == 0) {
     seen_ = true;
     seenLookup_ = engine::LookupEpoch();
     seenStructure_ = engine::StructureEpoch();
   }
+  bool records = trusted > 0;
   Cell* cells = items_.data();
   std::size_t count = items_.size();
   int* slots = contains_.data();
@@ -302,10 +327,15 @@ void UIGridView::Refresh(int line, bool forced) {
   std::size_t freeCount = 0;
   for (std::size_t i = 0; i < count; ++i) {
     Cell& cell = cells[i];
+    records = records && i < trusted;
     if (!records && cell.live) [[unlikely]] {
       if (engine::Transform* t = cell.transform.get()) {
         IndexOf(cell, *t->node());
         cell.on = t->node()->activeSelf();
+        if (const std::uint64_t structure = engine::StructureEpoch(); cell.quietAt != structure) {
+          cell.quiet = Quiet(*t->node());
+          cell.quietAt = structure;
+        }
       } else {  // destroyed: neither shown nor free, from now on
         cell.live = false;
         cell.on = false;
@@ -328,16 +358,26 @@ void UIGridView::Refresh(int line, bool forced) {
       start = static_cast<unsigned>(startIndex_);
       span = static_cast<unsigned>(contains_.size() - 1);
       const unsigned now = static_cast<unsigned>(index) - start;
-      slots[inside && now < span ? now : span] = static_cast<int>(i);
+      int& slot = slots[inside && now < span ? now : span];
+      duplicated_ = duplicated_ || (inside && slot >= 0);
+      slot = static_cast<int>(i);
       if (!inside && freeCount < outOfContains_.size()) frees[freeCount++] = static_cast<int>(i);
       continue;
     }
-    slots[inside ? offset : span] = static_cast<int>(i);
+    int& slot = slots[inside ? offset : span];
+    duplicated_ = duplicated_ || (inside && slot >= 0);
+    slot = static_cast<int>(i);
     frees[freeCount] = static_cast<int>(i);
     freeCount += !inside && cell.live ? 1 : 0;
   }
   outOfContains_.resize(std::min(freeCount, outOfContains_.size()));
+}
+
+// Step two: every index of the window in turn; one shown is refilled when forced, one not
+// shown takes the first free cell.
+void UIGridView::Assign(bool forced, unsigned generation) {
   std::size_t nextFree = 0;
+  bool covered = true;
   const int m = maxPerLine;
   int lineOf = startIndex_ / m, placeOf = startIndex_ % m;
   for (int index = startIndex_; index < endIndex_; ++index, placeOf = placeOf + 1 == m ? (++lineOf, 0) : placeOf + 1) {
@@ -350,23 +390,141 @@ void UIGridView::Refresh(int line, bool forced) {
       if (engine::Transform* t = items_[static_cast<std::size_t>(shown)].transform.get()) Fill(t, index);
       continue;
     }
-    // The first free cell still standing (a callback may have destroyed one).
-    Cell* cell = nullptr;
-    engine::Transform* t = nullptr;
-    while (!t && nextFree < outOfContains_.size()) {
-      const auto free = static_cast<std::size_t>(outOfContains_[nextFree++]);
-      if (free >= items_.size()) break;  // a callback rebuilt the grid
-      cell = &items_[free];
-      t = cell->transform.get();
+    if (!Take(index, GridPosition(lineOf, placeOf), nextFree)) {
+      covered = false;
+      break;  // never more cells than the window holds
     }
-    if (!t) break;  // never more cells than the window holds
-    engine::Node& n = *t->node();
-    if (!n.activeSelf()) Switch(*cell, n, true);
-    t->SetLocalPosition(GridPosition(lineOf, placeOf));
-    Name(*cell, n, index);
-    Fill(t, index);
   }
-  scrollLineIndex_ = line;
+  Settle(nextFree, covered, generation);
+}
+
+// The first free cell still standing (a callback may have destroyed one) shows `index`.
+bool UIGridView::Take(int index, engine::Vector3 at, std::size_t& nextFree) {
+  std::size_t free = 0;
+  engine::Transform* t = nullptr;
+  while (!t && nextFree < outOfContains_.size()) {
+    free = static_cast<std::size_t>(outOfContains_[nextFree++]);
+    if (free >= items_.size()) return false;  // a callback rebuilt the grid
+    t = items_[free].transform.get();
+  }
+  if (!t) return false;
+  engine::Node& n = *t->node();
+  if (!n.activeSelf()) Switch(items_[free], n, true);
+  if (free >= items_.size()) return false;  // a callback of the switch rebuilt the grid
+  t->SetLocalPosition(at);
+  Name(items_[free], n, index);
+  const auto slot = static_cast<std::size_t>(index - startIndex_);
+  if (slot + 1 < contains_.size()) contains_[slot] = static_cast<int>(free);
+  Fill(t, index);
+  return true;
+}
+
+// What the refresh leaves: contains_ maps every slot of the window to the cell showing it and
+// outOfContains_ holds the cells still free. While that stands, no callback refreshed the grid
+// meanwhile and no cell changed behind the records, the next scroll may start from it.
+void UIGridView::Settle(std::size_t used, bool covered, unsigned generation) {
+  outOfContains_.erase(outOfContains_.begin(),
+                       outOfContains_.begin() + static_cast<std::ptrdiff_t>(std::min(used, outOfContains_.size())));
+  mapped_ = covered && !duplicated_ && generation == refreshes_ && Unchanged();
+}
+
+// A scroll from a mapped window to one that overlaps it: only the cells whose index leaves,
+// and free cells whose old name enters, change state; they are switched in list order, as the
+// walk over every cell would, and only the indices that enter are assigned. False (nothing
+// done) where it does not apply; a switch whose callbacks change the scene hands the rest to
+// the full walk.
+//
+// A leaving cell that an entering index takes again in this same refresh would be switched
+// off and straight on. Where no changing cell holds a behaviour, nothing is told of either
+// switch, and the cell simply stays on: only the fill callback of an index entering before it
+// could see it still on, under its old name and place.
+bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
+  const int s = startIndex_, e = endIndex_;
+  if (e <= s || oldEnd <= oldStart || s >= oldEnd || oldStart >= e) return false;
+  if (contains_.size() != static_cast<std::size_t>(oldEnd - oldStart) + 1 || !Unchanged()) return false;
+  // Changes as list position × 4 + 2 when the switch is left out + 1 when it is on, sorted:
+  // list order.
+  changes_.clear();
+  bool quiet = true;
+  auto leave = [&](int from, int to) {
+    for (int index = from; index < to; ++index)
+      if (const int at = contains_[static_cast<std::size_t>(index - oldStart)]; at >= 0) {
+        changes_.push_back(at * 4);
+        quiet = quiet && items_[static_cast<std::size_t>(at)].quiet;
+      }
+  };
+  leave(oldStart, std::min(oldEnd, s));
+  leave(std::max(oldStart, e), oldEnd);
+  const std::size_t leaving = changes_.size();
+  for (const int at : outOfContains_) {
+    const Cell& cell = items_[static_cast<std::size_t>(at)];
+    if (cell.index < s || cell.index >= e) continue;
+    for (std::size_t k = leaving; k < changes_.size(); ++k)  // two free cells of one name: the full walk
+      if (items_[static_cast<std::size_t>(changes_[k] / 4)].index == cell.index) return false;
+    changes_.push_back(at * 4 + 1);
+    quiet = quiet && cell.quiet;
+  }
+  const int entering = std::max(0, std::min(oldStart, e) - s) + std::max(0, e - std::max(oldEnd, s)) -
+                       static_cast<int>(changes_.size() - leaving);
+  std::sort(changes_.begin(), changes_.end());
+  // The new window's map and free list, before any switch runs a callback.
+  nextContains_.assign(static_cast<std::size_t>(e - s) + 1, -1);
+  const int from = std::max(s, oldStart), to = std::min(e, oldEnd);
+  std::copy(contains_.begin() + (from - oldStart), contains_.begin() + (to - oldStart), nextContains_.begin() + (from - s));
+  nextFree_.clear();
+  std::size_t f = 0;
+  auto keepFree = [&](std::size_t until) {
+    for (; f < until; ++f) {
+      const int free = outOfContains_[f];
+      const int index = items_[static_cast<std::size_t>(free)].index;
+      if (index < s || index >= e) nextFree_.push_back(free);
+    }
+  };
+  for (int& change : changes_) {
+    const int at = change / 4;
+    if (change % 2) {
+      nextContains_[static_cast<std::size_t>(items_[static_cast<std::size_t>(at)].index - s)] = at;
+      continue;
+    }
+    keepFree(static_cast<std::size_t>(std::lower_bound(outOfContains_.begin() + static_cast<std::ptrdiff_t>(f),
+                                                       outOfContains_.end(), at) -
+                                      outOfContains_.begin()));
+    if (quiet && static_cast<int>(nextFree_.size()) < entering) change += 2;  // taken again below
+    nextFree_.push_back(at);
+  }
+  keepFree(outOfContains_.size());
+  contains_.swap(nextContains_);
+  outOfContains_.swap(nextFree_);
+  duplicated_ = false;
+  for (const int change : changes_) {
+    if (change & 2) continue;
+    const auto at = static_cast<std::size_t>(change / 4);
+    const bool on = (change & 1) != 0;
+    Cell& cell = items_[at];
+    if (cell.on == on) continue;
+    Switch(cell, *cell.transform.get()->node(), on);
+    if (generation != refreshes_) return true;  // a callback refreshed the grid itself
+    if (!Unchanged()) {  // a callback changed the scene: the full walk from the next cell on
+      Scan(at + 1);
+      Assign(false, generation);
+      return true;
+    }
+  }
+  // Only the indices that enter can lack a cell: the old window had one in every slot.
+  std::size_t nextFree = 0;
+  const int m = maxPerLine;
+  bool covered = true;
+  auto enter = [&](int first, int last) {
+    int lineOf = first / m, placeOf = first % m;
+    for (int index = first; covered && index < last; ++index, placeOf = placeOf + 1 == m ? (++lineOf, 0) : placeOf + 1) {
+      if (contains_[static_cast<std::size_t>(index - s)] >= 0) continue;
+      covered = Take(index, GridPosition(lineOf, placeOf), nextFree);
+      if (generation != refreshes_) return false;  // a callback refreshed the grid itself
+    }
+    return true;
+  };
+  if (enter(s, std::min(oldStart, e)) && enter(std::max(oldEnd, s), e)) Settle(nextFree, covered, generation);
+  return true;
 }
 
 void UIGridView::BackTop() {

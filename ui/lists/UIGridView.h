@@ -87,6 +87,10 @@ class UIGridView : public engine::Behaviour {
     bool badNameLogged = false;
     bool on = false;    // activeSelf as last read or set
     bool live = true;   // false once found destroyed: a handle never comes back
+    // No behaviour in the cell's subtree (nothing hears it switch), as of `quietAt`, the
+    // structure epoch it was found at.
+    bool quiet = false;
+    std::uint64_t quietAt = 0;
   };
   bool Usable(const char* what);
   int IndexOf(Cell& cell, engine::Node& n);
@@ -95,6 +99,11 @@ class UIGridView : public engine::Behaviour {
   bool Unchanged() const;
   void MakeCells(int limit);
   void Refresh(int line, bool forced);
+  void Scan(std::size_t trusted);
+  void Assign(bool forced, unsigned generation);
+  bool Take(int index, engine::Vector3 at, std::size_t& nextFree);
+  void Settle(std::size_t used, bool covered, unsigned generation);
+  bool Shift(int oldStart, int oldEnd, unsigned generation);
   void Fill(engine::Transform* t, int index);
   void OnScrolled();
 
@@ -119,6 +128,13 @@ class UIGridView : public engine::Behaviour {
   std::uint64_t seenLookup_ = 0;
   std::uint64_t seenStructure_ = 0;
   bool seen_ = false;
+  // The last refresh left contains_ mapping every slot of its window to the cell showing it,
+  // outOfContains_ holding the free cells, and no two cells of one index (Settle).
+  bool mapped_ = false;
+  bool duplicated_ = false;
+  unsigned refreshes_ = 0;  // bumped by every refresh: a callback's own refresh shows in it
+  // Shift's scratch, kept for its capacity.
+  std::vector<int> changes_, nextContains_, nextFree_;
 };
 
 }  // namespace hostui
