@@ -49,6 +49,20 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return {SafeDiv(r.x, localScale_.x), SafeDiv(r.y, localScale_.y), SafeDiv(r.z, localScale_.z)};
 }
 
+void Transform::TransformPoints(std::span<Vector3> points) const {
+  for (Vector3& p : points) p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
+  if (Transform* up = parent()) up->TransformPoints(points);
+}
+
+void Transform::InverseTransformPoints(std::span<Vector3> points) const {
+  if (Transform* up = parent()) up->InverseTransformPoints(points);
+  const Quaternion inverse = Quaternion::Inverse(localRotation_);
+  for (Vector3& p : points) {
+    const Vector3 r = inverse * (p - localPosition_);
+    p = {SafeDiv(r.x, localScale_.x), SafeDiv(r.y, localScale_.y), SafeDiv(r.z, localScale_.z)};
+  }
+}
+
 Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 

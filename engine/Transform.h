@@ -5,6 +5,7 @@
 // demand. Main thread only.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -37,6 +38,10 @@ class Transform : public Component {
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  // The same for several points in place, the chain walked once: each point comes out as
+  // the one-point forms give it.
+  void TransformPoints(std::span<Vector3> points) const;
+  void InverseTransformPoints(std::span<Vector3> points) const;
   Vector3 TransformDirection(Vector3 local) const;  // rotation only
   Vector3 InverseTransformDirection(Vector3 world) const;
   Matrix4x4 localToWorldMatrix() const;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/KindCast.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/NodeTemplate.h"
@@ -221,7 +222,7 @@ void ListScroller::Place(ListCellView* view, int cellIndex) {
   view->active = true;
   RectTransform* c = content.Get(*this);
   if (c && view->node()->parent() != c->node()) view->node()->SetParent(c->node(), false);
-  if (auto* r = dynamic_cast<RectTransform*>(view->transform())) {
+  if (auto* r = KindCast<RectTransform>(view->transform())) {
     r->SetAnchorMin({0, 1});
     r->SetAnchorMax({0, 1});
     r->SetPivot({0, 1});

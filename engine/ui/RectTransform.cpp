@@ -1,6 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/SceneEpochs.h"
@@ -55,7 +57,21 @@ void RectTransform::Apply() {
 
 void RectTransform::NotifyOwnBehaviours(bool dimensions, bool parentChanged) {
   if (!node()) return;
-  for (Component* c : node()->components()) {
+  // A snapshot, as a behaviour told may add or destroy components; on the stack for the
+  // usual few, so a resize allocates nothing.
+  constexpr std::size_t kInline = 8;
+  const auto own = node()->componentsInPlace();
+  Component* inlineList[kInline];
+  std::vector<Component*> heapList;
+  std::span<Component* const> list;
+  if (own.size() <= kInline) {
+    for (std::size_t i = 0; i < own.size(); ++i) inlineList[i] = own[i].get();
+    list = {inlineList, own.size()};
+  } else {
+    heapList = node()->components();
+    list = heapList;
+  }
+  for (Component* c : list) {
     auto* ui = KindCast<UiComponent>(c);
     if (!ui || ui->isDestroyed()) continue;
     if (dimensions) ui->NotifyRectDimensionsChanged();

@@ -62,9 +62,10 @@ void ScrollView::TakeBounds() {
   const Rect r = c->rect();
   float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-  for (Vector2 corner : {Vector2{r.xMin(), r.yMin()}, Vector2{r.xMin(), r.yMax()}, Vector2{r.xMax(), r.yMax()},
-                         Vector2{r.xMax(), r.yMin()}}) {
-    const Vector3 p = view->InverseTransformPoint(c->TransformPoint({corner.x, corner.y, 0}));
+  Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+  c->TransformPoints(corners);
+  view->InverseTransformPoints(corners);
+  for (const Vector3& p : corners) {
     lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y);
     hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
   }

@@ -252,15 +252,15 @@ void UIGridView::Switch(Cell& cell, engine::Node& n, bool on) {
   if (trusted) ++seenLookup_;
 }
 
-// Names the cell with its data index, formatted in place: no allocation while scrolling.
+// Names the cell with its data index, formatted straight into the name the node takes over.
 void UIGridView::Name(Cell& cell, engine::Node& n, int index) {
-  char text[16];
-  const auto end = std::to_chars(text, text + sizeof text, index).ptr;
+  std::string text(11, '\0');  // a 32-bit int's longest decimal: the short-string buffer
+  text.resize(static_cast<std::size_t>(std::to_chars(text.data(), text.data() + text.size(), index).ptr - text.data()));
   cell.index = index;
   cell.read = true;
   cell.badNameLogged = false;
   const bool trusted = Unchanged();
-  n.SetName(std::string(text, end));
+  n.SetName(std::move(text));
   cell.revision = n.nameRevision();
   if (trusted) ++seenLookup_;
 }
@@ -291,7 +291,8 @@ void UIGridView::Refresh(int line, bool forced) {
   ++refreshing_;
   const unsigned generation = ++refreshes_;
   // A script may have written childCount without SetChildCount: make what the window needs.
-  MakeCells(std::min(childCount, totalCount_ * maxPerLine));
+  if (const int limit = std::min(childCount, totalCount_ * maxPerLine); static_cast<int>(items_.size()) < limit)
+    MakeCells(limit);
   const int oldStart = startIndex_, oldEnd = endIndex_;
   const bool mapped = mapped_;
   mapped_ = false;
@@ -467,33 +468,50 @@ bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
   const int entering = std::max(0, std::min(oldStart, e) - s) + std::max(0, e - std::max(oldEnd, s)) -
                        static_cast<int>(changes_.size() - leaving);
   std::sort(changes_.begin(), changes_.end());
-  // The new window's map and free list, before any switch runs a callback.
-  nextContains_.assign(static_cast<std::size_t>(e - s) + 1, -1);
+  // The new window's map, moved in place, and free list, before any switch runs a callback.
+  const std::size_t oldSpan = contains_.size() - 1, span = static_cast<std::size_t>(e - s);
   const int from = std::max(s, oldStart), to = std::min(e, oldEnd);
-  std::copy(contains_.begin() + (from - oldStart), contains_.begin() + (to - oldStart), nextContains_.begin() + (from - s));
-  nextFree_.clear();
-  std::size_t f = 0;
-  auto keepFree = [&](std::size_t until) {
-    for (; f < until; ++f) {
-      const int free = outOfContains_[f];
-      const int index = items_[static_cast<std::size_t>(free)].index;
-      if (index < s || index >= e) nextFree_.push_back(free);
-    }
-  };
-  for (int& change : changes_) {
-    const int at = change / 4;
-    if (change % 2) {
-      nextContains_[static_cast<std::size_t>(items_[static_cast<std::size_t>(at)].index - s)] = at;
-      continue;
-    }
-    keepFree(static_cast<std::size_t>(std::lower_bound(outOfContains_.begin() + static_cast<std::ptrdiff_t>(f),
-                                                       outOfContains_.end(), at) -
-                                      outOfContains_.begin()));
-    if (quiet && static_cast<int>(nextFree_.size()) < entering) change += 2;  // taken again below
-    nextFree_.push_back(at);
+  if (s >= oldStart) {
+    std::copy(contains_.begin() + (from - oldStart), contains_.begin() + (to - oldStart), contains_.begin());
+    contains_.resize(span + 1);
+    std::fill(contains_.begin() + (to - s), contains_.end(), -1);
+  } else {
+    contains_.resize(std::max(oldSpan, span) + 1);
+    std::copy_backward(contains_.begin() + (from - oldStart), contains_.begin() + (to - oldStart),
+                       contains_.begin() + (to - s));
+    std::fill(contains_.begin(), contains_.begin() + (from - s), -1);
+    contains_.resize(span + 1);
+    std::fill(contains_.begin() + (to - s), contains_.end(), -1);
   }
-  keepFree(outOfContains_.size());
-  contains_.swap(nextContains_);
+  for (const int change : changes_)
+    if (change % 2) contains_[static_cast<std::size_t>(items_[static_cast<std::size_t>(change / 4)].index - s)] = change / 4;
+  if (outOfContains_.empty()) {  // every cell was shown: the leaving ones are the free list
+    nextFree_.clear();
+    for (int& change : changes_) {
+      if (quiet && static_cast<int>(nextFree_.size()) < entering) change += 2;  // taken again below
+      nextFree_.push_back(change / 4);
+    }
+  } else {
+    nextFree_.clear();
+    std::size_t f = 0;
+    auto keepFree = [&](std::size_t until) {
+      for (; f < until; ++f) {
+        const int free = outOfContains_[f];
+        const int index = items_[static_cast<std::size_t>(free)].index;
+        if (index < s || index >= e) nextFree_.push_back(free);
+      }
+    };
+    for (int& change : changes_) {
+      if (change % 2) continue;
+      const int at = change / 4;
+      keepFree(static_cast<std::size_t>(
+          std::lower_bound(outOfContains_.begin() + static_cast<std::ptrdiff_t>(f), outOfContains_.end(), at) -
+          outOfContains_.begin()));
+      if (quiet && static_cast<int>(nextFree_.size()) < entering) change += 2;  // taken again below
+      nextFree_.push_back(at);
+    }
+    keepFree(outOfContains_.size());
+  }
   outOfContains_.swap(nextFree_);
   duplicated_ = false;
   for (const int change : changes_) {

@@ -134,7 +134,7 @@ class UIGridView : public engine::Behaviour {
   bool duplicated_ = false;
   unsigned refreshes_ = 0;  // bumped by every refresh: a callback's own refresh shows in it
   // Shift's scratch, kept for its capacity.
-  std::vector<int> changes_, nextContains_, nextFree_;
+  std::vector<int> changes_, nextFree_;
 };
 
 }  // namespace hostui
