@@ -533,7 +533,7 @@ void Kernel::DestroyNodeNow(Node* node) {
 }
 
 void Kernel::MarkSubtreeDestroyed(Node* node) {
-  NoteStructureChange();
+  NoteComponentChange();
   for (const auto& c : node->components_) {
     if (Behaviour* b = Behaviour::Of(c.get())) Forget(b);
     c->MarkDestroyed();
@@ -555,7 +555,7 @@ void Kernel::DestroyComponentNow(Component* c) {
   NotifyDestroy(c);
   if (b) Forget(b);
   c->MarkDestroyed();
-  NoteStructureChange();
+  NoteComponentChange();
   Bury(node->TakeComponent(c));
 }
 

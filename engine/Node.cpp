@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 std::uint64_t structureEpoch = 0;
+std::uint64_t componentEpoch = 0;
 std::atomic<std::uint64_t> lookupEpoch{0};
 
 // Splits "a/b/c" into its non-empty segments.
@@ -37,6 +38,11 @@ std::vector<std::string_view> Segments(std::string_view path) {
 
 std::uint64_t StructureEpoch() { return structureEpoch; }
 void NoteStructureChange() { ++structureEpoch; }
+std::uint64_t ComponentEpoch() { return componentEpoch; }
+void NoteComponentChange() {
+  ++componentEpoch;
+  ++structureEpoch;
+}
 // Atomic: objects (assets among them) may be renamed off the main thread.
 std::uint64_t LookupEpoch() { return lookupEpoch.load(std::memory_order_relaxed); }
 void NoteLookupChange() { lookupEpoch.fetch_add(1, std::memory_order_relaxed); }
@@ -59,7 +65,7 @@ Node* Node::New(std::string name, Node* parent) {
   raw->parent_ = parent;
   raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   (parent ? parent->children_ : k.scene().roots_).push_back(std::move(node));
-  NoteStructureChange();
+  NoteComponentChange();
   return raw;
 }
 
@@ -237,7 +243,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   }
   Component* raw = component.get();
   raw->node_ = this;
-  NoteStructureChange();
+  NoteComponentChange();
   if (auto* t = dynamic_cast<Transform*>(raw)) {
     // A transform of another kind takes the old one's place, values and hierarchy kept.
     t->CopyLocalFrom(*transform_);
@@ -253,7 +259,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   raw->AddRequiredComponents(*this);
   if (isDestroyed() || destroying_) return nullptr;
   components_.push_back(std::move(component));
-  NoteStructureChange();
+  NoteComponentChange();
   raw->OnAttached();
   if (Behaviour* b = Behaviour::Of(raw)) Kernel::Current().Register(b);
   return raw;
@@ -264,7 +270,7 @@ std::unique_ptr<Component> Node::TakeComponent(Component* c) {
   if (it == components_.end()) return nullptr;
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
-  NoteStructureChange();
+  NoteComponentChange();
   return owned;
 }
 

@@ -68,6 +68,8 @@ class Node final : public Object {
   Node* GetChild(int index) const;  // null when out of range
   // Children in order; a copy, so a callback may change the hierarchy meanwhile.
   std::vector<Node*> children() const;
+  // The same in place, for walks that run no outside code.
+  std::span<const std::unique_ptr<Node>> childrenInPlace() const { return children_; }
   // Direct child by name, or a path "a/b/c" below this node (inactive nodes included).
   Node* FindChild(std::string_view path) const;
   // First descendant (depth first, not this node) with the name, inactive included.

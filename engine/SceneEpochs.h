@@ -11,6 +11,12 @@ namespace engine {
 std::uint64_t StructureEpoch();
 void NoteStructureChange();
 
+// Bumped whenever a node is made or destroyed or a component is added or destroyed: what a
+// node's component list depends on (moves and reorders leave it). Each bump is also a
+// structure change.
+std::uint64_t ComponentEpoch();
+void NoteComponentChange();
+
 // Bumped whenever a node's activation in the hierarchy may have changed or an object was
 // renamed: with the structure, what a lookup of a node by name depends on. Any thread.
 std::uint64_t LookupEpoch();

@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentRoles.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 
@@ -13,8 +14,9 @@ namespace engine::render {
 namespace {
 
 Canvas* EnabledCanvasOn(const Node& n) {
-  for (Canvas* c : n.GetComponents<Canvas>())
-    if (c->isActiveAndEnabled()) return c;
+  for (const auto& c : n.componentsInPlace())
+    if ((RolesOf(*c) & kRoleCanvas) && !c->isDestroyed())
+      if (auto* canvas = static_cast<Canvas*>(c.get()); canvas->isActiveAndEnabled()) return canvas;
   return nullptr;
 }
 
@@ -35,12 +37,14 @@ struct Walk {
       seq = seqs->size() - 1;
       level = 0;  // a mask's stencil counts within its own sorting canvas
     }
+    // In place: the walk runs no outside code.
     Mask* mask = nullptr;
-    for (Mask* m : n.GetComponents<Mask>())
-      if (m->IsActive()) mask = m;
+    for (const auto& c : n.componentsInPlace())
+      if (auto* m = KindCast<Mask>(c.get()); m && !c->isDestroyed() && m->IsActive()) mask = m;
     std::size_t writer = SIZE_MAX;
-    for (Graphic* g : n.GetComponents<Graphic>()) {
-      if (!g->IsActive() || g->depth() < 0) continue;
+    for (const auto& c : n.componentsInPlace()) {
+      auto* g = KindCast<Graphic>(c.get());
+      if (!g || c->isDestroyed() || !g->IsActive() || g->depth() < 0) continue;
       auto* masked = KindCast<MaskedGraphic>(g);
       CanvasDraw d;
       d.graphic = g;
@@ -54,7 +58,7 @@ struct Walk {
       (*seqs)[seq].draws.push_back(d);
     }
     const std::uint8_t inner = writer != SIZE_MAX ? std::uint8_t(level + 1) : level;
-    for (Node* child : n.children()) Visit(*child, seq, inner);
+    for (const auto& child : n.childrenInPlace()) Visit(*child, seq, inner);
     if (writer != SIZE_MAX) {
       CanvasDraw pop;
       pop.kind = CanvasDraw::Kind::kPopStencil;

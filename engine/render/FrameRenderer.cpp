@@ -208,6 +208,9 @@ void RecordCanvasDraws(DrawList& list, PixelRect surface, const std::vector<Canv
                        bool perspective) {
   std::vector<PixelRect> written(draws.size());
   std::vector<WorldVertex> tris;
+  // Siblings share their parent's world matrix; nothing moves while the canvas is recorded.
+  const Transform* parentSeen = nullptr;
+  Matrix4x4 parentWorld;
   for (std::size_t i = 0; i < draws.size(); ++i) {
     const CanvasDraw& d = draws[i];
     if (d.kind == CanvasDraw::Kind::kPopStencil) {
@@ -230,7 +233,15 @@ void RecordCanvasDraws(DrawList& list, PixelRect surface, const std::vector<Canv
     st.stencilRef = d.stencilRef;
     st.stencilWrite = d.stencilWrite;
     st.colorWrite = d.colorWrite;
-    const Matrix4x4 m = g->transform()->localToWorldMatrix();
+    const Transform* own = g->transform();
+    Matrix4x4 m = Matrix4x4::TRS(own->localPosition(), own->localRotation(), own->localScale());
+    if (const Transform* up = own->parent()) {
+      if (up != parentSeen) {
+        parentSeen = up;
+        parentWorld = up->localToWorldMatrix();
+      }
+      m = parentWorld * m;  // as localToWorldMatrix composes it
+    }
     const auto& verts = rec.mesh->vertices();
     const auto& idx = rec.mesh->indices();
     tris.clear();

@@ -79,21 +79,26 @@ struct Walk {
       ctx.slot = counters.size() - 1;
       sortingCanvases->push_back(c);
     }
-    for (CanvasGroup* g : n.GetComponents<CanvasGroup>())
-      if (g->isActiveAndEnabled()) ctx.alpha = (g->ignoreParentGroups() ? 1.0f : ctx.alpha) * g->alpha();
-    for (Graphic* g : n.GetComponents<Graphic>()) {
-      if (!g->IsActive()) continue;
+    // In place: the walk runs no outside code.
+    const auto components = n.componentsInPlace();
+    for (const auto& c : components)
+      if ((RolesOf(*c) & kRoleCanvasGroup) && !c->isDestroyed())
+        if (auto* g = static_cast<CanvasGroup*>(c.get()); g->isActiveAndEnabled())
+          ctx.alpha = (g->ignoreParentGroups() ? 1.0f : ctx.alpha) * g->alpha();
+    for (const auto& c : components) {
+      auto* g = KindCast<Graphic>(c.get());
+      if (!g || c->isDestroyed() || !g->IsActive()) continue;
       auto* masked = KindCast<MaskedGraphic>(g);
       g->SetDrawOrder(counters[ctx.slot]++, ctx.alpha, ctx.sorting, ctx.clipped && masked && masked->maskable(),
                       ctx.clip);
     }
-    for (Mask* m : n.GetComponents<Mask>())
-      if (m->IsActive() && m->rectTransform()) {
+    for (const auto& c : components)
+      if (auto* m = KindCast<Mask>(c.get()); m && !c->isDestroyed() && m->IsActive() && m->rectTransform()) {
         const Rect r = InRootSpace(*m->rectTransform());
         ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
         ctx.clipped = true;
       }
-    for (Node* child : n.children()) Visit(*child, ctx, counters);
+    for (const auto& child : n.childrenInPlace()) Visit(*child, ctx, counters);
   }
 };
 

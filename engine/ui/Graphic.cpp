@@ -175,9 +175,9 @@ void Graphic::Rebuild(CanvasUpdate stage) {
 
 void Graphic::UpdateGeometry() {
   // A node seen without mesh effects keeps none until a component comes or goes.
-  if (effectsAt_ != StructureEpoch()) {
+  if (effectsAt_ != ComponentEpoch()) {
     hasEffects_ = !node()->GetComponents<MeshEffect>().empty();
-    effectsAt_ = StructureEpoch();
+    effectsAt_ = ComponentEpoch();
   }
   if (Rect r, uv; !hasEffects_ && PlainQuad(r, uv)) {
     mesh_.SetRectQuad(r, Color32(color_), uv);

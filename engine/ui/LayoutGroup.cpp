@@ -16,10 +16,11 @@ float On(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 float On(Vector3 v, int axis) { return axis == 0 ? v.x : v.y; }
 float& AxisRef(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// In place: what it asks runs no outside code.
 bool IgnoresLayout(const Node& n) {
-  for (Component* c : n.components())
-    if (auto* in = KindCast<LayoutInput>(c); in && !c->isDestroyed()) {
-      auto* b = KindCast<Behaviour>(c);
+  for (const auto& owned : n.componentsInPlace())
+    if (auto* in = KindCast<LayoutInput>(owned.get()); in && !owned->isDestroyed()) {
+      auto* b = KindCast<Behaviour>(owned.get());
       if ((!b || b->isActiveAndEnabled()) && in->ignoreLayout()) return true;
     }
   return false;
@@ -52,7 +53,8 @@ void LayoutGroup::OnDisable() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren_.clear();
-  for (Node* child : node()->children()) {
+  for (const auto& owned : node()->childrenInPlace()) {
+    Node* child = owned.get();
     if (!child->activeInHierarchy()) continue;
     auto* rt = KindCast<RectTransform>(child->transform());
     if (rt && !IgnoresLayout(*child)) rectChildren_.push_back(rt);
@@ -102,9 +104,10 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
     preferred = min;
     flexible = 0;
   } else {
-    min = LayoutHelper::GetMinSize(child, axis);
-    preferred = LayoutHelper::GetPreferredSize(child, axis);
-    flexible = LayoutHelper::GetFlexibleSize(child, axis);
+    const LayoutHelper::AxisSizes s = LayoutHelper::GetSizes(child, axis);
+    min = s.min;
+    preferred = s.preferred;
+    flexible = s.flexible;
   }
   if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -30,8 +31,8 @@ bool Live(const Component* c) {
   return !b || b->isActiveAndEnabled();
 }
 
-// A node's layout inputs and controllers in component order, found once per structure epoch
-// (components come and go only with it): a run asks each row several times (min, preferred
+// A node's layout inputs and controllers in component order, found once per component epoch
+// (a list that moves its rows between parents keeps them): a run asks each row several times (min, preferred
 // and flexible sizes on both axes, the walks, the marks). Whether each is live is asked at
 // every query. Shared, so a caller keeps its list while a callback changes the hierarchy.
 struct LayoutKinds {
@@ -43,9 +44,9 @@ struct LayoutKinds {
 std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) {
   static std::uint64_t epoch = ~std::uint64_t{0};
   static std::unordered_map<const Node*, std::shared_ptr<const LayoutKinds>> kinds;
-  if (epoch != StructureEpoch()) {
+  if (epoch != ComponentEpoch()) {
     kinds.clear();
-    epoch = StructureEpoch();
+    epoch = ComponentEpoch();
   }
   auto& slot = kinds[&n];
   if (!slot) {
@@ -62,13 +63,29 @@ std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) {
   return slot;
 }
 
+// The live ones among `all`, taken before any is called (a call may switch another off).
 template <class T>
-std::vector<T*> LiveOf(const std::vector<std::pair<const Component*, T*>>& all) {
-  std::vector<T*> out;
-  for (const auto& [c, t] : all)
-    if (Live(c)) out.push_back(t);
-  return out;
-}
+class LiveOf {
+ public:
+  explicit LiveOf(const std::vector<std::pair<const Component*, T*>>& all) {
+    for (const auto& [c, t] : all)
+      if (Live(c)) {
+        if (n_ < kInline) inline_[n_] = t;
+        else more_.push_back(t);
+        ++n_;
+      }
+  }
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (std::size_t i = 0; i < n_; ++i) fn(i < kInline ? inline_[i] : more_[i - kInline]);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  T* inline_[kInline];
+  std::vector<T*> more_;
+  std::size_t n_ = 0;
+};
 
 bool HasGroup(const Node& n) {
   const auto k = KindsOf(n);
@@ -84,25 +101,61 @@ bool HasLiveController(const Node& n) {
   return false;
 }
 
-// Post-order (children first) or pre-order walk over the active rects of a subtree.
-void Walk(Node& n, bool childrenFirst, const std::function<void(Node&)>& fn) {
+// Post-order (children first) or pre-order walk over the active rects of a subtree. Each
+// level's children are copied before any is visited (the callbacks may change the hierarchy)
+// into a buffer kept per depth, so a run allocates nothing once warm; a layout run from
+// inside a callback goes on at the next depths.
+struct WalkLevel {
+  static std::deque<std::vector<Node*>>& Buffers() {
+    static std::deque<std::vector<Node*>> buffers;
+    return buffers;
+  }
+  static inline std::size_t depth = 0;
+
+  std::vector<Node*>& children;
+  explicit WalkLevel(const Node& n) : children(Take()) {
+    for (const auto& child : n.childrenInPlace()) children.push_back(child.get());
+  }
+  ~WalkLevel() { --depth; }
+  WalkLevel(const WalkLevel&) = delete;
+  WalkLevel& operator=(const WalkLevel&) = delete;
+
+ private:
+  static std::vector<Node*>& Take() {
+    auto& buffers = Buffers();
+    if (buffers.size() <= depth) buffers.emplace_back();
+    std::vector<Node*>& b = buffers[depth++];
+    b.clear();
+    return b;
+  }
+};
+
+template <class Fn>
+void Walk(Node& n, bool childrenFirst, const Fn& fn) {
   if (!n.activeInHierarchy() || !KindCast<RectTransform>(n.transform())) return;
   if (!childrenFirst) fn(n);
-  for (Node* child : n.children()) Walk(*child, childrenFirst, fn);
+  if (n.childCount() > 0) {
+    const WalkLevel level(n);
+    for (Node* child : level.children) Walk(*child, childrenFirst, fn);
+  }
   if (childrenFirst) fn(n);
 }
 
 void SetAxis(Node& root, int axis) {
   Walk(root, true, [axis](Node& n) {
-    for (LayoutInput* in : LiveOf(KindsOf(n)->inputs))
+    const auto kinds = KindsOf(n);
+    LiveOf<LayoutInput>(kinds->inputs).ForEach([axis](LayoutInput* in) {
       axis == 0 ? in->CalculateLayoutInputHorizontal() : in->CalculateLayoutInputVertical();
+    });
   });
   Walk(root, false, [axis](Node& n) {
-    const auto controllers = LiveOf(KindsOf(n)->controllers);
+    const auto kinds = KindsOf(n);
+    const LiveOf<LayoutController> controllers(kinds->controllers);
     // Self controllers first: a group lays out inside the size its fitter gave it.
     for (int self = 1; self >= 0; --self)
-      for (LayoutController* c : controllers)
+      controllers.ForEach([axis, self](LayoutController* c) {
         if (c->controlsSelf() == bool(self)) axis == 0 ? c->SetLayoutHorizontal() : c->SetLayoutVertical();
+      });
   });
 }
 
@@ -128,6 +181,43 @@ float LayoutHelper::GetLayoutProperty(const RectTransform& rect, const std::func
     }
   }
   return value;
+}
+
+LayoutHelper::AxisSizes LayoutHelper::GetSizes(const RectTransform& rect, int axis) {
+  AxisSizes out;
+  if (!rect.node()) return out;
+  // Per property: the highest priority with an opinion wins, the largest value among equals.
+  struct Best {
+    float value = 0;
+    int priority = INT_MIN;
+    void Offer(int p, float v) {
+      if (p < priority || v < 0) return;
+      if (p > priority) {
+        value = v;
+        priority = p;
+      } else if (v > value) {
+        value = v;
+      }
+    }
+  } mn, pf, fx;
+  const auto k = KindsOf(*rect.node());
+  for (const auto& [c, in] : k->inputs) {
+    if (!Live(c)) continue;
+    const int p = in->layoutPriority();
+    if (axis == 0) {
+      mn.Offer(p, in->minWidth());
+      pf.Offer(p, in->preferredWidth());
+      fx.Offer(p, in->flexibleWidth());
+    } else {
+      mn.Offer(p, in->minHeight());
+      pf.Offer(p, in->preferredHeight());
+      fx.Offer(p, in->flexibleHeight());
+    }
+  }
+  out.min = mn.value;
+  out.preferred = std::max(mn.value, pf.value);
+  out.flexible = fx.value;
+  return out;
 }
 
 float LayoutHelper::GetMinSize(const RectTransform& rect, int axis) {

@@ -24,6 +24,12 @@ class LayoutHelper {
   static float GetPreferredHeight(const RectTransform& rect) { return GetPreferredSize(rect, 1); }
   static float GetFlexibleWidth(const RectTransform& rect) { return GetFlexibleSize(rect, 0); }
   static float GetFlexibleHeight(const RectTransform& rect) { return GetFlexibleSize(rect, 1); }
+  // The three sizes on one axis in one pass over the rect's inputs (each as its own query
+  // answers it), for layouts that ask all three of every child.
+  struct AxisSizes {
+    float min = 0, preferred = 0, flexible = 0;
+  };
+  static AxisSizes GetSizes(const RectTransform& rect, int axis);
   // The winning value of one property over the rect's inputs; `fallback` when none has one.
   static float GetLayoutProperty(const RectTransform& rect, const std::function<float(const LayoutInput&)>& property,
                                  float fallback);

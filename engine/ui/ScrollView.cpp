@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/SceneEpochs.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
@@ -59,6 +61,13 @@ void ScrollView::TakeBounds() {
     contentBounds_ = {};
     return;
   }
+  const std::uint64_t pose = Transform::poseEpoch(), rects = RectEpoch(), components = ComponentEpoch();
+  TakenBounds& t = taken_;
+  if (t.valid && t.view == view && t.content == c && t.pose == pose && t.rect == rects && t.components == components) {
+    viewBounds_ = t.viewBounds;
+    contentBounds_ = t.contentBounds;
+    return;
+  }
   const Rect r = c->rect();
   float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
@@ -70,6 +79,7 @@ void ScrollView::TakeBounds() {
     hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y);
   }
   contentBounds_ = Rect::MinMax(lo[0], lo[1], hi[0], hi[1]);
+  t = {view, c, pose, rects, components, viewBounds_, contentBounds_, true};
 }
 
 void ScrollView::FitContentToView() {

@@ -7,6 +7,7 @@
 // virtual so list views built on it may take them over. Main thread only.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/ui/EventHandler.h"
 #include "engine/ui/UiComponent.h"
@@ -91,6 +92,15 @@ class ScrollView : public UiComponent, public EventHandler {
 
   Rect viewBounds_;
   Rect contentBounds_;
+  // What the last TakeBounds measured and from what: the rects stand while no pose, rect or
+  // component anywhere changed (a frame takes them several times over).
+  struct TakenBounds {
+    const RectTransform* view = nullptr;
+    const RectTransform* content = nullptr;
+    std::uint64_t pose = 0, rect = 0, components = 0;
+    Rect viewBounds, contentBounds;
+    bool valid = false;
+  } taken_;
   Rect prevViewBounds_;
   Rect prevContentBounds_;
   Vector2 prevPosition_;

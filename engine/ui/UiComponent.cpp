@@ -9,11 +9,11 @@ namespace engine {
 
 RectTransform* UiComponent::rectTransform() const {
   // A component keeps its node, whose transform is only replaced by adding one, which moves
-  // the structure epoch.
-  if (rectAt_ != StructureEpoch()) {
+  // the component epoch.
+  if (rectAt_ != ComponentEpoch()) {
     Transform* t = transform();
     rect_ = t && (RolesOf(*t) & kRoleRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
-    rectAt_ = StructureEpoch();
+    rectAt_ = ComponentEpoch();
   }
   return rect_;
 }
