@@ -22,12 +22,12 @@ void UiComponent::AddRequiredComponents(Node& node) { RequireRectTransform(node)
 
 void NotifyUiBelow(Node& node, void (UiComponent::*notify)()) {
   for (Component* c : node.components())
-    if (auto* ui = dynamic_cast<UiComponent*>(c); ui && !ui->isDestroyed()) (ui->*notify)();
+    if (auto* ui = KindCast<UiComponent>(c); ui && !ui->isDestroyed()) (ui->*notify)();
   for (Node* child : node.children()) NotifyUiBelow(*child, notify);
 }
 
 void RequireRectTransform(Node& node) {
-  if (!dynamic_cast<RectTransform*>(node.transform())) node.AddComponent<RectTransform>();
+  if (!KindCast<RectTransform>(node.transform())) node.AddComponent<RectTransform>();
 }
 
 }  // namespace engine

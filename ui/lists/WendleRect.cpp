@@ -131,7 +131,7 @@ RectTransform* WendleRect::InstantiateNextItem(int index) {
   RectTransform* c = content.Get(*this);
   engine::Node* n = c ? TakeCell() : nullptr;
   if (!n) return nullptr;
-  auto* rect = dynamic_cast<RectTransform*>(n->transform());
+  auto* rect = engine::KindCast<RectTransform>(n->transform());
   if (!rect) {
     engine::Log::Error("[WendleRect] cell '" + n->name() + "' has no rect transform");
     GiveBackCell(*n->transform());
@@ -152,7 +152,7 @@ void WendleRect::ReturnObjectAndSendMessage(engine::Transform* cell) {
   engine::Handle<engine::Transform> keep(cell);
   if (auto index = ReadDecimalName(cell->node()->name())) {
     if (_ToPoolObjhandle) _ToPoolObjhandle(cell, *index);
-    if (keep) rectDic().EraseIf(*index, dynamic_cast<RectTransform*>(cell));
+    if (keep) rectDic().EraseIf(*index, engine::KindCast<RectTransform>(cell));
   } else {
     engine::Log::Error("[WendleRect] cell name '" + cell->node()->name() + "' is not a decimal index");
   }
@@ -298,7 +298,7 @@ float WendleRect::DeleteItemAtEnd() {
   float size = 0;
   for (int k = 0; k < per && c->node()->childCount() > 0; ++k) {
     engine::Node* last = c->node()->GetChild(c->node()->childCount() - 1);
-    if (auto* r = dynamic_cast<RectTransform*>(last->transform())) size = std::max(size, GetSize(*r));
+    if (auto* r = engine::KindCast<RectTransform>(last->transform())) size = std::max(size, GetSize(*r));
     ReturnObjectAndSendMessage(last->transform());
     --itemTypeEnd;
     if (c->node()->childCount() > 0 && c->node()->GetChild(c->node()->childCount() - 1) == last) break;  // kept
@@ -316,7 +316,7 @@ float WendleRect::DeleteItemAtStart() {
   float size = 0;
   for (int k = 0; k < per && c->node()->childCount() > 0; ++k) {
     engine::Node* first = c->node()->GetChild(0);
-    if (auto* r = dynamic_cast<RectTransform*>(first->transform())) size = std::max(size, GetSize(*r));
+    if (auto* r = engine::KindCast<RectTransform>(first->transform())) size = std::max(size, GetSize(*r));
     ReturnObjectAndSendMessage(first->transform());
     ++itemTypeStart;
     if (c->node()->childCount() > 0 && c->node()->GetChild(0) == first) break;  // kept
