@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutHelper.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -41,14 +42,24 @@ struct LayoutKinds {
   std::vector<bool> groups;  // beside controllers: which are layout groups
 };
 
-std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) {
+std::shared_ptr<const LayoutKinds>& KindsSlot(const Node& n) {
   static std::uint64_t epoch = ~std::uint64_t{0};
   static std::unordered_map<const Node*, std::shared_ptr<const LayoutKinds>> kinds;
+  // Before the map, a direct-mapped table of recent nodes (the map's values stay in place).
+  struct Recent {
+    const Node* node = nullptr;
+    std::shared_ptr<const LayoutKinds>* slot = nullptr;
+  };
+  static std::array<Recent, 64> recent;
   if (epoch != ComponentEpoch()) {
     kinds.clear();
+    recent.fill({});
     epoch = ComponentEpoch();
   }
+  Recent& r = recent[(reinterpret_cast<std::uintptr_t>(&n) * 0x9E3779B97F4A7C15ull) >> 58];
+  if (r.node == &n) return *r.slot;
   auto& slot = kinds[&n];
+  r = {&n, &slot};
   if (!slot) {
     auto k = std::make_shared<LayoutKinds>();
     for (Component* c : n.components()) {
@@ -62,6 +73,12 @@ std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) {
   }
   return slot;
 }
+
+// For walks whose callbacks may change the hierarchy: the caller shares the list.
+std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) { return KindsSlot(n); }
+
+// For queries that run no outside code meanwhile: no count taken.
+const LayoutKinds& KindsIn(const Node& n) { return *KindsSlot(n); }
 
 // The live ones among `all`, taken before any is called (a call may switch another off).
 template <class T>
@@ -88,15 +105,14 @@ class LiveOf {
 };
 
 bool HasGroup(const Node& n) {
-  const auto k = KindsOf(n);
-  for (std::size_t i = 0; i < k->controllers.size(); ++i)
-    if (k->groups[i] && Live(k->controllers[i].first)) return true;
+  const LayoutKinds& k = KindsIn(n);
+  for (std::size_t i = 0; i < k.controllers.size(); ++i)
+    if (k.groups[i] && Live(k.controllers[i].first)) return true;
   return false;
 }
 
 bool HasLiveController(const Node& n) {
-  const auto k = KindsOf(n);
-  for (const auto& [c, lc] : k->controllers)
+  for (const auto& [c, lc] : KindsIn(n).controllers)
     if (Live(c)) return true;
   return false;
 }
@@ -200,8 +216,7 @@ LayoutHelper::AxisSizes LayoutHelper::GetSizes(const RectTransform& rect, int ax
       }
     }
   } mn, pf, fx;
-  const auto k = KindsOf(*rect.node());
-  for (const auto& [c, in] : k->inputs) {
+  for (const auto& [c, in] : KindsIn(*rect.node()).inputs) {
     if (!Live(c)) continue;
     const int p = in->layoutPriority();
     if (axis == 0) {

@@ -120,6 +120,32 @@ TEST_F(ControlsTest, ContentLargerThanTheViewScrollsByNormalisedPositionAndScrol
   EXPECT_NEAR(content->anchoredPosition().y, 150, 1e-3f);
 }
 
+// The view keeps the bounds it measured while nothing moved: a resize, a scaled ancestor or
+// another content must each be measured afresh by the next position set.
+TEST_F(ControlsTest, BoundsFollowASizeAScaleAndAContentChangedBetweenFrames) {
+  auto* view = Add<engine::ScrollView>("View");
+  view->rectTransform()->SetSizeDelta({100, 100});
+  view->horizontal = false;
+  view->movementType = engine::ScrollView::MovementType::Unrestricted;
+  auto* content = NewRect("Content", view->node());
+  content->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 400});
+  auto* other = NewRect("Other", view->node());
+  other->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 250});
+  view->content.Set(content);
+  Frame();
+  view->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(content->anchoredPosition().y, 300, 1e-3f);
+  content->SetSizeDelta({0, 200});
+  view->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(content->anchoredPosition().y, 100, 1e-3f) << "resized";
+  content->SetLocalScale({1, 2, 1});
+  view->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(content->anchoredPosition().y, 300, 1e-3f) << "scaled: 400 tall in the view";
+  view->content.Set(other);
+  view->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(other->anchoredPosition().y, 150, 1e-3f) << "another content";
+}
+
 TEST_F(ControlsTest, AListenerAddedWhileRaisingRunsFromTheNextRaise) {
   engine::UiEvent<int> ev;
   std::vector<int> calls;
