@@ -57,7 +57,9 @@ TEST(KindCast, AnswersAsDynamicCastWhenTypesOutnumberTheSlots) {
       Target* got = engine::KindCast<Target>(b);
       ASSERT_EQ(got, objects[i].second) << "object " << i << " round " << round;
       ASSERT_EQ(got, dynamic_cast<Target*>(b));
-      if (got) ASSERT_EQ(got->mark, 7);
+      if (got) {
+        ASSERT_EQ(got->mark, 7);
+      }
       const Base* cb = b;
       ASSERT_EQ(engine::KindCast<const Target>(cb), objects[i].second);
     }
