@@ -120,10 +120,14 @@ template class UITweenBase<Vector2>;
 void UITweenAlpha::AddRequiredComponents(engine::Node& node) {
   if (!node.GetComponent<engine::CanvasGroup>()) node.AddComponent<engine::CanvasGroup>();
 }
-void UITweenAlpha::FillTarget() { CGroup = GetComponent<engine::CanvasGroup>(); }
-float UITweenAlpha::Read() const { return CGroup ? CGroup->alpha() : 0; }
+bool UITweenAlpha::HasTarget() { return CGroup.Get(*this) != nullptr; }
+void UITweenAlpha::FillTarget() { CGroup.Set(GetComponent<engine::CanvasGroup>()); }
+float UITweenAlpha::Read() {
+  engine::CanvasGroup* g = CGroup.Get(*this);
+  return g ? g->alpha() : 0;
+}
 void UITweenAlpha::Write(const float& v) {
-  if (engine::CanvasGroup* g = CGroup.get()) g->SetAlpha(v);
+  if (engine::CanvasGroup* g = CGroup.Get(*this)) g->SetAlpha(v);
 }
 // A rise always starts from 0 and a fall from 1: the blend is not one from beginAlpha.
 float UITweenAlpha::Blend(float c) const {
@@ -132,16 +136,24 @@ float UITweenAlpha::Blend(float c) const {
 
 // ---- anchored position, position, rotation, size ----
 
-void UITweenAnchoredPosition3D::FillTarget() { TargetObj = dynamic_cast<engine::RectTransform*>(transform()); }
-Vector3 UITweenAnchoredPosition3D::Read() const { return TargetObj ? TargetObj->anchoredPosition3D() : Vector3(); }
+bool UITweenAnchoredPosition3D::HasTarget() { return TargetObj.Get(*this) != nullptr; }
+void UITweenAnchoredPosition3D::FillTarget() { TargetObj.Set(dynamic_cast<engine::RectTransform*>(transform())); }
+Vector3 UITweenAnchoredPosition3D::Read() {
+  engine::RectTransform* r = TargetObj.Get(*this);
+  return r ? r->anchoredPosition3D() : Vector3();
+}
 void UITweenAnchoredPosition3D::Write(const Vector3& v) {
-  if (engine::RectTransform* r = TargetObj.get()) r->SetAnchoredPosition3D(v);
+  if (engine::RectTransform* r = TargetObj.Get(*this)) r->SetAnchoredPosition3D(v);
 }
 
-void UITweenPosition::FillTarget() { TargetObj = transform(); }
-Vector3 UITweenPosition::Read() const { return TargetObj ? TargetObj->localPosition() : Vector3(); }
+bool UITweenPosition::HasTarget() { return TargetObj.Get(*this) != nullptr; }
+void UITweenPosition::FillTarget() { TargetObj.Set(transform()); }
+Vector3 UITweenPosition::Read() {
+  engine::Transform* t = TargetObj.Get(*this);
+  return t ? t->localPosition() : Vector3();
+}
 void UITweenPosition::Write(const Vector3& v) {
-  if (engine::Transform* t = TargetObj.get()) t->SetLocalPosition(v);
+  if (engine::Transform* t = TargetObj.Get(*this)) t->SetLocalPosition(v);
 }
 void UITweenPosition::OnOnceEnded() {
   if (!needBack) return;
@@ -154,36 +166,48 @@ void UITweenPosition::StepTimed(float dt) {
   if (StepPingPongForTime(dt, pingPangCurrentTime, pingPangTime)) Write(beginValue);
 }
 
-void UITweenRotation::FillTarget() { TargetObj = transform(); }
-Vector3 UITweenRotation::Read() const { return TargetObj ? TargetObj->eulerAngles() : Vector3(); }
+bool UITweenRotation::HasTarget() { return TargetObj.Get(*this) != nullptr; }
+void UITweenRotation::FillTarget() { TargetObj.Set(transform()); }
+Vector3 UITweenRotation::Read() {
+  engine::Transform* t = TargetObj.Get(*this);
+  return t ? t->eulerAngles() : Vector3();
+}
 void UITweenRotation::Write(const Vector3& v) {
-  if (engine::Transform* t = TargetObj.get()) t->SetEulerAngles(v);
+  if (engine::Transform* t = TargetObj.Get(*this)) t->SetEulerAngles(v);
 }
 void UITweenRotation::ChangeRotationDirection(bool negative) {
   endValue.z = negative ? -std::fabs(endValue.z) : std::fabs(endValue.z);
   Invoke([this] { ResetStart(); }, delay);
 }
 
-void UITweenSize::FillTarget() { TargetObj = dynamic_cast<engine::RectTransform*>(transform()); }
-Vector2 UITweenSize::Read() const { return TargetObj ? TargetObj->sizeDelta() : Vector2(); }
+bool UITweenSize::HasTarget() { return TargetObj.Get(*this) != nullptr; }
+void UITweenSize::FillTarget() { TargetObj.Set(dynamic_cast<engine::RectTransform*>(transform())); }
+Vector2 UITweenSize::Read() {
+  engine::RectTransform* r = TargetObj.Get(*this);
+  return r ? r->sizeDelta() : Vector2();
+}
 void UITweenSize::Write(const Vector2& v) {
-  if (engine::RectTransform* r = TargetObj.get()) r->SetSizeDelta(v);
+  if (engine::RectTransform* r = TargetObj.Get(*this)) r->SetSizeDelta(v);
 }
 
 // ---- scale ----
 
-void UITweenScale::FillTarget() { TargetObj = transform(); }
-Vector3 UITweenScale::Read() const { return TargetObj ? TargetObj->localScale() : Vector3(); }
+bool UITweenScale::HasTarget() { return TargetObj.Get(*this) != nullptr; }
+void UITweenScale::FillTarget() { TargetObj.Set(transform()); }
+Vector3 UITweenScale::Read() {
+  engine::Transform* t = TargetObj.Get(*this);
+  return t ? t->localScale() : Vector3();
+}
 void UITweenScale::Write(const Vector3& v) {
-  if (engine::Transform* t = TargetObj.get()) t->SetLocalScale(v);
+  if (engine::Transform* t = TargetObj.Get(*this)) t->SetLocalScale(v);
 }
 Vector3 UITweenScale::Blend(float c) const {
   const Vector3 from = playType == TweenType::pingPangByTime ? pingPangTimeStartScale : beginValue;
   return from + (endValue - from) * c;
 }
 void UITweenScale::Start() {
-  if (!TargetObj) TargetObj = transform();
-  beginValue = TargetObj->localScale();
+  if (!HasTarget()) FillTarget();
+  beginValue = Read();
 }
 void UITweenScale::AfterReset() {
   if (onceDirection == 1 && (playType == TweenType::pingPangByTime || playType == TweenType::onceForList))
@@ -199,8 +223,8 @@ void UITweenScale::StepTimed(float dt) {
 void UITweenScale::StepList(float dt) {
   timeSpeed += dt * static_cast<float>(onceDirection);
   curveSpeed = curve.Evaluate(Speed * timeSpeed);
-  for (auto& h : TargetList)
-    if (engine::Transform* t = h.get()) t->SetLocalScale(Vector3::Scale(Vector3(curveSpeed, curveSpeed, curveSpeed), endValue));
+  for (auto& ref : TargetList)
+    if (engine::Transform* t = ref.Get(*this)) t->SetLocalScale(Vector3::Scale(Vector3(curveSpeed, curveSpeed, curveSpeed), endValue));
   if (ReachedEnd()) isplay = false;
 }
 
@@ -238,7 +262,8 @@ void Tail(engine::Reflection::Builder<T>& b, const char* begin) {
 void UITweenAlpha::DeclareFields() {
   auto b = engine::Reflection::Declare<UITweenAlpha>("UITweenAlpha");
   Common(b);
-  b.Field("delay", As<UITweenAlpha>(&UITweenAlpha::delay))
+  b.Field("CGroup", &UITweenAlpha::CGroup)
+      .Field("delay", As<UITweenAlpha>(&UITweenAlpha::delay))
       .Field("speed", As<UITweenAlpha>(&UITweenAlpha::Speed))
       .Field("beginAlpha", As<UITweenAlpha>(&UITweenAlpha::beginValue))
       .Field("targetAlpha", As<UITweenAlpha>(&UITweenAlpha::endValue))
@@ -255,7 +280,7 @@ void UITweenAnchoredPosition3D::DeclareFields() {
   using T = UITweenAnchoredPosition3D;
   auto b = engine::Reflection::Declare<T>("UITweenAnchoredPosition3D");
   Common(b);
-  b.Field("delay", As<T>(&T::delay)).Field("targetPosition", As<T>(&T::endValue));
+  b.Field("TargetObj", &T::TargetObj).Field("delay", As<T>(&T::delay)).Field("targetPosition", As<T>(&T::endValue));
   Tail(b, "beginPosition");
 }
 
@@ -263,7 +288,8 @@ void UITweenPosition::DeclareFields() {
   using T = UITweenPosition;
   auto b = engine::Reflection::Declare<T>("UITweenPosition");
   Common(b);
-  b.Field("delay", As<T>(&T::delay))
+  b.Field("TargetObj", &T::TargetObj)
+      .Field("delay", As<T>(&T::delay))
       .Field("tagetPosition", As<T>(&T::endValue))
       .Field("needBack", &T::needBack)
       .Field("BackPosition", &T::BackPosition)
@@ -276,7 +302,7 @@ void UITweenRotation::DeclareFields() {
   using T = UITweenRotation;
   auto b = engine::Reflection::Declare<T>("UITweenRotation");
   Common(b);
-  b.Field("delay", As<T>(&T::delay)).Field("tagetRotation", As<T>(&T::endValue));
+  b.Field("TargetObj", &T::TargetObj).Field("delay", As<T>(&T::delay)).Field("tagetRotation", As<T>(&T::endValue));
   Tail(b, "beginrotation");
 }
 
@@ -284,7 +310,9 @@ void UITweenScale::DeclareFields() {
   using T = UITweenScale;
   auto b = engine::Reflection::Declare<T>("UITweenScale");
   Common(b);
-  b.Field("delay", As<T>(&T::delay))
+  b.Field("TargetObj", &T::TargetObj)
+      .Field("TargetList", &T::TargetList)
+      .Field("delay", As<T>(&T::delay))
       .Field("pingPangTimeStartScale", &T::pingPangTimeStartScale)
       .Field("tagetScale", As<T>(&T::endValue))
       .Field("pingPangTime", &T::pingPangTime)
@@ -297,7 +325,7 @@ void UITweenSize::DeclareFields() {
   using T = UITweenSize;
   auto b = engine::Reflection::Declare<T>("UITweenSize");
   Common(b);
-  b.Field("delay", As<T>(&T::delay)).Field("targetSize", As<T>(&T::endValue));
+  b.Field("TargetObj", &T::TargetObj).Field("delay", As<T>(&T::delay)).Field("targetSize", As<T>(&T::endValue));
   Tail(b, "beginSize");
 }
 

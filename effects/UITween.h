@@ -8,12 +8,12 @@
 // Main thread only.
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/AnimationCurve.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/ui/NodeRef.h"
 
 namespace engine {
 class CanvasGroup;
@@ -50,9 +50,10 @@ class UITweenBase : public engine::Behaviour {
 
  protected:
   virtual const char* kind() const = 0;
-  virtual bool HasTarget() const = 0;
+  // Targets are references by path (templates) or set directly; one that finds nothing is unset.
+  virtual bool HasTarget() = 0;
   virtual void FillTarget() = 0;
-  virtual V Read() const = 0;
+  virtual V Read() = 0;
   virtual void Write(const V& v) = 0;
   virtual bool Handles(TweenType t) const { return t == TweenType::once || t == TweenType::loop || t == TweenType::pingPang; }
   virtual bool FillsOnEnable() const { return true; }
@@ -79,37 +80,37 @@ class UITweenBase : public engine::Behaviour {
 
 class UITweenAlpha final : public UITweenBase<float> {
  public:
-  engine::Handle<engine::CanvasGroup> CGroup;
+  engine::ComponentRef<engine::CanvasGroup> CGroup;
   // beginValue is `beginAlpha`, endValue `targetAlpha`; Speed is named `speed` here.
   static void DeclareFields();
 
  protected:
   void AddRequiredComponents(engine::Node& node) override;
   const char* kind() const override { return "UITweenAlpha"; }
-  bool HasTarget() const override { return static_cast<bool>(CGroup); }
+  bool HasTarget() override;
   void FillTarget() override;
   bool CapturesOnEnable() const override { return false; }
-  float Read() const override;
+  float Read() override;
   void Write(const float& v) override;
   float Blend(float c) const override;
 };
 
 class UITweenAnchoredPosition3D final : public UITweenBase<engine::Vector3> {
  public:
-  engine::Handle<engine::RectTransform> TargetObj;
+  engine::ComponentRef<engine::RectTransform> TargetObj;
   static void DeclareFields();
 
  protected:
   const char* kind() const override { return "UITweenAnchoredPosition3D"; }
-  bool HasTarget() const override { return static_cast<bool>(TargetObj); }
+  bool HasTarget() override;
   void FillTarget() override;
-  engine::Vector3 Read() const override;
+  engine::Vector3 Read() override;
   void Write(const engine::Vector3& v) override;
 };
 
 class UITweenPosition final : public UITweenBase<engine::Vector3> {
  public:
-  engine::Handle<engine::Transform> TargetObj;
+  engine::ComponentRef<engine::Transform> TargetObj;
   bool needBack = false;
   engine::Vector3 BackPosition;
   float pingPangTime = 0;
@@ -118,9 +119,9 @@ class UITweenPosition final : public UITweenBase<engine::Vector3> {
 
  protected:
   const char* kind() const override { return "UITweenPosition"; }
-  bool HasTarget() const override { return static_cast<bool>(TargetObj); }
+  bool HasTarget() override;
   void FillTarget() override;
-  engine::Vector3 Read() const override;
+  engine::Vector3 Read() override;
   void Write(const engine::Vector3& v) override;
   bool Handles(TweenType t) const override { return t != TweenType::onceForList; }
   void StepTimed(float dt) override;
@@ -129,23 +130,23 @@ class UITweenPosition final : public UITweenBase<engine::Vector3> {
 
 class UITweenRotation final : public UITweenBase<engine::Vector3> {
  public:
-  engine::Handle<engine::Transform> TargetObj;
+  engine::ComponentRef<engine::Transform> TargetObj;
   // The end value's z := −|z| when true, +|z| otherwise; then ResetStart after the delay.
   void ChangeRotationDirection(bool negative);
   static void DeclareFields();
 
  protected:
   const char* kind() const override { return "UITweenRotation"; }
-  bool HasTarget() const override { return static_cast<bool>(TargetObj); }
+  bool HasTarget() override;
   void FillTarget() override;
-  engine::Vector3 Read() const override;
+  engine::Vector3 Read() override;
   void Write(const engine::Vector3& v) override;
 };
 
 class UITweenScale final : public UITweenBase<engine::Vector3> {
  public:
-  engine::Handle<engine::Transform> TargetObj;
-  std::vector<engine::Handle<engine::Transform>> TargetList;
+  engine::ComponentRef<engine::Transform> TargetObj;
+  engine::ComponentRefList<engine::Transform> TargetList;
   engine::Vector3 pingPangTimeStartScale;
   float pingPangTime = 0;
   float pingPangCurrentTime = 0;
@@ -154,9 +155,9 @@ class UITweenScale final : public UITweenBase<engine::Vector3> {
 
  protected:
   const char* kind() const override { return "UITweenScale"; }
-  bool HasTarget() const override { return static_cast<bool>(TargetObj); }
+  bool HasTarget() override;
   void FillTarget() override;
-  engine::Vector3 Read() const override;
+  engine::Vector3 Read() override;
   void Write(const engine::Vector3& v) override;
   bool Handles(TweenType) const override { return true; }
   bool FillsOnEnable() const override { return false; }
@@ -169,14 +170,14 @@ class UITweenScale final : public UITweenBase<engine::Vector3> {
 
 class UITweenSize final : public UITweenBase<engine::Vector2> {
  public:
-  engine::Handle<engine::RectTransform> TargetObj;
+  engine::ComponentRef<engine::RectTransform> TargetObj;
   static void DeclareFields();
 
  protected:
   const char* kind() const override { return "UITweenSize"; }
-  bool HasTarget() const override { return static_cast<bool>(TargetObj); }
+  bool HasTarget() override;
   void FillTarget() override;
-  engine::Vector2 Read() const override;
+  engine::Vector2 Read() override;
   void Write(const engine::Vector2& v) override;
 };
 

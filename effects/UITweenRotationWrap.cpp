@@ -19,8 +19,8 @@ int PlayType(UITweenRotation* c) { return static_cast<int>(c->playType); }
 void SetPlayType(UITweenRotation* c, int v) {
   c->playType = v >= 0 && v <= 4 ? static_cast<Ombrel::TweenType>(v) : Ombrel::TweenType::once;
 }
-engine::Transform* Target(UITweenRotation* c) { return c->TargetObj.get(); }
-void SetTarget(UITweenRotation* c, engine::Transform* t) { c->TargetObj = t; }
+engine::Transform* Target(UITweenRotation* c) { return c->TargetObj.Get(*c); }
+void SetTarget(UITweenRotation* c, engine::Transform* t) { c->TargetObj.Set(t); }
 engine::Vector3 End(UITweenRotation* c) { return c->endValue; }
 // Members of the template base take the component itself, so the binding checks its class.
 void Play(UITweenRotation* c, bool forward) { c->Play(forward); }

@@ -55,6 +55,12 @@ class Transform : public Component {
   static std::uint64_t poseEpoch() { return poseEpoch_; }
   static void NotePoseChange() { ++poseEpoch_; }
 
+  // Heard when a plain transform (not a subclass, which answers its own) moved to another
+  // parent (true) or among its siblings (false): a layer above keeps what it gathered from the
+  // hierarchy true through it (the UI: canvases' draw order, which canvas a graphic is in).
+  using PlainMoveListener = void (*)(Transform& moved, bool parentChanged);
+  static void SetPlainMoveListener(PlainMoveListener fn) { plainMoveListener_ = fn; }
+
   // Hierarchy (stored on the node; these forward to it).
   Transform* parent() const;
   // keepWorld: the world position, rotation and scale stay as they were; otherwise the
@@ -75,9 +81,13 @@ class Transform : public Component {
   // Later subclasses (layout) need to hear that the local values changed.
   virtual void OnTransformChanged() {}
   // After the node moved to another parent (local or world values already settled).
-  virtual void OnParentChanged() {}
+  virtual void OnParentChanged() {
+    if (plainMoveListener_) plainMoveListener_(*this, true);
+  }
   // After the node moved among its siblings (draw order of UI follows it).
-  virtual void OnSiblingIndexChanged() {}
+  virtual void OnSiblingIndexChanged() {
+    if (plainMoveListener_) plainMoveListener_(*this, false);
+  }
 
  private:
   friend class Node;
@@ -86,6 +96,7 @@ class Transform : public Component {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   static inline std::uint64_t poseEpoch_ = 0;
+  static inline PlainMoveListener plainMoveListener_ = nullptr;
 };
 
 }  // namespace engine

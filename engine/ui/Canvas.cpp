@@ -102,12 +102,21 @@ struct Walk {
   }
 };
 
+// A plain transform's move changes what the canvases draw in which order and which canvas the
+// UI below it belongs to, as a rect's move does (RectTransform::OnParentChanged).
+void PlainTransformMoved(Transform& moved, bool parentChanged) {
+  if (R().enabled.items().empty()) return;  // the last canvas to go told the UI below it
+  Canvas::MarkDrawOrderDirty();
+  if (parentChanged && moved.node()) NotifyUiBelow(*moved.node(), &UiComponent::NotifyCanvasHierarchyChanged);
+}
+
 }  // namespace
 
 void Canvas::AddRequiredComponents(Node& node) { RequireRectTransform(node); }
 
 void Canvas::OnEnable() {
   R().enabled.Add(this);
+  Transform::SetPlainMoveListener(&PlainTransformMoved);
   CanvasRebuildRegistry::Install();
   ApplyRootRect();
   HierarchyChanged();

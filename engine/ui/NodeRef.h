@@ -4,9 +4,12 @@
 // sibling, "../.." the grandparent. Resolved on first use and re-resolved once the node found
 // is gone, so a reference survives instantiation and live copies. Main thread only.
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -64,6 +67,10 @@ struct ComponentRef {
     cached = c;
     node.Set(c ? c->node() : nullptr);
   }
+  ComponentRef& operator=(T* c) {
+    Set(c);
+    return *this;
+  }
   T* Get(const Component& holder) {
     if (T* c = cached.get()) return c;
     Node* n = node.Get(holder);
@@ -71,6 +78,24 @@ struct ComponentRef {
     cached = c;
     return c;
   }
+};
+
+// Component references in a list (templates store their paths). Assigning live components
+// points each entry at one directly; copies carry the paths only, as each reference's do.
+template <class T>
+struct ComponentRefList {
+  std::vector<ComponentRef<T>> refs;
+
+  ComponentRefList() = default;
+  ComponentRefList& operator=(std::initializer_list<T*> components) {
+    refs.clear();
+    refs.reserve(components.size());  // a direct reference does not survive a copy
+    for (T* c : components) refs.emplace_back().Set(c);
+    return *this;
+  }
+  auto begin() { return refs.begin(); }
+  auto end() { return refs.end(); }
+  std::size_t size() const { return refs.size(); }
 };
 
 template <>
@@ -93,6 +118,14 @@ struct FieldCodec<ComponentRef<T>> {
     return true;
   }
   static Json To(const ComponentRef<T>& v) { return FieldCodec<NodeRef>::To(v.node); }
+};
+
+template <class T>
+struct FieldCodec<ComponentRefList<T>> {
+  static bool From(const Json& j, ComponentRefList<T>& v, const AssetResolver& r) {
+    return FieldCodec<std::vector<ComponentRef<T>>>::From(j, v.refs, r);
+  }
+  static Json To(const ComponentRefList<T>& v) { return FieldCodec<std::vector<ComponentRef<T>>>::To(v.refs); }
 };
 
 }  // namespace engine

@@ -256,4 +256,42 @@ TEST_F(UITweenTest, RotationBindingAndTemplates) {
   EXPECT_FLOAT_EQ(r->Speed, 2);
 }
 
+TEST_F(UITweenTest, TemplatesNameTargetsByPath) {
+  engine::Json doc;
+  std::string error;
+  ASSERT_TRUE(engine::Json::Parse(R"({"name": "panel", "components": [
+      {"type": "UITweenPosition", "fields": {"TargetObj": "Icon", "delay": 0, "Speed": 1, "tagetPosition": [5, 0, 0]}},
+      {"type": "UITweenAlpha", "fields": {"CGroup": "Fade", "delay": 0, "speed": 1, "beginAlpha": 1, "targetAlpha": 0}},
+      {"type": "UITweenScale", "fields": {"TargetList": ["A", "../Beside", "Nowhere"], "playType": 4, "delay": 0,
+                                          "Speed": 1, "tagetScale": [2, 2, 2], "pingPangTimeStartScale": [1, 1, 1]}}],
+    "children": [
+      {"name": "Icon"},
+      {"name": "Fade", "components": [{"type": "CanvasGroup"}]},
+      {"name": "A"}]})", doc, error)) << error;
+  auto tpl = engine::NodeTemplate::FromTree("panel", doc, error);
+  ASSERT_TRUE(tpl) << error;
+  engine::Node* holder = engine::Node::New("holder");
+  engine::Node* beside = engine::Node::New("Beside", holder);
+  engine::Node* panel = tpl->Instantiate(holder);
+  ASSERT_NE(panel, nullptr);
+  Frames(15);
+  EXPECT_NEAR(panel->FindChild("Icon")->transform()->localPosition().x, 5, 1e-5);
+  EXPECT_EQ(panel->transform()->localPosition(), Vector3());  // the named target, not its own node
+  EXPECT_NEAR(panel->FindChild("Fade")->GetComponent<engine::CanvasGroup>()->alpha(), 0, 1e-5);
+  EXPECT_FLOAT_EQ(panel->GetComponent<engine::CanvasGroup>()->alpha(), 1);
+  EXPECT_NEAR(panel->FindChild("A")->transform()->localScale().x, 2, 1e-5);
+  EXPECT_NEAR(beside->transform()->localScale().x, 2, 1e-5);
+  EXPECT_FALSE(panel->GetComponent<Ombrel::UITweenScale>()->isplay);  // "Nowhere" skipped, the run ended
+
+  // A path that finds nothing leaves the target unset: the own node, as without one.
+  ASSERT_TRUE(engine::Json::Parse(R"({"name": "lone", "components": [
+      {"type": "UITweenPosition", "fields": {"TargetObj": "Missing", "delay": 0, "Speed": 1, "tagetPosition": [3, 0, 0]}}]})",
+                                  doc, error)) << error;
+  tpl = engine::NodeTemplate::FromTree("lone", doc, error);
+  ASSERT_TRUE(tpl) << error;
+  engine::Node* lone = tpl->Instantiate();
+  Frames(15);
+  EXPECT_NEAR(lone->transform()->localPosition().x, 3, 1e-5);
+}
+
 }  // namespace

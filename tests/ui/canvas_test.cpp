@@ -67,6 +67,41 @@ TEST_F(Canvases, OverrideSortingStartsItsOwnDrawOrder) {
   EXPECT_EQ(engine::SortingLayer::Add(""), 0);
 }
 
+TEST_F(Canvases, MovingAPlainAncestorMovesWhatItHoldsInTheDrawOrder) {
+  // Plain transforms (no rect) grouping graphics: their moves between frames decide the order too.
+  Node* back = Node::New("Back", canvasNode);
+  Node* front = Node::New("Front", canvasNode);
+  ASSERT_EQ(dynamic_cast<engine::RectTransform*>(back->transform()), nullptr);
+  Graphic* a = Quad("A", back);
+  Graphic* b = Quad("B", front);
+  Frame();
+  EXPECT_EQ(a->drawRecord().depth, 0);
+  EXPECT_EQ(b->drawRecord().depth, 1);
+
+  back->transform()->SetAsLastSibling();
+  Frame();
+  EXPECT_EQ(b->drawRecord().depth, 0);
+  EXPECT_EQ(a->drawRecord().depth, 1);
+
+  ASSERT_TRUE(front->SetParent(back, false));  // now after A, inside Back
+  Frame();
+  EXPECT_EQ(a->drawRecord().depth, 0);
+  EXPECT_EQ(b->drawRecord().depth, 1);
+
+  // To another canvas: what it holds belongs to that canvas from the next frame.
+  Node* otherNode = Node::New("Other");
+  auto* other = otherNode->AddComponent<Canvas>();
+  Quad("C", otherNode);
+  Frame();
+  ASSERT_EQ(b->canvas(), canvas);
+  ASSERT_TRUE(front->SetParent(otherNode, false));
+  Frame();
+  EXPECT_EQ(b->canvas(), other);
+  EXPECT_EQ(b->drawRecord().canvas, other);
+  EXPECT_EQ(b->drawRecord().depth, 1);
+  EXPECT_EQ(a->drawRecord().depth, 0);
+}
+
 TEST_F(Canvases, MasksClipMaskableGraphicsAndGroupsMultiplyAlpha) {
   auto* maskRect = NewRect("Mask");
   maskRect->SetSizeDelta({200, 100});
