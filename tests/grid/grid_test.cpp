@@ -135,6 +135,18 @@ TEST_F(GridViewTest, AScrollFillsOnlyTheIndicesThatEnterTheWindow) {
   EXPECT_EQ((*moved)->localPosition(), (Vector3{0, -6 * 110, 0}));
 }
 
+// Leaving cells are all switched off before the first entering index is filled, so a fill
+// callback sees the cells still to be taken off, not on under their old names.
+TEST_F(GridViewTest, AFillSeesTheCellsStillToBeTakenSwitchedOff) {
+  Build({300, 500}, 3, 50);
+  grid->rowSpace = 10;
+  Frame();
+  std::vector<int> activeAtFill;
+  grid->AddChangeItemListener([&](engine::Transform*, int) { activeAtFill.push_back(ActiveCells()); });
+  ScrollTo(115);  // 0 to 2 leave, 18 to 20 enter
+  EXPECT_EQ(activeAtFill, (std::vector<int>{16, 17, 18}));
+}
+
 TEST_F(GridViewTest, ARebuildFillsTheOldWindowThenTheTopAndDropsOtherListeners) {
   Build({300, 500}, 3, 50);
   Frame();

@@ -436,9 +436,9 @@ void UIGridView::Settle(std::size_t used, bool covered, unsigned generation) {
 // the full walk.
 //
 // A leaving cell that an entering index takes again in this same refresh would be switched
-// off and straight on. Where no changing cell holds a behaviour, nothing is told of either
-// switch, and the cell simply stays on: only the fill callback of an index entering before it
-// could see it still on, under its old name and place.
+// off and straight on. Where no changing cell holds a behaviour and no fill callback is set,
+// nothing could see either switch, and the cell simply stays on (a fill callback of an index
+// entering before it would see it still on, under its old name and place).
 bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
   const int s = startIndex_, e = endIndex_;
   if (e <= s || oldEnd <= oldStart || s >= oldEnd || oldStart >= e) return false;
@@ -446,7 +446,7 @@ bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
   // Changes as list position × 4 + 2 when the switch is left out + 1 when it is on, sorted:
   // list order.
   changes_.clear();
-  bool quiet = true;
+  bool quiet = !handle_;
   auto leave = [&](int from, int to) {
     for (int index = from; index < to; ++index)
       if (const int at = contains_[static_cast<std::size_t>(index - oldStart)]; at >= 0) {
