@@ -35,6 +35,9 @@ struct NodeRef {
     }
     return *this;
   }
+  // A move is the same reference in a new place (a growing vector): a direct target stays.
+  NodeRef(NodeRef&&) noexcept = default;
+  NodeRef& operator=(NodeRef&&) noexcept = default;
   // Points at a live node directly (code-built screens).
   void Set(Node* node) {
     path.reset();
@@ -63,6 +66,8 @@ struct ComponentRef {
     }
     return *this;
   }
+  ComponentRef(ComponentRef&&) noexcept = default;
+  ComponentRef& operator=(ComponentRef&&) noexcept = default;
   void Set(T* c) {
     cached = c;
     node.Set(c ? c->node() : nullptr);
@@ -81,7 +86,8 @@ struct ComponentRef {
 };
 
 // Component references in a list (templates store their paths). Assigning live components
-// points each entry at one directly; copies carry the paths only, as each reference's do.
+// points each entry at one directly; copies carry the paths only, as each reference's do,
+// and moves (the vector growing) keep the direct targets too.
 template <class T>
 struct ComponentRefList {
   std::vector<ComponentRef<T>> refs;
@@ -89,7 +95,7 @@ struct ComponentRefList {
   ComponentRefList() = default;
   ComponentRefList& operator=(std::initializer_list<T*> components) {
     refs.clear();
-    refs.reserve(components.size());  // a direct reference does not survive a copy
+    refs.reserve(components.size());
     for (T* c : components) refs.emplace_back().Set(c);
     return *this;
   }

@@ -256,6 +256,21 @@ TEST_F(UITweenTest, RotationBindingAndTemplates) {
   EXPECT_FLOAT_EQ(r->Speed, 2);
 }
 
+// Direct targets survive the list's storage moving; a copy carries only the paths.
+TEST_F(UITweenTest, DirectTargetsSurviveAGrowingListButNotACopy) {
+  engine::Node* holder = engine::Node::New("holder");
+  auto* tween = holder->AddComponent<Ombrel::UITweenScale>();
+  std::vector<engine::ComponentRef<engine::Transform>> refs;
+  std::vector<engine::Node*> nodes;
+  for (int i = 0; i < 9; ++i) {
+    nodes.push_back(engine::Node::New("n" + std::to_string(i)));  // not below the holder: no path finds it
+    refs.emplace_back() = nodes.back()->transform();
+  }
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(refs[i].Get(*tween), nodes[i]->transform()) << i;
+  engine::ComponentRef<engine::Transform> copy = refs[0];
+  EXPECT_EQ(copy.Get(*tween), nullptr);
+}
+
 TEST_F(UITweenTest, TemplatesNameTargetsByPath) {
   engine::Json doc;
   std::string error;
