@@ -26,10 +26,18 @@ std::function<void(RectTransform*)>& Driven() {
   return fn;
 }
 
-bool Live(const Component* c) {
-  if (c->isDestroyed()) return false;
-  auto* b = KindCast<const Behaviour>(c);
-  return !b || b->isActiveAndEnabled();
+// One layout input or controller of a node, with its behaviour side found once, so asking
+// whether it is live costs no kind cast.
+template <class T>
+struct KindEntry {
+  const Component* component;
+  const Behaviour* behaviour;  // null when the component is not a behaviour
+  T* kind;
+};
+
+template <class T>
+bool Live(const KindEntry<T>& e) {
+  return !e.component->isDestroyed() && (!e.behaviour || e.behaviour->isActiveAndEnabled());
 }
 
 // A node's layout inputs and controllers in component order, found once per component epoch
@@ -37,8 +45,8 @@ bool Live(const Component* c) {
 // and flexible sizes on both axes, the walks, the marks). Whether each is live is asked at
 // every query. Shared, so a caller keeps its list while a callback changes the hierarchy.
 struct LayoutKinds {
-  std::vector<std::pair<const Component*, LayoutInput*>> inputs;
-  std::vector<std::pair<const Component*, LayoutController*>> controllers;
+  std::vector<KindEntry<LayoutInput>> inputs;
+  std::vector<KindEntry<LayoutController>> controllers;
   std::vector<bool> groups;  // beside controllers: which are layout groups
 };
 
@@ -63,9 +71,10 @@ std::shared_ptr<const LayoutKinds>& KindsSlot(const Node& n) {
   if (!slot) {
     auto k = std::make_shared<LayoutKinds>();
     for (Component* c : n.components()) {
-      if (auto* in = KindCast<LayoutInput>(c)) k->inputs.emplace_back(c, in);
+      const auto* b = KindCast<const Behaviour>(c);
+      if (auto* in = KindCast<LayoutInput>(c)) k->inputs.push_back({c, b, in});
       if (auto* lc = KindCast<LayoutController>(c)) {
-        k->controllers.emplace_back(c, lc);
+        k->controllers.push_back({c, b, lc});
         k->groups.push_back(KindCast<LayoutGroup>(lc) != nullptr);
       }
     }
@@ -74,21 +83,22 @@ std::shared_ptr<const LayoutKinds>& KindsSlot(const Node& n) {
   return slot;
 }
 
-// For walks whose callbacks may change the hierarchy: the caller shares the list.
+// For queries whose callbacks may change the hierarchy: the caller shares the list.
 std::shared_ptr<const LayoutKinds> KindsOf(const Node& n) { return KindsSlot(n); }
 
 // For queries that run no outside code meanwhile: no count taken.
 const LayoutKinds& KindsIn(const Node& n) { return *KindsSlot(n); }
 
-// The live ones among `all`, taken before any is called (a call may switch another off).
+// The live ones among `all`, taken before any is called (a call may switch another off or
+// change the node's components), so a walk needs no count on the node's list.
 template <class T>
 class LiveOf {
  public:
-  explicit LiveOf(const std::vector<std::pair<const Component*, T*>>& all) {
-    for (const auto& [c, t] : all)
-      if (Live(c)) {
-        if (n_ < kInline) inline_[n_] = t;
-        else more_.push_back(t);
+  explicit LiveOf(const std::vector<KindEntry<T>>& all) {
+    for (const auto& e : all)
+      if (Live(e)) {
+        if (n_ < kInline) inline_[n_] = e.kind;
+        else more_.push_back(e.kind);
         ++n_;
       }
   }
@@ -107,13 +117,13 @@ class LiveOf {
 bool HasGroup(const Node& n) {
   const LayoutKinds& k = KindsIn(n);
   for (std::size_t i = 0; i < k.controllers.size(); ++i)
-    if (k.groups[i] && Live(k.controllers[i].first)) return true;
+    if (k.groups[i] && Live(k.controllers[i])) return true;
   return false;
 }
 
 bool HasLiveController(const Node& n) {
-  for (const auto& [c, lc] : KindsIn(n).controllers)
-    if (Live(c)) return true;
+  for (const auto& e : KindsIn(n).controllers)
+    if (Live(e)) return true;
   return false;
 }
 
@@ -159,14 +169,12 @@ void Walk(Node& n, bool childrenFirst, const Fn& fn) {
 
 void SetAxis(Node& root, int axis) {
   Walk(root, true, [axis](Node& n) {
-    const auto kinds = KindsOf(n);
-    LiveOf<LayoutInput>(kinds->inputs).ForEach([axis](LayoutInput* in) {
+    LiveOf<LayoutInput>(KindsIn(n).inputs).ForEach([axis](LayoutInput* in) {
       axis == 0 ? in->CalculateLayoutInputHorizontal() : in->CalculateLayoutInputVertical();
     });
   });
   Walk(root, false, [axis](Node& n) {
-    const auto kinds = KindsOf(n);
-    const LiveOf<LayoutController> controllers(kinds->controllers);
+    const LiveOf<LayoutController> controllers(KindsIn(n).controllers);
     // Self controllers first: a group lays out inside the size its fitter gave it.
     for (int self = 1; self >= 0; --self)
       controllers.ForEach([axis, self](LayoutController* c) {
@@ -183,11 +191,11 @@ float LayoutHelper::GetLayoutProperty(const RectTransform& rect, const std::func
   float value = fallback;
   int best = INT_MIN;
   const auto k = KindsOf(*rect.node());
-  for (const auto& [c, in] : k->inputs) {
-    if (!Live(c)) continue;
-    const int priority = in->layoutPriority();
+  for (const auto& e : k->inputs) {
+    if (!Live(e)) continue;
+    const int priority = e.kind->layoutPriority();
     if (priority < best) continue;
-    const float v = property(*in);
+    const float v = property(*e.kind);
     if (v < 0) continue;
     if (priority > best) {
       value = v;
@@ -216,8 +224,9 @@ LayoutHelper::AxisSizes LayoutHelper::GetSizes(const RectTransform& rect, int ax
       }
     }
   } mn, pf, fx;
-  for (const auto& [c, in] : KindsIn(*rect.node()).inputs) {
-    if (!Live(c)) continue;
+  for (const auto& e : KindsIn(*rect.node()).inputs) {
+    if (!Live(e)) continue;
+    const LayoutInput* in = e.kind;
     const int p = in->layoutPriority();
     if (axis == 0) {
       mn.Offer(p, in->minWidth());
