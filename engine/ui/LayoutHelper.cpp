@@ -249,11 +249,8 @@ float LayoutHelper::GetMinSize(const RectTransform& rect, int axis) {
                    : GetLayoutProperty(rect, [](const LayoutInput& e) { return e.minHeight(); }, 0);
 }
 
-float LayoutHelper::GetPreferredSize(const RectTransform& rect, int axis) {
-  const float pref = axis == 0 ? GetLayoutProperty(rect, [](const LayoutInput& e) { return e.preferredWidth(); }, 0)
-                               : GetLayoutProperty(rect, [](const LayoutInput& e) { return e.preferredHeight(); }, 0);
-  return std::max(GetMinSize(rect, axis), pref);
-}
+// The same answer as the minimum and preferred properties asked apart, in one pass.
+float LayoutHelper::GetPreferredSize(const RectTransform& rect, int axis) { return GetSizes(rect, axis).preferred; }
 
 float LayoutHelper::GetFlexibleSize(const RectTransform& rect, int axis) {
   return axis == 0 ? GetLayoutProperty(rect, [](const LayoutInput& e) { return e.flexibleWidth(); }, 0)
