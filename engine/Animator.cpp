@@ -10,7 +10,6 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/PhaseList.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -21,10 +20,6 @@ namespace {
 constexpr int kMaxEventLoopsPerFrame = 64;
 constexpr float kMaxNormalizedTime = 1e9f;
 
-PhaseList<Animator>& live() {
-  static PhaseList<Animator> l;
-  return l;
-}
 
 const std::vector<std::shared_ptr<AnimationClip>>& NoClips() {
   static const std::vector<std::shared_ptr<AnimationClip>> none;
@@ -44,6 +39,39 @@ std::any EventArg(const AnimationEventArg& a) {
 
 }  // namespace
 
+// The animation phase's record of an enabled animator, in enabling order: while `quiet`, all
+// its step reads and writes (layer 0's time is kept here, not in the animator); otherwise
+// only the animator's place. One line each, so the pass streams them.
+struct alignas(64) Animator::QuietRun {
+  Animator* animator = nullptr;  // null: a hole
+  StateBehaviour* lead = nullptr;  // the state's one behaviour, if it has one
+  const std::string* name = nullptr;  // the state's
+  float normalized = 0;
+  float length = 1;
+  float exactInverse = 0;  // as StateRun's
+  float speed = 1;         // the animator's
+  float stateSpeed = 1;
+  float multiplier = 1;  // the speed parameter's value, 1 without one
+  std::uint64_t generation = 0;  // the animator's, and its layer's serial, as planned
+  std::uint32_t serial = 0;
+  bool quiet = false;
+  bool unscaled = false;
+  bool loop = false;
+};
+
+// Like PhaseList (joining appends, leaving leaves a hole, holes closed after a pass once they
+// are half the list), holding the records themselves.
+struct Animator::QuietRuns {
+  std::vector<QuietRun> runs;
+  std::size_t holes = 0;
+  std::uint32_t eventsEpoch = 0;
+};
+
+Animator::QuietRuns& Animator::Runs() {
+  static QuietRuns r;
+  return r;
+}
+
 // Where the two lines a step reads begin and end (UpdateAll checks the layout).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -55,16 +83,59 @@ Animator::~Animator() = default;
 
 void Animator::OnEnable() {
   live_ = true;
-  live().Add(this, slot_);
+  QuietRuns& r = Runs();
+  slot_ = static_cast<std::uint32_t>(r.runs.size());
+  r.runs.emplace_back().animator = this;
   StartDefaultStates();
 }
 
 void Animator::OnDisable() {
+  Unquiet();
   live_ = false;
-  live().Remove(this, slot_);
+  QuietRuns& r = Runs();
+  if (slot_ < r.runs.size() && r.runs[slot_].animator == this) {
+    r.runs[slot_].animator = nullptr;
+    ++r.holes;
+  }
+  slot_ = 0xFFFFFFFFu;
+}
+
+void Animator::Unquiet() {
+  if (slot_ == 0xFFFFFFFFu) return;
+  QuietRun& r = Runs().runs[slot_];
+  if (!r.quiet) return;
+  r.quiet = false;
+  layers_[0].normalized = r.normalized;
+}
+
+void Animator::Plan() {
+  if (slot_ == 0xFFFFFFFFu || !live_ || layers_.size() != 1 || playback_) return;
+  const Layer& l = layers_[0];
+  if (l.state < 0 || !l.entered || l.exitState >= 0) return;
+  if (!(l.quiet && l.quietSerial == l.serial && l.quietEpoch == paramEpoch_)) return;
+  const StateRun& run = l.run;
+  // Time that passes on a clip with events sends them (and ends eventsFromStart).
+  if (run.clip && (!run.clip->events().empty() || l.eventsFromStart)) return;
+  if (run.behaviours.end - run.behaviours.begin > 1) return;
+  const AnimatorState& state = *run.state;
+  QuietRun& r = Runs().runs[slot_];
+  r.lead = l.lead;
+  r.name = &state.name;
+  r.normalized = l.normalized;
+  r.length = run.length;
+  r.exactInverse = run.exactInverse;
+  r.speed = speed_;
+  r.stateSpeed = state.speed;
+  r.multiplier = state.speedParameter >= 0 ? params_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
+  r.generation = generation_;
+  r.serial = l.serial;
+  r.unscaled = updateMode_ == AnimatorUpdateMode::UnscaledTime;
+  r.loop = run.clip && run.clip->isLooping();
+  r.quiet = true;
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+  Unquiet();
   ++generation_;
   controller_ = std::move(controller);
   layers_ = {};
@@ -128,6 +199,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
 
 void Animator::StartDefaultStates() {
   if (!controller_) return;
+  Unquiet();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorLayer& l = controller_->layers()[i];
     Layer& s = layers_[i];
@@ -172,6 +244,7 @@ const Animator::Param* Animator::Find(std::string_view name, AnimatorParameterTy
 
 // Only writers ask for a mutable parameter.
 Animator::Param* Animator::Find(std::string_view name, AnimatorParameterType type, bool orTrigger) {
+  Unquiet();
   ++paramEpoch_;
   return const_cast<Param*>(std::as_const(*this).Find(name, type, orTrigger));
 }
@@ -209,6 +282,7 @@ bool Animator::HasParameter(std::string_view name) const { return controller_ &&
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
   if (!std::isfinite(normalizedTime) || normalizedTime < 0) normalizedTime = 0;
+  Unquiet();
   bool found = false;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     if (layer >= 0 && static_cast<std::size_t>(layer) != i) continue;
@@ -250,11 +324,13 @@ AnimatorStateInfo Animator::Info(std::size_t li, int state, float normalized) co
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
   if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size() || layers_[static_cast<std::size_t>(layer)].state < 0) return {};
   const Layer& l = layers_[static_cast<std::size_t>(layer)];
-  return Info(static_cast<std::size_t>(layer), l.state, l.normalized);
+  const bool quiet = layer == 0 && slot_ != 0xFFFFFFFFu && Runs().runs[slot_].quiet;
+  return Info(static_cast<std::size_t>(layer), l.state, quiet ? Runs().runs[slot_].normalized : l.normalized);
 }
 
 void Animator::ForceNormalizedTime(float t) {
   if (!std::isfinite(t) || t < 0) t = 0;
+  Unquiet();
   for (Layer& l : layers_) l.normalized = t;
 }
 
@@ -446,15 +522,91 @@ bool Animator::CheckTransitions(std::size_t li) {
     if (!StepLayer(i, dt) && (isDestroyed() || !isActiveAndEnabled())) return;
 }
 
+void Animator::AfterQuietUpdate(std::uint64_t generation, std::uint32_t serial) {
+  if (!Alive(generation, 0, serial)) return;
+  const Layer& l = layers_[0];
+  if (playback_ || (l.quiet && l.quietSerial == l.serial && l.quietEpoch == paramEpoch_)) return;
+  CheckTransitions(0);
+}
+
+// StepLayer's time step and update for a quiet record: the same arithmetic, so the same
+// times to the bit.
+[[gnu::always_inline]] inline void Animator::QuietStep(QuietRuns& all, std::size_t i, float scaled, float unscaled) {
+  QuietRun& r = all.runs[i];
+  const float dt = (r.unscaled ? unscaled : scaled) * r.speed;
+  const float advance = dt * r.stateSpeed * r.multiplier;
+  const float from = r.normalized;
+  const float to =
+      std::clamp(from + (r.exactInverse != 0 ? advance * r.exactInverse : advance / r.length), 0.0f, kMaxNormalizedTime);
+  r.normalized = to;
+  StateBehaviour* b = r.lead;
+  if (!b) return;
+  AnimatorStateInfo info;
+  info.name = *r.name;
+  info.layer = 0;
+  info.normalizedTime = to;
+  info.length = r.length;
+  info.speed = r.stateSpeed * r.multiplier;
+  info.loop = r.loop;
+  Animator* a = r.animator;
+  const std::uint64_t generation = r.generation;
+  const std::uint32_t serial = r.serial;
+  try {
+    b->OnStateUpdate(*a, info);
+  } catch (const std::exception& e) {
+    BehaviourFailed(*b, *a->node(), e);
+  }
+  // The records may have moved (an animator enabled meanwhile); one still quiet saw nothing
+  // that matters change.
+  if (!all.runs[i].quiet) a->AfterQuietUpdate(generation, serial);
+}
+
 void Animator::UpdateAll() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
   static_assert(offsetof(Animator, layers_) % 64 == 0 && offsetof(Animator, local_) + sizeof(Layer) <= offsetof(Animator, layers_) + 128);
 #pragma GCC diagnostic pop
+  static_assert(sizeof(QuietRun) == 64);
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
-  live().Pass([&](Animator* a) { a->Step(a->updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); },
-              [](Animator* a) -> std::uint32_t& { return a->slot_; });
+  QuietRuns& all = Runs();
+  if (all.eventsEpoch != AnimationClip::eventsEpoch()) {
+    // A clip gained an event: quiet records may be on it.
+    all.eventsEpoch = AnimationClip::eventsEpoch();
+    for (QuietRun& r : all.runs)
+      if (r.animator) r.animator->Unquiet();
+  }
+  // One that joins during the pass waits for the next; the list is indexed afresh each time.
+  const std::size_t n = all.runs.size();
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) [[likely]] {
+      // The records stream in by themselves; what they point to is fetched a few ahead.
+      const QuietRun& next = all.runs[i + kAhead];
+      if (next.quiet) {
+        __builtin_prefetch(next.lead);
+      } else if (next.animator) {
+        for (std::size_t at = kStepFieldsFrom; at < kStepFieldsEnd; at += 64)
+          __builtin_prefetch(reinterpret_cast<const char*>(next.animator) + at);
+      }
+    }
+    QuietRun& r = all.runs[i];
+    if (r.quiet) {
+      QuietStep(all, i, scaled, unscaled);
+    } else if (Animator* a = r.animator) {
+      a->Step(a->updateMode_ == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+      a->Plan();
+    }
+  }
+  if (all.holes == 0 || all.holes * 2 < all.runs.size()) return;
+  std::size_t out = 0;
+  for (QuietRun& r : all.runs) {
+    if (!r.animator) continue;
+    r.animator->slot_ = static_cast<std::uint32_t>(out);
+    all.runs[out++] = r;
+  }
+  all.runs.resize(out);
+  all.holes = 0;
 }
 
 }  // namespace engine

@@ -40,9 +40,15 @@ class Animator final : public Behaviour {
   void SetController(std::shared_ptr<AnimatorController> controller);
 
   float speed() const { return speed_; }
-  void SetSpeed(float s) { speed_ = std::isfinite(s) ? s : 0.0f; }
+  void SetSpeed(float s) {
+    Unquiet();
+    speed_ = std::isfinite(s) ? s : 0.0f;
+  }
   AnimatorUpdateMode updateMode() const { return updateMode_; }
-  void SetUpdateMode(AnimatorUpdateMode m) { updateMode_ = m; }
+  void SetUpdateMode(AnimatorUpdateMode m) {
+    Unquiet();
+    updateMode_ = m;
+  }
 
   // Parameters by name. An unknown name, or one of another type, is warned about once per
   // name and reads 0 / false.
@@ -65,7 +71,10 @@ class Animator final : public Behaviour {
   AnimatorStateInfo GetCurrentStateInfo(int layer) const;
 
   bool playbackMode() const { return playback_; }
-  void SetPlaybackMode(bool on) { playback_ = on; }
+  void SetPlaybackMode(bool on) {
+    Unquiet();
+    playback_ = on;
+  }
   // The current state's normalised time on every layer (below 0 taken as 0).
   void ForceNormalizedTime(float t);
 
@@ -82,14 +91,14 @@ class Animator final : public Behaviour {
   }
 
   // ---- driven by the animation phase ----
+  // Animators whose step is quiet (one layer, its state entered, no transition that can fire
+  // until something is written, no clip events, at most one state behaviour) are stepped from
+  // the phase's own dense record of them: their time and that behaviour's update, the
+  // animator untouched. Anything that could change such a step (a parameter, speed, mode,
+  // Play, the controller, disabling) turns the record back to the full step first.
   static void UpdateAll();
-  // Fetches what a step of `a` reads beyond the animator itself (its pass calls this a few
-  // animators ahead).
-  // The fields a step reads (those of its first layer; further layers spill).
+  // The fields a full step reads (those of its first layer; further layers spill).
   static const std::size_t kStepFieldsFrom, kStepFieldsEnd;
-  static void PrefetchPointees(const Animator* a) {
-    if (!a->layers_.empty()) __builtin_prefetch(a->layers_[0].lead);
-  }
 
  protected:
   void OnEnable() override;
@@ -131,6 +140,18 @@ class Animator final : public Behaviour {
     bool b = false;
   };
   enum class Call { Enter, Update, Exit };
+  struct QuietRun;
+  struct QuietRuns;
+  static QuietRuns& Runs();
+
+  // Hands layer 0's time back from the phase's record and ends its quiet steps.
+  void Unquiet();
+  // After a full step: whether the next ones may be quiet ones.
+  void Plan();
+  // What the full step does after the update callback, for a quiet step whose callback
+  // changed something.
+  void AfterQuietUpdate(std::uint64_t generation, std::uint32_t serial);
+  static void QuietStep(QuietRuns& all, std::size_t i, float scaled, float unscaled);
 
   void StartDefaultStates();
   void SetState(std::size_t li, int state);
@@ -160,7 +181,7 @@ class Animator final : public Behaviour {
   std::shared_ptr<AnimatorController> controller_;  // the step asks layers_ instead
   std::span<Param> params_;
   std::unique_ptr<std::byte[]> spill_;
-  std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the animation phase's list
+  std::uint32_t slot_ = 0xFFFFFFFFu;  // place in the animation phase's records
   // The step's lines: empty without a (usable) controller.
   alignas(64) std::span<Layer> layers_;
   std::uint64_t generation_ = 0;  // bumped by SetController

@@ -209,6 +209,7 @@ bool ReadTransition(const Json& j, AnimatorController& c, int layer, std::string
 }  // namespace
 
 void AnimationClip::AddEvent(AnimationEvent e) {
+  ++eventsEpoch_;
   auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
                              [](float t, const AnimationEvent& x) { return t < x.time; });
   events_.insert(at, std::move(e));

@@ -36,8 +36,11 @@ class AnimationClip final : public Object {
   // Sorted by time (stable among equal times).
   const std::vector<AnimationEvent>& events() const { return events_; }
   void AddEvent(AnimationEvent e);
+  // Bumped by every AddEvent on any clip: animators that planned on a clip's events see it.
+  static std::uint32_t eventsEpoch() { return eventsEpoch_; }
 
  private:
+  static inline std::uint32_t eventsEpoch_ = 0;
   float length_;
   bool loop_;
   std::vector<AnimationEvent> events_;

@@ -29,7 +29,7 @@ double Finite(float v, double fallback) { return std::isfinite(v) ? static_cast<
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 const std::size_t ParticleSystem::kStepFieldsFrom = offsetof(ParticleSystem, main);
-const std::size_t ParticleSystem::kStepFieldsEnd = offsetof(ParticleSystem, deaths_) + 24;
+const std::size_t ParticleSystem::kStepFieldsEnd = offsetof(ParticleSystem, clock_) + 64;
 #pragma GCC diagnostic pop
 
 template <class F>
@@ -108,21 +108,26 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { live().Remove(this, slot_); }
 
 void ParticleSystem::Deaths::InsertSlow(double death, double& front) {
-  if (head_ > 0 && head_ * 2 >= times_.size()) {
-    times_.erase(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(head_));
+  if (size_ > mask_ || !times_) {
+    // Full (or none yet): a ring twice the size, the living ones in order from its start.
+    const std::uint32_t capacity = times_ ? (mask_ + 1) * 2 : 16;
+    auto grown = std::make_unique<double[]>(capacity);
+    for (std::uint32_t i = 0; i < size_; ++i) grown[i] = times_[(head_ + i) & mask_];
+    times_ = std::move(grown);
     head_ = 0;
+    mask_ = capacity - 1;
   }
-  if (empty()) {
-    front = back_ = death;
-    times_.push_back(death);
-  } else if (back_ <= death) {
-    back_ = death;
-    times_.push_back(death);
-  } else {
-    times_.insert(std::upper_bound(times_.begin() + static_cast<std::ptrdiff_t>(head_), times_.end(), death), death);
-    front = times_[head_];
+  // After those that die at the same time or earlier.
+  std::uint32_t at = size_;
+  for (; at > 0; --at) {
+    const double before = times_[(head_ + at - 1) & mask_];
+    if (before <= death) break;
+    times_[(head_ + at) & mask_] = before;
   }
-  next_ = size() >= 2 ? times_[head_ + 1] : 0;
+  times_[(head_ + at) & mask_] = death;
+  if (at == size_) back_ = death;
+  ++size_;
+  front = times_[head_];
 }
 
 // `n` particles born at system time `at`.
@@ -238,8 +243,9 @@ inline bool ParticleSystem::SteadyStep(float dt) {
 void ParticleSystem::UpdateAll() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static_assert(offsetof(ParticleSystem, main) % 64 == 0 && offsetof(ParticleSystem, state_) == offsetof(ParticleSystem, main) + 64 &&
-                kStepFieldsEnd <= offsetof(ParticleSystem, state_) + 64);
+  static_assert(offsetof(ParticleSystem, main) % 64 == 0 && offsetof(ParticleSystem, emission) + sizeof(EmissionModule) <= offsetof(ParticleSystem, main) + 64 &&
+                offsetof(ParticleSystem, clock_) == offsetof(ParticleSystem, main) + 64 &&
+                offsetof(ParticleSystem, deaths_) + sizeof(Deaths) <= offsetof(ParticleSystem, clock_) + 64);
 #pragma GCC diagnostic pop
 
   const float scaled = Time::deltaTime();

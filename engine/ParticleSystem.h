@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -24,9 +25,9 @@ struct ParticleBurst {
 enum class ParticleStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 
 class ParticleSystem final : public Behaviour {
-  // A step that neither kills nor emits reads two lines of the system: the settings' line and
-  // the run's line (see the layout below). Systems are a whole number of lines long, so every
-  // one in a slab starts on a line.
+  // A step that neither kills nor emits reads two lines of the system: the settings' line
+  // and the run's line (see the layout below). Systems are a whole number of lines long, so
+  // every one in a slab starts on a line.
   enum class State : std::uint8_t { Stopped, Playing, Paused };
 
   // The cold line, first: fields no ordinary step reads.
@@ -51,8 +52,14 @@ class ParticleSystem final : public Behaviour {
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
   };
-  // Together they fill the settings' line.
+  // Together they fill the settings' line, with the run's state in the gap between them.
   alignas(64) MainModule main;
+
+ private:
+  State state_ = State::Stopped;
+  bool emissionDone_ = false;
+
+ public:
   EmissionModule emission;
 
   // `withChildren`: the particle systems on the nodes below too (inactive ones included).
@@ -81,10 +88,7 @@ class ParticleSystem final : public Behaviour {
   // systems ahead).
   static void PrefetchPointees(const ParticleSystem* ps) {
     // Only for a step that will likely find a death or a birth: the rest never read them.
-    if (ps->nextDeath_ <= ps->clock_ + 0.05 || ps->emitted_ > 0.5) {
-      __builtin_prefetch(reinterpret_cast<const char*>(&ps->deaths_) + 24);  // the rest of the buffer's fields
-      ps->deaths_.Prefetch();
-    }
+    if (ps->nextDeath_ <= ps->clock_ + 0.05 || ps->emitted_ > 0.5) ps->deaths_.Prefetch();
   }
 
  protected:
@@ -93,36 +97,29 @@ class ParticleSystem final : public Behaviour {
 
  private:
   static constexpr double kNever = __builtin_huge_val();
-  // Death times, ascending, in one buffer whose dead front is dropped once it is half the
-  // buffer: a system at its steady count neither allocates nor frees as particles come and go.
-  // The earliest is kept by the system beside its clock (kNever when none lives), so a frame
-  // in which none dies reads nothing here; the calls that change it take it along.
+  // Death times, ascending, in a ring whose size is a power of two: a system at its steady
+  // count neither allocates, frees nor moves anything as particles come and go. The earliest
+  // is kept by the system beside its clock (kNever when none lives) and the latest here, so a
+  // frame in which none dies reads nothing of the ring and a birth only writes it; the calls
+  // that change the earliest take it along.
   class Deaths {
    public:
-    bool empty() const { return head_ == times_.size(); }
-    std::size_t size() const { return times_.size() - head_; }
-    // The one behind the first is kept too, so ageing decides on the buffer's read of the
-    // one after without waiting for it.
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
     void pop_front(double& front) {
-      if (++head_ == times_.size()) {
-        clear(front);
-        return;
-      }
-      front = next_;
-      next_ = head_ + 1 < times_.size() ? times_[head_ + 1] : 0;
+      head_ = (head_ + 1) & mask_;
+      front = --size_ == 0 ? kNever : times_[head_];
     }
     void clear(double& front) {
-      times_.clear();
-      head_ = 0;
-      next_ = back_ = 0;
+      head_ = size_ = 0;
       front = kNever;
     }
     void Insert(double death, double& front) {
       // The usual birth dies last and finds room: appended without the general path.
-      if (!empty() && back_ <= death && times_.size() < times_.capacity() && (head_ == 0 || head_ * 2 < times_.size())) {
-        if (size() == 1) next_ = death;
+      if (size_ != 0 && size_ <= mask_ && back_ <= death) {
+        times_[(head_ + size_) & mask_] = death;
+        ++size_;
         back_ = death;
-        times_.push_back(death);
         return;
       }
       InsertSlow(death, front);
@@ -130,22 +127,21 @@ class ParticleSystem final : public Behaviour {
     void InsertSlow(double death, double& front);
     // The death time the next death reads, and the place of the next birth.
     void Prefetch() const {
-      if (times_.empty()) return;
-      __builtin_prefetch(times_.data() + head_ + 2);
-      __builtin_prefetch(times_.data() + times_.size());
+      if (!times_) return;
+      __builtin_prefetch(times_.get() + ((head_ + 1) & mask_));
+      __builtin_prefetch(times_.get() + ((head_ + size_) & mask_), 1);
     }
     void Shift(double by, double& front) {
-      for (std::size_t i = head_; i < times_.size(); ++i) times_[i] -= by;
+      for (std::uint32_t i = 0; i < size_; ++i) times_[(head_ + i) & mask_] -= by;
       front -= by;
-      next_ -= by;
       back_ -= by;
     }
 
    private:
-    // These two share the run's line, so the look-ahead finds the buffer's places there.
-    std::size_t head_ = 0;
-    std::vector<double> times_;
-    double next_ = 0, back_ = 0;  // of the living ones, when there are any
+    std::unique_ptr<double[]> times_;
+    double back_ = 0;  // the latest, when any lives
+    std::uint32_t head_ = 0, size_ = 0;
+    std::uint32_t mask_ = 0;  // the ring's size less one (0 without a ring)
   };
   template <class F>
   void ForEach(bool withChildren, F f);
@@ -158,9 +154,7 @@ class ParticleSystem final : public Behaviour {
   void Age();
 
   // The run's line.
-  alignas(64) State state_ = State::Stopped;
-  bool emissionDone_ = false;
-  double clock_ = 0;    // the system's own time since Play
+  alignas(64) double clock_ = 0;  // the system's own time since Play
   double emitted_ = 0;  // rate emission's running total (fractions carry over)
   std::int64_t cycle_ = 0;  // cycles whose bursts are done
   double nextDeath_ = kNever;  // the earliest death time of the living ones

@@ -50,6 +50,18 @@ class HalfwaySetter : public StateBehaviour {
   }
 };
 
+// On its first update, makes another animator on the same controller, which joins the
+// animation phase in the middle of its pass.
+class Spawner : public StateBehaviour {
+ public:
+  void OnStateUpdate(Animator& a, const AnimatorStateInfo&) override {
+    if (spawned) return;
+    spawned = Node::New("Spawned")->AddComponent<Animator>();
+    spawned->SetController(a.controller());
+  }
+  Animator* spawned = nullptr;
+};
+
 // Collects the clip events its node receives.
 class EventSink : public Behaviour {
  public:
@@ -68,6 +80,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   AnimatorTest() {
     StateBehaviours::Declare<HalfwaySetter>("HalfwaySetter");
+    StateBehaviours::Declare<Spawner>("Spawner");
     StateBehaviours::Declare<Recorder>("Recorder").Field("tag", &Recorder::tag).Field("quiet", &Recorder::quiet);
     Reflection::Declare<EventSink>("EventSink").Message("Hit", &EventSink::Hit);
     g_calls = &calls;
@@ -413,6 +426,75 @@ TEST_F(AnimatorTest, TimeAdvancesByTheDivisionsExactResultForEveryClipLength) {
     }
     Object::Destroy(node);
   }
+}
+
+// A state with nothing to fire steps without its animator's own fields; whatever could change
+// that step, from outside or from its behaviour's update, is seen the frame it happens.
+TEST_F(AnimatorTest, AQuietStateSeesEveryChangeTheFrameItHappens) {
+  auto c = Controller();
+  c->layers()[0].states[1].behaviours.push_back({"Recorder", Json::Object()});
+  c->layers()[0].states[0].behaviours.push_back({"HalfwaySetter", Json::Object()});
+  c->AddTransition(0, {1, 0, std::nullopt, {{AnimatorConditionMode::If, 3, 0}}});  // Walk -> Idle on t
+  c->layers()[0].defaultState = 1;
+  auto* sink = node->AddComponent<EventSink>();
+  Start(c);
+  Frame();
+  Frame();
+  EXPECT_EQ(Time0(), 0.5f);
+  animator->ForceNormalizedTime(0.125f);
+  Frame();
+  EXPECT_EQ(Time0(), 0.375f);
+  c->clips()[0]->AddEvent({0.5f, "Hit", 1});
+  Frame();
+  EXPECT_EQ(sink->events, (std::vector<std::string>{"hit@4 1"}));
+  animator->SetSpeed(0.5f);
+  Frame();
+  EXPECT_EQ(Time0(), 0.75f);
+  animator->SetEnabled(false);
+  animator->SetEnabled(true);  // the default state again
+  Frame();
+  EXPECT_EQ(Time0(), 0.125f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"enter Walk 0.00", "update Walk 0.25", "update Walk 0.50", "update Walk 0.37",
+                                             "update Walk 0.62", "update Walk 0.75", "enter Walk 0.00", "update Walk 0.12"}));
+  // The trigger leaves Walk; Idle, with nothing to fire, still has its behaviour's writes.
+  animator->SetSpeed(1);
+  animator->SetTrigger("t");
+  Frame();
+  EXPECT_EQ(State(), "Idle");
+  EXPECT_EQ(Time0(), 0.0f);
+  Frame();
+  EXPECT_FALSE(animator->GetBool("b"));
+  Frame();
+  EXPECT_EQ(Time0(), 0.5f);
+  EXPECT_TRUE(animator->GetBool("b"));
+}
+
+// A behaviour's update that sets the trigger it waits on fires its transition that very
+// frame; one that enables another animator lets it join the next pass.
+TEST_F(AnimatorTest, ChangesMadeByAQuietUpdateTakeEffectAtOnce) {
+  auto c = Controller();
+  AnimatorState spin{"Spin", 0};
+  spin.behaviours.push_back({"Spawner", Json::Object()});
+  c->AddState(0, spin);
+  c->layers()[0].states[1].behaviours.push_back({"HalfwaySetter", Json::Object()});
+  c->AddTransition(0, {1, 0, std::nullopt, {{AnimatorConditionMode::If, 2, 0}}});  // Walk -> Idle on b
+  c->layers()[0].defaultState = 1;
+  Start(c);
+  Frame();
+  EXPECT_EQ(State(), "Walk");
+  Frame();  // 0.5: b is set by the update and the transition fires the same frame
+  EXPECT_EQ(State(), "Idle");
+  EXPECT_EQ(Time0(), 0.0f);
+  animator->Play("Spin");
+  Frame();  // Spin's first update spawns
+  Animator* spawned = animator->GetBehaviours<Spawner>()[0]->spawned;
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->GetCurrentStateInfo(0).name, "Walk");
+  EXPECT_EQ(spawned->GetCurrentStateInfo(0).normalizedTime, 0.0f);  // it waits for the next pass
+  EXPECT_EQ(Time0(), 0.25f);
+  Frame();
+  EXPECT_EQ(spawned->GetCurrentStateInfo(0).normalizedTime, 0.25f);
+  EXPECT_EQ(Time0(), 0.5f);
 }
 
 }  // namespace

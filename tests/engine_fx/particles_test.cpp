@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -187,5 +189,23 @@ TEST_F(ParticlesTest, ShorterLivesDieFirstAndLongRunsKeepTheirCount) {
   for (auto [frames, count] : expected) {
     Frames(frames);
     EXPECT_EQ(mixed->particleCount(), count);
+  }
+}
+
+// Lives that change every frame put births ahead of older ones while the buffer of death
+// times has wrapped and grows: the count follows a plain list of birth and death times.
+TEST_F(ParticlesTest, CountsFollowEveryLifeThroughAWrappedGrowingBuffer) {
+  ParticleSystem* ps = Make("Churn", nullptr, true);  // one birth at the end of each 0.25 s frame
+  const float lives[] = {6, 0.5f, 2.5f, 4, 0.25f, 1, 7.5f};
+  std::vector<double> deaths;
+  double now = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    const float life = lives[(frame * 3 + frame / 40) % 7];
+    ps->main.startLifetime = life;
+    Frames(1);
+    now += 0.25;
+    deaths.push_back(now + life);
+    const auto alive = std::count_if(deaths.begin(), deaths.end(), [&](double d) { return d > now + 1e-6; });
+    ASSERT_EQ(ps->particleCount(), alive) << "frame " << frame;
   }
 }
