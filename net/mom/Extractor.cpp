@@ -34,6 +34,10 @@ PackerError Extractor::ProcessHeader(CircularBuffer& buffer) {
                         {std::to_string(length), std::to_string(PackageMaxSize)});
     return PackerError::Failed;
   }
+  if (body_.capacity() < length && !spare_.empty()) {
+    body_ = std::move(spare_.back());
+    spare_.pop_back();
+  }
   body_.assign(length, 0);
   packageLen_ = length;
   alreadyExtractedLen_ = 0;
@@ -55,6 +59,12 @@ void Extractor::Reset() {
   packageLen_ = 0;
   alreadyExtractedLen_ = 0;
   body_ = {};
+}
+
+void Extractor::Recycle(std::vector<uint8_t>&& body) {
+  if (body.capacity() == 0 || spare_.size() >= kSpareBodies) return;
+  if (spare_.capacity() == 0) spare_.reserve(kSpareBodies);
+  spare_.push_back(std::move(body));
 }
 
 }  // namespace mom

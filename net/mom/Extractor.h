@@ -22,6 +22,9 @@ class Extractor {
   PackerError ProcessBody(CircularBuffer& buffer);
   // Drops a frame in progress.
   void Reset();
+  // Hands back a body taken from Packages once it is done with, so the next frame reuses its
+  // storage instead of allocating.
+  void Recycle(std::vector<uint8_t>&& body);
 
   const uint16_t PackageMaxSize;
   std::deque<std::vector<uint8_t>> Packages;
@@ -31,6 +34,8 @@ class Extractor {
   uint16_t packageLen_ = 0;
   std::vector<uint8_t> body_;
   uint16_t alreadyExtractedLen_ = 0;
+  static constexpr size_t kSpareBodies = 16;
+  std::vector<std::vector<uint8_t>> spare_;
 };
 
 }  // namespace mom

@@ -6,6 +6,7 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "net/mom/ByteReader.h"
@@ -41,6 +42,12 @@ struct IoPiece {
   const uint8_t* data;
   size_t size;
 };
+
+uint8_t Low(uint16_t v) { return static_cast<uint8_t>(v & 0xFF); }
+uint8_t High(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
+
+// A reply's storage kept for the next one up to this size; a larger one is let go after use.
+constexpr size_t kKeptReplyBytes = 64 * 1024;
 
 size_t FramedSize(const std::vector<Slicer::Frame>& frames) {
   size_t n = 0;
@@ -148,6 +155,7 @@ void Session::DispatchFrames() {
       Close(SessionCloseReason::ReadError);
       break;
     }
+    extractor_.Recycle(std::move(frame));  // left whole unless the joiner kept it
   }
   frames.clear();
 }
@@ -239,9 +247,25 @@ void Session::OnResponse(uint16_t serial, uint16_t error, std::span<const uint8_
     Logger::Ins()->Warn("{0} not exist in request pool", {std::to_string(serial)});
     return;
   }
-  RequestCallback callback = std::move(it->second);
-  requests_.erase(it);
-  if (callback) callback(Result(error, Bytes(data.begin(), data.end())));
+  auto node = requests_.extract(it);
+  RequestCallback callback = std::move(node.mapped());
+  node.mapped() = nullptr;
+  if (spareRequests_.size() < kSpareRequestNodes) spareRequests_.push_back(std::move(node));
+  if (!callback) return;
+  if (replyInUse_) return callback(Result(error, Bytes(data.begin(), data.end())));
+  // Answers come one at a time from the read completion; the flag covers a callback that
+  // somehow gets here again while it still reads the shared answer.
+  struct InUse {
+    Session& s;
+    ~InUse() {
+      s.replyInUse_ = false;
+      if (s.reply_.Data.capacity() > kKeptReplyBytes) s.reply_.Data = {};
+    }
+  } inUse{*this};
+  replyInUse_ = true;
+  reply_.Err = error;
+  reply_.Data.assign(data.begin(), data.end());
+  callback(reply_);
 }
 
 void Session::OnPong(uint8_t serial) {
@@ -280,15 +304,32 @@ void Session::Request(std::span<const uint8_t> data, RequestCallback callback) {
     if (callback) callback(Result(ErrorCode::SerialPending));
     return;
   }
-  requests_[serial] = std::move(callback);
-  Send(MessageBuilder::Request(serial, data), [self = shared_from_this(), serial](bool ok) {
-    if (ok) return;
-    auto it = self->requests_.find(serial);
-    if (it == self->requests_.end()) return;  // already answered by the close
-    RequestCallback failed = std::move(it->second);
-    self->requests_.erase(it);
-    if (failed) failed(Result(ErrorCode::SendFailed));
-  });
+  AddRequest(serial, std::move(callback));
+  const uint8_t head[] = {static_cast<uint8_t>(Pattern::Request), Low(serial), High(serial)};
+  SendMessage<false>(
+      head, data, [&] { return MessageBuilder::Request(serial, data); },
+      [this, serial] {
+        return SendCallback([self = shared_from_this(), serial](bool ok) {
+          if (ok) return;
+          auto it = self->requests_.find(serial);
+          if (it == self->requests_.end()) return;  // already answered by the close
+          RequestCallback failed = std::move(it->second);
+          self->requests_.erase(it);
+          if (failed) failed(Result(ErrorCode::SendFailed));
+        });
+      });
+}
+
+void Session::AddRequest(uint16_t serial, RequestCallback callback) {
+  if (spareRequests_.empty()) {
+    requests_.emplace(serial, std::move(callback));
+    return;
+  }
+  auto node = std::move(spareRequests_.back());
+  spareRequests_.pop_back();
+  node.key() = serial;
+  node.mapped() = std::move(callback);
+  requests_.insert(std::move(node));
 }
 
 void Session::Ping(PingCallback callback) {
@@ -300,25 +341,38 @@ void Session::Ping(PingCallback callback) {
   }
   pings_[serial] = PingInfo{ClockMs(), std::move(callback)};
   ++keepAliveCounter_;
-  Send(MessageBuilder::Ping(serial), [self = shared_from_this(), serial](bool ok) {
-    if (ok) return;
-    auto it = self->pings_.find(serial);
-    if (it == self->pings_.end()) return;
-    PingCallback failed = std::move(it->second.Callback);
-    self->pings_.erase(it);
-    if (failed) failed(kNoLag);
-  });
+  const uint8_t head[] = {static_cast<uint8_t>(Pattern::Ping), serial};
+  SendMessage<false>(
+      head, {}, [serial] { return MessageBuilder::Ping(serial); },
+      [this, serial] {
+        return SendCallback([self = shared_from_this(), serial](bool ok) {
+          if (ok) return;
+          auto it = self->pings_.find(serial);
+          if (it == self->pings_.end()) return;
+          PingCallback failed = std::move(it->second.Callback);
+          self->pings_.erase(it);
+          if (failed) failed(kNoLag);
+        });
+      });
 }
 
 void Session::Push(std::span<const uint8_t> data, SendCallback callback) {
-  Send(MessageBuilder::Push(data), std::move(callback));
+  const uint8_t head[] = {static_cast<uint8_t>(Pattern::Push)};
+  SendMessage<true>(
+      head, data, [&] { return MessageBuilder::Push(data); }, [&] { return std::move(callback); });
 }
 
 void Session::Response(uint16_t error, uint16_t serial, std::span<const uint8_t> data, SendCallback callback) {
-  Send(MessageBuilder::Response(serial, error, data), std::move(callback));
+  const uint8_t head[] = {static_cast<uint8_t>(Pattern::Response), Low(serial), High(serial), Low(error), High(error)};
+  SendMessage<true>(
+      head, data, [&] { return MessageBuilder::Response(serial, error, data); },
+      [&] { return std::move(callback); });
 }
 
-void Session::Pong(uint8_t serial) { Send(MessageBuilder::Pong(serial), nullptr); }
+void Session::Pong(uint8_t serial) {
+  const uint8_t head[] = {static_cast<uint8_t>(Pattern::Pong), serial};
+  SendMessage<true>(head, {}, [serial] { return MessageBuilder::Pong(serial); }, [] { return SendCallback(); });
+}
 
 void Session::Sub(std::string_view subject) { Send(MessageBuilder::Sub(subject), nullptr); }
 
@@ -355,6 +409,63 @@ void Session::Send(Bytes message, SendCallback callback) {
   }
 }
 
+// A message of one frame, `head` (its pattern and fields) and `data`, is written gathered from
+// where they lie when nothing waits before it: no message, frame list or callback is made
+// unless the socket takes less than the whole frame, and then it is queued as Send queues it.
+// `makeCallback` is called at most once, when a callback is due: a failure, a queued write, or
+// a success when kReportSuccess (a request's or ping's callback only acts on a failure).
+template <bool kReportSuccess, typename Build, typename MakeCallback>
+void Session::SendMessage(std::span<const uint8_t> head, std::span<const uint8_t> data, Build&& build,
+                          MakeCallback&& makeCallback) {
+  loop_.AssertInLoopThread();
+  const size_t size = head.size() + data.size();
+  if (size > Slicer::kSliceSize || IsClosed() || !socketOpen_ || writing_ || !sendQueue_.empty())
+    return Send(build(), makeCallback());
+  size_t sent = 0;
+  try {
+    if (TrySendGathered(head, data, sent)) {
+      Monitor::Ins().Wroted.fetch_add(1, std::memory_order_relaxed);
+      if constexpr (kReportSuccess) {
+        if (SendCallback callback = makeCallback()) callback(true);
+      }
+      return;
+    }
+  } catch (const std::system_error& e) {
+    Logger::Ins()->Exception("Send", e);
+    Close(SessionCloseReason::WriteError);
+    if (SendCallback callback = makeCallback()) callback(false);
+    return;
+  }
+  sendQueue_.push_back(Outgoing{build(), std::move(*Slicer::Slice(size)), makeCallback(), sent});
+  writing_ = true;
+  WriteFront();
+}
+
+bool Session::TrySendGathered(std::span<const uint8_t> head, std::span<const uint8_t> data, size_t& sent) {
+  const size_t size = head.size() + data.size();
+  uint8_t start[3 + 8];
+  auto header = Slicer::Header(size, 1, 0);
+  std::memcpy(start, header.data(), header.size());
+  std::memcpy(start + header.size(), head.data(), head.size());
+  iovec iov[2] = {iovec{start, header.size() + head.size()},
+                  iovec{const_cast<uint8_t*>(data.data()), data.size()}};
+  return WriteNow(iov, data.empty() ? 1 : 2, header.size() + size, sent);
+}
+
+// One non-blocking gathered write; true when all `total` bytes went, `sent` gives how many did.
+bool Session::WriteNow(const iovec* iov, size_t count, size_t total, size_t& sent) {
+  msghdr msg{};
+  msg.msg_iov = const_cast<iovec*>(iov);
+  msg.msg_iovlen = count;
+  ssize_t n = ::sendmsg(socket_.native_handle(), &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
+  if (n < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return false;
+    throw std::system_error(errno, std::system_category());
+  }
+  sent = static_cast<size_t>(n);
+  return sent == total;
+}
+
 // Writes what the socket takes without waiting; true when the whole message went.
 bool Session::TrySendNow(Outgoing& out) {
   // A message of a few frames, the usual case, is gathered on the stack: no allocation on the
@@ -375,16 +486,7 @@ bool Session::TrySendNow(Outgoing& out) {
     add(f.header.data(), f.header.size());
     add(out.message.data() + f.offset, f.size);
   }
-  msghdr msg{};
-  msg.msg_iov = iov;
-  msg.msg_iovlen = count;
-  ssize_t n = ::sendmsg(socket_.native_handle(), &msg, MSG_DONTWAIT | MSG_NOSIGNAL);
-  if (n < 0) {
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return false;
-    throw std::system_error(errno, std::system_category());
-  }
-  out.sent = static_cast<size_t>(n);
-  return out.sent == FramedSize(out.frames);
+  return WriteNow(iov, count, FramedSize(out.frames), out.sent);
 }
 
 void Session::WriteFront() {

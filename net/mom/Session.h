@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/uio.h>
+
 #include <asio/ip/tcp.hpp>
 #include <atomic>
 #include <chrono>
@@ -94,6 +96,12 @@ class Session : public std::enable_shared_from_this<Session> {
   void AnswerPending();
   void Report(SendCallback callback, bool ok);
   bool TrySendNow(Outgoing& out);
+  template <bool kReportSuccess, typename Build, typename MakeCallback>
+  void SendMessage(std::span<const uint8_t> head, std::span<const uint8_t> data, Build&& build,
+                   MakeCallback&& makeCallback);
+  bool TrySendGathered(std::span<const uint8_t> head, std::span<const uint8_t> data, size_t& sent);
+  bool WriteNow(const ::iovec* iov, size_t count, size_t total, size_t& sent);
+  void AddRequest(uint16_t serial, RequestCallback callback);
 
   Loop& loop_;
   const uint16_t id_;
@@ -108,7 +116,14 @@ class Session : public std::enable_shared_from_this<Session> {
   CircularBuffer receiveBuffer_{4096};
   Extractor extractor_{4096};
 
-  std::map<uint16_t, RequestCallback> requests_;
+  using RequestMap = std::map<uint16_t, RequestCallback>;
+  RequestMap requests_;
+  // Nodes of answered requests, reused by the next ones: a request costs no allocation here.
+  static constexpr size_t kSpareRequestNodes = 8;
+  std::vector<RequestMap::node_type> spareRequests_;
+  // The answer handed to a request's callback, its data's storage kept from reply to reply.
+  Result reply_;
+  bool replyInUse_ = false;
   std::map<uint8_t, PingInfo> pings_;
   Joiner joiner_;
   int64_t lastResponseTime_ = 0;

@@ -25,6 +25,10 @@ class Slicer {
   // The frames of a message of `size` bytes; none for an empty message or one that would
   // need more than 255 frames.
   static std::optional<std::vector<Frame>> Slice(size_t size);
+  // The header of frame `index` of `count` for a message of `size` bytes.
+  static std::array<uint8_t, 3> Header(size_t size, size_t count, size_t index);
+  // How many frames a message of `size` bytes takes, 0 when it cannot be sent.
+  static size_t FrameCount(size_t size);
   // The frames of `message` back to back in one buffer, as they go onto the stream.
   static std::optional<std::vector<uint8_t>> Encode(std::span<const uint8_t> message);
 };
