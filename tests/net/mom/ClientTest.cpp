@@ -3,6 +3,7 @@
 #include <atomic>
 #include <random>
 
+#include "net/mom/ByteReader.h"
 #include "net/mom/Client.h"
 #include "net/mom/MessageBuilder.h"
 #include "net/mom/Slicer.h"
@@ -113,6 +114,64 @@ TEST(Client, RequestEchoPushAndPing) {
   EXPECT_GE(lag.Get(), 0);
   EXPECT_LT(lag.Get(), Session::kNoLag);
   EXPECT_EQ(rig.loop.Call([&] { return rig.client->GetSession()->KeepAliveCounter(); }), 0);
+}
+
+// One-frame messages are written straight from the caller's bytes while the socket takes them;
+// once it is full, the part of a message it did not take and everything after it go out from
+// the queue. Every message still arrives whole and in order, and every request is answered.
+TEST(Client, OneFrameMessagesArriveWholeAndInOrderPastAFullSocket) {
+  Rig rig;
+  rig.Open();
+  auto message = [](size_t i) {
+    Bytes data(1 + (i * 997) % 4092, static_cast<uint8_t>(i));
+    for (size_t k = 0; k < 4 && k < data.size(); ++k) data[k] = static_cast<uint8_t>(i >> (8 * k));
+    return data;
+  };
+  struct Seen {
+    std::atomic<size_t> answered{0}, wrong{0}, failed{0};
+  };
+  auto seen = std::make_shared<Seen>();
+  const size_t count = rig.loop.Call([&] {
+    auto session = rig.client->GetSession();
+    size_t i = 0, queuedAt = 0;
+    for (; i < 20000 && (queuedAt == 0 || i < queuedAt + 64); ++i) {
+      Bytes data = message(i);
+      if (i % 8 == 7) {
+        session->Request(data, [seen, data](const Result& r) {
+          if (r.Err != 0) ++seen->failed;
+          else if (r.Data != data) ++seen->wrong;
+          ++seen->answered;
+        });
+        continue;
+      }
+      auto called = std::make_shared<bool>(false);
+      session->Push(data, [seen, called](bool ok) {
+        if (!ok) ++seen->failed;
+        *called = true;
+      });
+      if (queuedAt == 0 && !*called) queuedAt = i;  // queued: reported later, by a job
+    }
+    return i;
+  });
+  // A push whose callback had not come when its call returned was queued; without one the
+  // socket never filled and the test would show nothing.
+  ASSERT_LT(count, 20000u) << "the socket never filled";
+  const size_t requests = count / 8;
+  ASSERT_TRUE(rig.peer.WaitPattern(1, requests, 30s));
+  ASSERT_TRUE(rig.peer.WaitPattern(0, count - requests, 30s));
+  ASSERT_TRUE(WaitFor([&] { return seen->answered.load() == requests; }, 30s));
+  EXPECT_EQ(seen->wrong.load(), 0u);
+  EXPECT_EQ(seen->failed.load(), 0u);
+  auto received = rig.peer.Received();
+  ASSERT_EQ(received.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    ByteReader reader(received[i].bytes);
+    const bool request = i % 8 == 7;
+    ASSERT_EQ(reader.U8(), request ? 1 : 0) << i;
+    if (request) reader.U16();
+    auto rest = reader.Rest();
+    ASSERT_EQ(Bytes(rest.begin(), rest.end()), message(i)) << i;
+  }
 }
 
 TEST(Client, SerialsCountFromOneWrapToZeroAndRefuseAPendingSerial) {
