@@ -25,7 +25,16 @@ std::string UnhandledLine() {
   return line;
 }
 
+// As a report takes it: the frames rewritten and cleaned in one pass.
 void BM_ClassifyAndClean(benchmark::State& state) {
+  using hostcore::BuglyAgent;
+  const std::string line = UnhandledLine();
+  for (auto _ : state) benchmark::DoNotOptimize(BuglyAgent::ClassifyAndClean(BuglyAgent::LogSeverity::LogError, line, ""));
+}
+BENCHMARK(BM_ClassifyAndClean);
+
+// The same through the two separate steps, the frame text made whole and then cleaned.
+void BM_ClassifyThenCleanStack(benchmark::State& state) {
   using hostcore::BuglyAgent;
   const std::string line = UnhandledLine();
   for (auto _ : state) {
@@ -33,7 +42,7 @@ void BM_ClassifyAndClean(benchmark::State& state) {
     benchmark::DoNotOptimize(BuglyAgent::CleanStack(c.stack));
   }
 }
-BENCHMARK(BM_ClassifyAndClean);
+BENCHMARK(BM_ClassifyThenCleanStack);
 
 void BM_BarePcre2Match(benchmark::State& state) {
   const std::string line = UnhandledLine();

@@ -1,7 +1,7 @@
 // Crash-report classification and stack cleaning on arbitrary texts: no throw, no read outside
 // the text; a found type and reason are trimmed pieces of the message; every cleaned line
 // ends with a line feed and none is blank; the frame rewriting and the cleaning give what
-// the plain replacements give.
+// the plain replacements give, and so does the report's pass that does both at once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto frames = BuglyAgent::Classify(BuglyAgent::LogSeverity::LogError, "Unhandled Exception: A.B: " + text, "");
   const crashref::Unhandled want = crashref::Frames(text);
   if (frames.reason != want.reason || frames.stack != want.stack) std::abort();
+  const auto fused = BuglyAgent::ClassifyAndClean(BuglyAgent::LogSeverity::LogError, "Unhandled Exception: A.B: " + text, "");
+  if (fused.reason != want.reason || fused.stack != crashref::CleanStack(want.stack)) std::abort();
   const std::string cleaned = BuglyAgent::CleanStack(text);
   if (cleaned != crashref::CleanStack(text)) std::abort();
   std::size_t begin = 0;

@@ -111,7 +111,12 @@ void Record(Severity severity, const std::string& text) {
   CallAgent("printLog", {"<" + std::string(BuglyAgent::SeverityName(severity)) + "> - " + text});
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // \t \n \v \f \r are one run
+// ' ' and \t \n \v \f \r, as one bit test.
+constexpr std::uint64_t kSpaceSet = std::uint64_t(1) << ' ' | std::uint64_t(0x1F) << '\t';
+bool IsSpace(char c) {
+  const unsigned u = static_cast<unsigned char>(c);
+  return u <= ' ' && ((kSpaceSet >> u) & 1) != 0;
+}
 
 // engine::AsciiTrim's white space, tested a byte at a time rather than looked up in a set.
 std::string_view Trim(std::string_view s) {
@@ -174,6 +179,18 @@ constexpr std::size_t kSpan = 32;   // bytes a block copy may write past its end
   for (std::size_t i = 0; i < kWord; ++i) {
     const char a = p[i], b = p[i + 1];
     if (a == '\n' || (a == '.' && b == '.') || ((a == '(' || a == '/') && (b | 0x20) == 'a')) m |= std::uint64_t(1) << i;
+  }
+  return m;
+}
+// Both at once for the pass that rewrites and cleans: the frame texts, line feeds, and the
+// pairs ".." and "(a" (either case) that would make the cleaning cut or drop a line.
+[[maybe_unused]] std::uint64_t CleanFrameBitsScalar(const char* p) {
+  std::uint64_t m = 0;
+  for (std::size_t i = 0; i < kWord; ++i) {
+    const char a = p[i], b = p[i + 1];
+    if ((a == ' ' && p[i + 2] == 't') || a == '[' || p[i + 3] == '<' || a == '\n' || (a == '.' && b == '.') ||
+        (a == '(' && (b | 0x20) == 'a'))
+      m |= std::uint64_t(1) << i;
   }
   return m;
 }
@@ -413,6 +430,302 @@ void AppendFrames(std::string_view rest, std::string& out) {
   AppendFramesPlain(rest, out);
 }
 
+// A buffer of at least `size` bytes, not cleared: the thread's own while it stays small,
+// else one made for the call in `own`. Nothing on the thread calls back in while it is used.
+char* ScratchFor(std::size_t size, std::unique_ptr<char[]>& own) {
+  constexpr std::size_t kKept = 64 * 1024;
+  thread_local std::unique_ptr<char[]> kept;
+  thread_local std::size_t keptSize = 0;
+  if (size > kKept) {
+    own.reset(new char[size]);
+    return own.get();
+  }
+  if (keptSize < size) {
+    kept.reset(new char[kKept]);
+    keptSize = kKept;
+  }
+  return kept.get();
+}
+
+constexpr std::string_view kCollectionsLine = "System.Collections.Generic.";
+constexpr std::string_view kShimLine = "ShimEnumerator";
+constexpr std::string_view kAgentLine = "Bugly";
+
+// The marks and copies of the pass below, their constants made once per call: a vector
+// compare against a constant made in the loop costs more than the compare.
+#if defined(__SSE2__)
+struct CleanMarksPlain {
+  static constexpr std::size_t kBlock = 16;
+  const __m128i space = _mm_set1_epi8(' '), t = _mm_set1_epi8('t'), open = _mm_set1_epi8('['),
+                less = _mm_set1_epi8('<'), feed = _mm_set1_epi8('\n'), dot = _mm_set1_epi8('.'),
+                paren = _mm_set1_epi8('('), lower = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'),
+                colon = _mm_set1_epi8(':'), fix = _mm_set1_epi8(':' ^ '.');
+  std::uint64_t Bits16(const char* p) const {
+    const __m128i v0 = Load(p), v1 = Load(p + 1);
+    const __m128i at = _mm_and_si128(_mm_cmpeq_epi8(v0, space), _mm_cmpeq_epi8(Load(p + 2), t));
+    const __m128i frame = _mm_or_si128(_mm_or_si128(at, _mm_cmpeq_epi8(v0, open)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(Load(p + 3), less), _mm_cmpeq_epi8(v0, feed)));
+    const __m128i pairs =
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, dot), _mm_cmpeq_epi8(v1, dot)),
+                     _mm_and_si128(_mm_cmpeq_epi8(v0, paren), _mm_cmpeq_epi8(_mm_or_si128(v1, lower), a)));
+    return std::uint32_t(_mm_movemask_epi8(_mm_or_si128(frame, pairs)));
+  }
+  std::uint64_t Bits(const char* p) const {
+    return Bits16(p) | Bits16(p + 16) << 16 | Bits16(p + 32) << 32 | Bits16(p + 48) << 48;
+  }
+  void CopyDots(char* d, const char* s) const {
+    const __m128i v = Load(s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, colon), fix)));
+  }
+};
+#else
+struct CleanMarksPlain {
+  static constexpr std::size_t kBlock = 16;
+  std::uint64_t Bits(const char* p) const { return CleanFrameBitsScalar(p); }
+  void CopyDots(char* d, const char* s) const {
+    for (std::size_t i = 0; i < kBlock; ++i) d[i] = s[i] == ':' ? '.' : s[i];
+  }
+};
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Not forced inline: the pass's lambdas are not AVX2 code; flatten inlines them all.
+#define HALL_AVX2 __attribute__((target("avx2")))
+struct CleanMarksAvx2 {
+  static constexpr std::size_t kBlock = 32;
+  __m256i space, t, open, less, feed, dot, paren, lower, a, colon, fix;
+  HALL_AVX2 CleanMarksAvx2()
+      : space(_mm256_set1_epi8(' ')), t(_mm256_set1_epi8('t')), open(_mm256_set1_epi8('[')),
+        less(_mm256_set1_epi8('<')), feed(_mm256_set1_epi8('\n')), dot(_mm256_set1_epi8('.')),
+        paren(_mm256_set1_epi8('(')), lower(_mm256_set1_epi8(0x20)), a(_mm256_set1_epi8('a')),
+        colon(_mm256_set1_epi8(':')), fix(_mm256_set1_epi8(':' ^ '.')) {
+    // Opaque to the compiler, so they are kept (in registers or on the stack) rather than
+    // made again for every compare around the loop's calls.
+    for (__m256i* v : {&space, &t, &open, &less, &feed, &dot, &paren, &lower, &a, &colon, &fix}) asm("" : "+x"(*v));
+  }
+  HALL_AVX2 std::uint64_t Bits32(const char* p) const {
+    const __m256i v0 = Load32(p), v1 = Load32(p + 1);
+    const __m256i at = _mm256_and_si256(_mm256_cmpeq_epi8(v0, space), _mm256_cmpeq_epi8(Load32(p + 2), t));
+    const __m256i frame =
+        _mm256_or_si256(_mm256_or_si256(at, _mm256_cmpeq_epi8(v0, open)),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(Load32(p + 3), less), _mm256_cmpeq_epi8(v0, feed)));
+    const __m256i pairs = _mm256_or_si256(
+        _mm256_and_si256(_mm256_cmpeq_epi8(v0, dot), _mm256_cmpeq_epi8(v1, dot)),
+        _mm256_and_si256(_mm256_cmpeq_epi8(v0, paren), _mm256_cmpeq_epi8(_mm256_or_si256(v1, lower), a)));
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_or_si256(frame, pairs)));
+  }
+  HALL_AVX2 std::uint64_t Bits(const char* p) const { return Bits32(p) | Bits32(p + 32) << 32; }
+  HALL_AVX2 void CopyDots(char* d, const char* s) const {
+    const __m256i v = Load32(s);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                        _mm256_xor_si256(v, _mm256_and_si256(_mm256_cmpeq_epi8(v, colon), fix)));
+  }
+};
+#undef HALL_AVX2
+#endif
+
+// CleanStack of the frame lines AppendFrames makes, made in AppendFrames' one pass: each line
+// is ended, trimmed and checked once its end is reached and written once, every ':' made
+// '.'. A line the cleaning would cut or drop as a constructor holds "(a" or ".." after the
+// rewrites, in the text or where a removal joins its ends; such texts, a line that may start
+// with the collections prefix (the dots hide which ':' it had) and the joined offset text
+// AppendFrames leaves to the plain passes return false, `out` untouched.
+template <class Marks>
+inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
+  static_assert(Marks::kBlock <= kSpan);
+  constexpr std::size_t npos = std::string_view::npos;
+  constexpr std::size_t kB = Marks::kBlock;
+  const Marks marks;
+  const char* const in = rest.data();
+  const std::size_t n = rest.size();
+  // Every line ends with at most the one byte its end took, the last with a line feed added.
+  std::unique_ptr<char[]> own;
+  char* const buf = ScratchFor(n + 1 + kSpan, own);
+  std::size_t o = 0;     // the output's end
+  std::size_t line = 0;  // the line being made: its first output byte
+  std::size_t last = 0;  // past its last byte that is not white space
+  char lead = 0;         // its first byte
+  std::size_t pos = 0;   // the first byte not yet taken
+  // The last '[' kept on this line (a text position) and the offset texts taken since: the
+  // bytes put out from it on, as AppendFrames counts them.
+  std::size_t bracket = npos, droppedSince = 0;
+  const std::uint32_t split = Half(kFrameSplit.data());
+  const std::uint64_t offset = Word(kNoOffset.data());
+  const std::uint64_t file0 = Word(kNoFile.data()), file1 = Word(kNoFile.data() + 8),
+                      file2 = Word(kNoFile.data() + kNoFile.size() - 8);
+  // The text from `pos` up to `c` put out; a line's leading white space is not.
+  const auto put = [&](std::size_t c) __attribute__((always_inline)) {
+    const char* s = in + pos;
+    std::size_t m = c - pos;
+    if (m == 0) return;
+    if (o == line) {
+      while (m > 0 && IsSpace(*s)) ++s, --m;
+      if (m == 0) return;
+      lead = *s;
+    }
+    char* const d = buf + o;
+    const std::size_t readable = std::size_t(in + n - s);
+    std::size_t i = 0;
+    if (m + kB <= readable) {
+      do {
+        marks.CopyDots(d + i, s + i);
+        i += kB;
+      } while (i < m);
+    } else {
+      for (; i + kB <= readable; i += kB) marks.CopyDots(d + i, s + i);
+      if (i < m) {
+        char pad[kB] = {};
+        std::memcpy(pad, s + i, readable - i);
+        marks.CopyDots(d + i, pad);
+      }
+    }
+    // Trailing white space found in the text: reading it back from the output would put
+    // the wide stores' latency on the chain every later position waits for.
+    std::size_t k = m;
+    while (k > 0 && IsSpace(s[k - 1])) --k;
+    if (k > 0) last = o + k;
+    o += m;
+  };
+  // The line ends: put out trimmed with its line feed, or dropped.
+  const auto endLine = [&]() __attribute__((always_inline)) {
+    bracket = npos;
+    if (o == line) return true;  // white space only, none of it put out
+    o = last;
+    if (lead == 'S' || lead == 'B') {
+      const char* const f = buf + line;
+      if (HasAt(f, buf + o, kCollectionsLine)) return false;
+      if (HasAt(f, buf + o, kShimLine) || HasAt(f, buf + o, kAgentLine)) {
+        o = line;
+        return true;
+      }
+    }
+    buf[o++] = '\n';
+    line = o;
+    return true;
+  };
+  // The marks 64 bytes at a time; the last words, with what a mark looks at past them, from
+  // a padded copy (bytes past the end read as zero, which marks nothing). A window's marks
+  // are listed first, four written per word whether there or not: walking the mask words
+  // directly ends a loop at an unforeseeable count once per word.
+  const std::size_t words = (n + kWord - 1) / kWord;
+  const std::size_t direct = n >= kAhead ? std::min(words, (n - kAhead) / kWord) : 0;
+  char spare[2 * kWord + kAhead + 1];
+  if (direct < words) {
+    const std::size_t tail = n - direct * kWord;
+    std::memcpy(spare, in + direct * kWord, tail);
+    std::memset(spare + tail, 0, sizeof spare - tail);
+  }
+  constexpr std::size_t kWindow = 16;  // words
+  std::uint32_t listed[kWindow * kWord + 4];
+  for (std::size_t w0 = 0; w0 < words; w0 += kWindow) {
+    std::size_t count = 0;
+    const std::size_t w1 = std::min(words, w0 + kWindow);
+    for (std::size_t w = w0; w < w1; ++w) {
+      std::uint64_t bits = w < direct ? marks.Bits(in + w * kWord) : marks.Bits(spare + (w - direct) * kWord);
+      if (w + 1 == words && n % kWord) bits &= (std::uint64_t(1) << (n % kWord)) - 1;
+      const std::size_t marked = std::size_t(std::popcount(bits));
+      const std::uint32_t base = std::uint32_t(w * kWord);
+      std::uint32_t* const to = listed + count;
+      to[0] = base + std::uint32_t(std::countr_zero(bits));
+      bits &= bits - 1;
+      to[1] = base + std::uint32_t(std::countr_zero(bits));
+      bits &= bits - 1;
+      to[2] = base + std::uint32_t(std::countr_zero(bits));
+      bits &= bits - 1;
+      to[3] = base + std::uint32_t(std::countr_zero(bits));
+      for (std::size_t k = 4; k < marked; ++k) {
+        bits &= bits - 1;
+        to[k] = base + std::uint32_t(std::countr_zero(bits));
+      }
+      count += marked;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t c = listed[i];
+      if (c < pos) continue;  // inside the text just taken
+      const char* const q = in + c;
+      const std::size_t left = n - c;
+      std::size_t taken;
+      switch (*q) {
+        case ' ':
+          if (left < kFrameSplit.size() || Half(q) != split) continue;
+          put(c);
+          pos = c + kFrameSplit.size();
+          if (!endLine()) return false;
+          continue;
+        case '\n':
+          put(c);
+          pos = c + 1;
+          if (!endLine()) return false;
+          continue;
+        case '[':
+          if (left < kNoOffset.size() || Word(q) != offset || q[8] != ']') {
+            bracket = c;
+            droppedSince = 0;
+            continue;
+          }
+          taken = kNoOffset.size();
+          // The usual frame tail, " [0x00000] in <filename unknown>:0", both texts at once:
+          // the space between is kept unless it leads the line. It parts the byte before the
+          // file text from what follows, so that removal joins nothing, and a '[' before it
+          // from the rest, so no offset text can form.
+          if (left >= kNoOffset.size() + 1 + kNoFile.size() && q[kNoOffset.size()] == ' ') {
+            const char* const f = q + kNoOffset.size() + 1;
+            if (((Word(f) ^ file0) | (Word(f + 8) ^ file1) | (Word(f + kNoFile.size() - 8) ^ file2)) == 0) {
+              if (c > 0 && (q[-1] == '.' || q[-1] == '(')) return false;
+              put(c);
+              if (o != line) buf[o++] = ' ';
+              pos = c + kNoOffset.size() + 1 + kNoFile.size();
+              droppedSince += kNoOffset.size() + kNoFile.size();
+              continue;
+            }
+          }
+          break;
+        case 'i':
+          if (left < kNoFile.size() ||
+              ((Word(q) ^ file0) | (Word(q + 8) ^ file1) | (Word(q + kNoFile.size() - 8) ^ file2)) != 0)
+            continue;
+          taken = kNoFile.size();
+          break;
+        case '(':
+          if (left > 1 && (q[1] | 0x20) == 'a') return false;
+          continue;
+        case '.':
+          if (left > 1 && q[1] == '.') return false;
+          continue;
+        default: continue;
+      }
+      // A removal joins the bytes either side of it: only '.' or '(' before can start a pair.
+      if (c > 0 && (q[-1] == '.' || q[-1] == '(')) return false;
+      put(c);
+      pos = c + taken;
+      // An offset text's '[' just before a file text may meet its end just after.
+      if (taken == kNoFile.size() && bracket != npos && c - bracket - droppedSince < kNoOffset.size()) return false;
+      droppedSince += taken;
+    }
+  }
+  put(n);
+  if (!endLine()) return false;
+  out.append(buf, o);
+  return true;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2,bmi,popcnt"), flatten)) bool AppendCleanFramesAvx2(std::string_view rest,
+                                                                                std::string& out) {
+  return AppendCleanFramesWith<CleanMarksAvx2>(rest, out);
+}
+#endif
+__attribute__((flatten)) bool AppendCleanFramesPlain(std::string_view rest, std::string& out) {
+  return AppendCleanFramesWith<CleanMarksPlain>(rest, out);
+}
+bool AppendCleanFrames(std::string_view rest, std::string& out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = HasAvx2();
+  if (avx2) return AppendCleanFramesAvx2(rest, out);
+#endif
+  return AppendCleanFramesPlain(rest, out);
+}
+
 // A compiled pattern with two named groups; dot matches line breaks. Matching is thread-safe:
 // each thread matches into match data of its own, made once.
 //
@@ -494,6 +807,41 @@ const Pattern& UnhandledPattern() {
   return p;
 }
 
+// An "Unhandled Exception" line's type (after the name's last dot), its reason, the frames
+// after the detail's first " at " and, for a script exception, its traceback.
+struct UnhandledParts {
+  std::string_view type, reason, frames, traceback;
+  bool framed = false, traced = false;
+};
+std::optional<UnhandledParts> ParseUnhandled(const std::string& message) {
+  constexpr std::size_t npos = std::string_view::npos;
+  if (!StartsWith(message, "Unhandled Exception:")) return std::nullopt;
+  const auto g = UnhandledPattern().Match(message);
+  if (!g) return std::nullopt;
+  UnhandledParts p;
+  const std::string_view name = Trim((*g)[0]);
+  const std::string_view detail = Trim((*g)[1]);
+  const std::size_t dot = name.rfind('.');
+  p.type = dot == npos || dot == 0 ? name : name.substr(dot + 1);
+  p.reason = detail;
+  const std::size_t at = detail.find(kFrameSplit);
+  if (at != npos && at > 0) {
+    p.reason = detail.substr(0, at);
+    p.frames = detail.substr(at + kFrameSplit.size());
+    p.framed = true;
+  }
+  constexpr std::string_view kTraceback = "stack traceback:";
+  if (p.type == "LuaScriptException" && detail.find(".lua") != npos) {
+    const std::size_t traceback = detail.find(kTraceback);
+    if (traceback != npos && traceback > 0) {
+      p.reason = detail.substr(0, traceback);
+      p.traceback = detail.substr(traceback + kTraceback.size());
+      p.traced = true;
+    }
+  }
+  return p;
+}
+
 std::optional<Severity> SeverityOf(engine::LogLevel level) {
   switch (level) {
     case engine::LogLevel::Error: return Severity::LogError;
@@ -504,7 +852,12 @@ std::optional<Severity> SeverityOf(engine::LogLevel level) {
   return std::nullopt;
 }
 
-void Report(bool uncaught, const std::string& name, const std::string& reason, std::string stack) {
+// What a report's stack text is: as given (cleaned here unless empty), already cleaned, or
+// none (the current stack is taken).
+enum class StackForm { Raw, Cleaned, Absent };
+
+void Report(bool uncaught, const std::string& name, const std::string& reason, std::string stack,
+            StackForm form = StackForm::Raw) {
   if (name.empty()) return;
   std::string project;
   {
@@ -513,11 +866,11 @@ void Report(bool uncaught, const std::string& name, const std::string& reason, s
     if (std::find(ex.begin(), ex.end(), name) != ex.end()) return;
     project = S().projectName;
   }
-  if (stack.empty()) {
+  if (form == StackForm::Absent || (form == StackForm::Raw && stack.empty())) {
     stack = engine::CurrentStackText();
     if (stack.empty()) stack = "Empty";
     else stack = BuglyAgent::CleanStack(stack);
-  } else {
+  } else if (form == StackForm::Raw) {
     try {
       stack = BuglyAgent::CleanStack(stack);
     } catch (...) {
@@ -543,16 +896,23 @@ void ClassifyAndReport(Severity severity, const std::string& name, const std::st
     return;
   }
   BuglyAgent::Classified c;
+  StackForm form = StackForm::Raw;
   try {
-    c = BuglyAgent::Classify(severity, message, stack);
+    bool hadStack = false;
+    c = BuglyAgent::ClassifyAndClean(severity, message, stack, &hadStack);
+    form = hadStack ? StackForm::Cleaned : StackForm::Absent;
   } catch (...) {
-    c = {"", "", stack};
+    try {
+      c = BuglyAgent::Classify(severity, message, stack);
+    } catch (...) {
+      c = {"", "", stack};
+    }
   }
   if (c.reason.empty()) c.reason = message;
   std::string reported = name;
   if (reported.empty()) reported = c.type;
   if (reported.empty()) reported = std::string(engine::kEngineShortName) + BuglyAgent::SeverityName(severity);
-  Report(uncaught, reported, c.reason, c.stack);
+  Report(uncaught, reported, c.reason, std::move(c.stack), form);
 }
 
 void InstallHooks() {
@@ -662,32 +1022,40 @@ BuglyAgent::Classified BuglyAgent::Classify(LogSeverity severity, const std::str
       c.reason = Trim((*g)[1]);
     }
   } else if (severity == LogSeverity::LogError) {
-    if (!StartsWith(message, "Unhandled Exception:")) return c;
-    const auto g = UnhandledPattern().Match(message);
-    if (!g) return c;
-    const std::string_view name = Trim((*g)[0]);
-    const std::string_view detail = Trim((*g)[1]);
-    const std::size_t dot = name.rfind('.');
-    c.type = dot == std::string_view::npos || dot == 0 ? name : name.substr(dot + 1);
-    const std::size_t at = detail.find(kFrameSplit);
-    if (at != std::string_view::npos && at > 0) {
-      c.reason = detail.substr(0, at);
+    const auto p = ParseUnhandled(message);
+    if (!p) return c;
+    c.type = p->type;
+    c.reason = p->reason;
+    if (p->framed) {
       c.stack += '\n';
-      AppendFrames(detail.substr(at + kFrameSplit.size()), c.stack);
-    } else {
-      c.reason = detail;
+      AppendFrames(p->frames, c.stack);
     }
-    constexpr std::string_view kTraceback = "stack traceback:";
-    if (c.type == "LuaScriptException" && detail.find(".lua") != std::string_view::npos) {
-      const std::size_t traceback = detail.find(kTraceback);
-      if (traceback != std::string_view::npos && traceback > 0) {
-        c.reason = detail.substr(0, traceback);
-        const std::string rest = ReplaceAll(detail.substr(traceback + kTraceback.size()), " [", " \n[");
-        c.stack += '\n';
-        c.stack += Trim(rest);
+    if (p->traced) {
+      const std::string rest = ReplaceAll(p->traceback, " [", " \n[");
+      c.stack += '\n';
+      c.stack += Trim(rest);
+    }
+  }
+  return c;
+}
+
+// The stack Classify gives is the given one, a line feed and the frame lines (and a script
+// traceback): cleaning goes line by line, so its cleaning is the given stack's followed by
+// the frame lines', which the frame pass makes as it rewrites them.
+BuglyAgent::Classified BuglyAgent::ClassifyAndClean(LogSeverity severity, const std::string& message,
+                                                    const std::string& stack, bool* hadStack) {
+  if (severity == LogSeverity::LogError) {
+    if (const auto p = ParseUnhandled(message); p && p->framed && !p->traced) {
+      Classified c{std::string(p->type), std::string(p->reason), stack.empty() ? std::string() : CleanStack(stack)};
+      if (AppendCleanFrames(p->frames, c.stack)) {
+        if (hadStack) *hadStack = true;
+        return c;
       }
     }
   }
+  Classified c = Classify(severity, message, stack);
+  if (hadStack) *hadStack = !c.stack.empty();
+  if (!c.stack.empty()) c.stack = CleanStack(c.stack);
   return c;
 }
 

@@ -53,6 +53,11 @@ class BuglyAgent {
   };
   static Classified Classify(LogSeverity severity, const std::string& message, const std::string& stack);
   static std::string CleanStack(const std::string& stack);
+  // Classify with CleanStack of the stack it gives, as a report takes them; an "Unhandled
+  // Exception" line's frames are rewritten and cleaned in one pass. `hadStack` (if given) is
+  // set to whether Classify's stack was non-empty.
+  static Classified ClassifyAndClean(LogSeverity severity, const std::string& message, const std::string& stack,
+                                     bool* hadStack = nullptr);
 
   // The hooks' entry points.
   static void OnLogLine(engine::LogLevel level, std::string_view line);

@@ -269,4 +269,63 @@ TEST(CrashStackRewriteTest, OnePassRewritesMatchThePlainReplacements) {
   }
 }
 
+// The report's one pass that rewrites and cleans the frames at once, against Classify then
+// CleanStack (held to the plain replacements above). The texts lean to what the pass takes
+// itself (the usual frame tails, no "(a" or ".."), with removals that join brackets, dots and
+// parentheses, lines led by the dropped names, given stacks and the script traceback that
+// send it to the two steps.
+TEST(CrashStackRewriteTest, ClassifyAndCleanIsClassifyThenCleanStack) {
+  static const std::vector<std::string> pieces = {
+      "Game.Pool:Take7 (System.Int32 n)", " [0x00000] in <filename unknown>:0", " at ", "  at ", "\n", " ", "  ",
+      "\t", "\r\n", "[0x00000]", "[0x0", "0000]", "[", "]", "in <filename unknown>:0", "in <filename", "in ", "<",
+      ":", "x", "t", "System.Collections.Generic.", "System:Collections.Generic.", "ShimEnumerator", "Bugly", "S", "B",
+      "\xC3\xBC", std::string(1, '\0')};
+  // Each of these makes the pass hand the text to the two steps: kept rare.
+  static const std::vector<std::string> rare = {".", "(", "a", "A", "..ctor", " (at Assets/x.cs:3)", "/assets/"};
+  const auto expectSame = [](const std::string& message, const std::string& given) {
+    const auto want = BuglyAgent::Classify(Severity::LogError, message, given);
+    bool hadStack = false;
+    const auto got = BuglyAgent::ClassifyAndClean(Severity::LogError, message, given, &hadStack);
+    EXPECT_EQ(got.type, want.type) << testing::PrintToString(message);
+    EXPECT_EQ(got.reason, want.reason) << testing::PrintToString(message);
+    EXPECT_EQ(got.stack, BuglyAgent::CleanStack(want.stack)) << testing::PrintToString(message);
+    EXPECT_EQ(hadStack, !want.stack.empty()) << testing::PrintToString(message);
+  };
+  for (const char* frames : {
+           "G.P:T0 (S.I n) [0x00000] in <filename unknown>:0 at G.P:T1 () [0x00000] in <filename unknown>:0",
+           "x [0x0in <filename unknown>:00000] y at z",       // a file text's removal makes an offset text
+           "x [0x0 [0x00000] in <filename unknown>:0 0000] y",  // the usual tail between a '[' and its end
+           "a.[0x00000].ctor at b(in <filename unknown>:0at c/assets/d",  // removals that join pairs
+           "Bu[0x00000]gly.X at   Shim[0x00000]Enumerator at System:Collections.Generic.L at q",
+           "  lead at   a:b  \t at \n\n at c  ", " [0x00000] in <filename unknown>:0 at  at "}) {
+    expectSame(std::string("Unhandled Exception: A.B: r at ") + frames, "");
+    expectSame(std::string("Unhandled Exception: A.B: r at ") + frames, "Given:1\n");
+  }
+  const std::string stacks[] = {"", "Given:Frame (at Assets/a.cs:1)\n  Bugly.X\n", "\n", "tail without feed"};
+  std::mt19937 rng(20251231);
+  for (int i = 0; i < 6000; ++i) {
+    std::string detail = "the pool is empty at ";
+    const std::size_t target = std::size_t(1) << (2 + rng() % 10);
+    while (detail.size() < target)
+      detail += rng() % 64 ? pieces[rng() % pieces.size()] : rare[rng() % rare.size()];
+    const std::string& given = stacks[rng() % std::size(stacks)];
+    for (const std::string& type : {std::string("A.B"), std::string("LuaScriptException")}) {
+      const std::string message =
+          "Unhandled Exception: " + type + ": " + detail + (rng() % 4 ? "" : " x.lua stack traceback: [a] b");
+      const auto want = BuglyAgent::Classify(Severity::LogError, message, given);
+      bool hadStack = false;
+      const auto got = BuglyAgent::ClassifyAndClean(Severity::LogError, message, given, &hadStack);
+      ASSERT_EQ(got.type, want.type) << testing::PrintToString(message);
+      ASSERT_EQ(got.reason, want.reason) << testing::PrintToString(message);
+      ASSERT_EQ(got.stack, BuglyAgent::CleanStack(want.stack)) << testing::PrintToString(message);
+      ASSERT_EQ(hadStack, !want.stack.empty());
+    }
+  }
+  for (const char* message : {"", "plain error", "Unhandled Exception: no name"}) {
+    bool hadStack = true;
+    const auto got = BuglyAgent::ClassifyAndClean(Severity::LogError, message, "", &hadStack);
+    EXPECT_TRUE(got.type.empty() && got.stack.empty() && !hadStack);
+  }
+}
+
 }  // namespace
