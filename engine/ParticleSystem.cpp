@@ -146,6 +146,11 @@ inline void ParticleSystem::Accrue(double rate, double from, double to, double d
   // are told apart without rounding.
   if (const double ahead = total + 1e-9; ahead < 1) [[likely]] {
     emitted_ = total;
+  } else if (ahead < 2 && deaths_.size() < static_cast<std::size_t>(std::max(main.maxParticles, 0))) {
+    // One birth, the usual: AccrueBirths' first turn, without the call.
+    const double life = std::max(0.0, Finite(main.startLifetime, 0));
+    deaths_.Insert(from + (1.0 - before) / rate + delay + life, nextDeath_);
+    emitted_ = total - 1.0;
   } else {
     AccrueBirths(rate, from, delay, before, total, ahead);
   }
