@@ -184,6 +184,26 @@ TEST_F(ListTest, TheCellTableNeverAnswersAGivenBackOrDestroyedCell) {
   EXPECT_EQ(hostui::WendleRect::rectDic().Get(502), third);
 }
 
+TEST_F(ListTest, TheCellTableKeepsEachIndexApartWhateverOrderCellsComeAndGoIn) {
+  hostui::WendleCellTable table;
+  std::map<int, engine::RectTransform*> cells;
+  for (int i : {5, 1, 9, 3, -2, 7}) table.Set(i, cells[i] = Rect(std::to_string(i), canvasNode, {10, 10}));
+  for (const auto& [i, c] : cells) EXPECT_EQ(table.Get(i), c) << i;
+  EXPECT_EQ(table.Get(4), nullptr);
+  EXPECT_EQ(table.Count(), 6);
+  table.Set(3, cells[9]);  // a second cell for one index replaces the first
+  EXPECT_EQ(table.Get(3), cells[9]);
+  table.EraseIf(3, cells[5]);  // names another cell: kept
+  EXPECT_EQ(table.Get(3), cells[9]);
+  table.EraseIf(3, cells[9]);
+  table.Erase(-2);
+  table.Erase(4);  // absent: nothing happens
+  EXPECT_FALSE(table.ContainsKey(3));
+  EXPECT_FALSE(table.ContainsKey(-2));
+  for (int i : {1, 5, 7, 9}) EXPECT_EQ(table.Get(i), cells[i]) << i;
+  EXPECT_EQ(table.Count(), 4);
+}
+
 TEST_F(ListTest, ACellWithoutADecimalNameIsLoggedLeftInTheTableAndStillGivenBack) {
   MakeList(1000);
   list->_handle = [this](engine::RectTransform* cell, int index) {

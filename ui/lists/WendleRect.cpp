@@ -57,20 +57,43 @@ void WendleArraySource::ProvideData(engine::Transform* cell, int index) {
 
 // ---- cell table ----
 
+namespace {
+// The first entry at or after `index`.
+template <class Cells>
+auto LowerBound(Cells& cells, int index) {
+  return std::lower_bound(cells.begin(), cells.end(), index, [](const auto& e, int i) { return e.first < i; });
+}
+}  // namespace
+
+std::vector<WendleCellTable::Entry>::iterator WendleCellTable::Find(int index) {
+  auto it = LowerBound(cells_, index);
+  return it != cells_.end() && it->first == index ? it : cells_.end();
+}
+std::vector<WendleCellTable::Entry>::const_iterator WendleCellTable::Find(int index) const {
+  auto it = LowerBound(cells_, index);
+  return it != cells_.end() && it->first == index ? it : cells_.end();
+}
+
 RectTransform* WendleCellTable::Get(int index) const {
-  auto it = cells_.find(index);
+  auto it = Find(index);
   return it == cells_.end() ? nullptr : it->second.get();
 }
 bool WendleCellTable::ContainsKey(int index) const { return Get(index) != nullptr; }
 int WendleCellTable::Count() const {
   return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](const auto& kv) { return bool(kv.second); }));
 }
-void WendleCellTable::Set(int index, RectTransform* cell) { cells_[index] = cell; }
+void WendleCellTable::Set(int index, RectTransform* cell) {
+  auto it = LowerBound(cells_, index);
+  if (it != cells_.end() && it->first == index) it->second = cell;
+  else cells_.insert(it, Entry{index, cell});
+}
 void WendleCellTable::EraseIf(int index, const RectTransform* cell) {
-  auto it = cells_.find(index);
+  auto it = Find(index);
   if (it != cells_.end() && (!it->second || it->second.get() == cell)) cells_.erase(it);
 }
-void WendleCellTable::Erase(int index) { cells_.erase(index); }
+void WendleCellTable::Erase(int index) {
+  if (auto it = Find(index); it != cells_.end()) cells_.erase(it);
+}
 
 WendleCellTable& WendleRect::rectDic() {
   static WendleCellTable table;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/CanvasRebuildRegistry.h"
@@ -81,7 +82,12 @@ class WendleCellTable {
   void Clear() { cells_.clear(); }
 
  private:
-  std::map<int, engine::Handle<engine::RectTransform>> cells_;
+  using Entry = std::pair<int, engine::Handle<engine::RectTransform>>;
+  // By index: a list's cells come and go at its two ends, so a sorted vector grows and shrinks
+  // in place where a tree would allocate a node for each cell placed.
+  std::vector<Entry>::iterator Find(int index);
+  std::vector<Entry>::const_iterator Find(int index) const;
+  std::vector<Entry> cells_;
 };
 
 class WendleRect : public engine::ScrollView,
