@@ -415,6 +415,28 @@ void Simplifier::PrepareReplay() {
                            lastRank[static_cast<std::size_t>(d)], meet(a, b), meet(b, d), meet(a, d)});
     }
   }
+  _levels.resize(srcIndices_.size());
+  std::size_t mostInLevel = 0;
+  for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
+    const std::vector<int>& src = srcIndices_[s];
+    const std::vector<int>& death = _triangleDeath[s];
+    for (int j = 0; j < kLevels; ++j) {
+      Level& level = _levels[s][static_cast<std::size_t>(j)];
+      level.below = n >> (j + 1);
+      level.triangles.clear();
+      level.death.clear();
+      level.triangles.reserve(static_cast<std::size_t>(
+          std::count_if(death.begin(), death.end(), [&](int d) { return d < level.below; })));
+      level.death.reserve(level.triangles.capacity());
+      for (std::size_t t = 0; t < death.size(); ++t)
+        if (death[t] < level.below) {
+          level.triangles.push_back({{src[3 * t], src[3 * t + 1], src[3 * t + 2]}, static_cast<int>(t)});
+          level.death.push_back(death[t]);
+        }
+      mostInLevel = std::max(mostInLevel, level.death.size());
+    }
+  }
+  _levelMask.resize((mostInLevel + 63) / 64);
   // Slot 0 answers −1 for a chain that leaves the mesh; slot x + 1 holds where vertex x
   // ends, itself while it is kept.
   _ends.resize(count + 1);
@@ -486,14 +508,25 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   const Vector3* sourcePositions = srcVertices_.data();
   Lanes* normalSums = laneNormals_.data();
   const Lanes* tenths = _tenthNormals.data();
-  auto numberCorners = [&](const int* corners, const std::uint64_t* mask, int words, int kept, const int* holes,
-                           int holeCount, int* out, auto withNormals) {
+  // `triangleAt(i)` answers the source triangle of list entry i and its corners.
+  auto numberCorners = [&](const std::uint64_t* mask, int words, int kept, const int* holes, int holeCount, int* out,
+                           auto triangleAt, auto withNormals) {
     for (int w = 0; w < words; ++w)
       for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
-        const int t = w * 64 + __builtin_ctzll(bits);
+        const auto [t, corners] = triangleAt(w * 64 + __builtin_ctzll(bits));
         int* to = out + 3 * (t < kept ? t : holes[--holeCount]);
+        // Most triangles bring no new vertex: their three lookups go together and one test
+        // passes them, so only a triangle with a new vertex takes the branch that mispredicts.
+        const int e0 = ends[corners[0]], e1 = ends[corners[1]], e2 = ends[corners[2]];
+        const int n0 = vertexMap[e0], n1 = vertexMap[e1], n2 = vertexMap[e2];
+        if ((n0 | n1 | n2) >= 0) {
+          to[0] = n0;
+          to[1] = n1;
+          to[2] = n2;
+          continue;
+        }
         for (int j = 0; j < 3; ++j) {
-          const int end = ends[corners[3 * t + j]];
+          const int end = ends[corners[j]];
           int number = vertexMap[end];
           if (number < 0) {
             number = vertexMap[end] = c;
@@ -512,8 +545,15 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
     const int* corners = srcIndices_[s].data();
     const int triangles = static_cast<int>(_triangleDeath[s].size());
-    const int words = (triangles + 63) / 64;
-    const int kept = MarkKept(_triangleDeath[s].data(), triangles, k, mask);
+    // The deepest list holding every triangle kept at k; the kept triangles' bits over it,
+    // and over the source triangles below the kept count (for the holes).
+    const Level* level = nullptr;
+    for (const Level& l : _levels[s])
+      if (k <= l.below) level = &l;
+    const int listed = level ? static_cast<int>(level->death.size()) : triangles;
+    std::uint64_t* listMask = level ? _levelMask.data() : mask;
+    const int kept = MarkKept(level ? level->death.data() : _triangleDeath[s].data(), listed, k, listMask);
+    if (level) MarkKept(_triangleDeath[s].data(), kept, k, mask);
     // Kept triangles in source order; the holes they leave below the kept count are filled
     // from the back, the last kept triangle taking the first hole, so kept triangles stay in
     // their sub-mesh in the same order as filling them one by one would leave them.
@@ -527,11 +567,23 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     std::vector<int>& idx = workIndices_[s];
     idx.resize(static_cast<std::size_t>(3 * triangles));
     int* out = idx.data();
+    const int words = (listed + 63) / 64;
     // Numbered by first use, in source order.
+    auto number = [&](auto withNormals) {
+      if (level) {
+        const LevelTriangle* list = level->triangles.data();
+        numberCorners(listMask, words, kept, holes, holeCount, out,
+                      [list](int i) { return std::pair<int, const int*>(list[i].triangle, list[i].corners); },
+                      withNormals);
+      } else {
+        numberCorners(listMask, words, kept, holes, holeCount, out,
+                      [corners](int i) { return std::pair<int, const int*>(i, corners + 3 * i); }, withNormals);
+      }
+    };
     if (tenths)
-      numberCorners(corners, mask, words, kept, holes, holeCount, out, std::true_type{});
+      number(std::true_type{});
     else
-      numberCorners(corners, mask, words, kept, holes, holeCount, out, std::false_type{});
+      number(std::false_type{});
     workIndexCounts_[s] = 3 * kept;
   }
   for (int m = 0; m < c; ++m) vertexMap[order[m]] = -1;

@@ -145,6 +145,22 @@ class Simplifier : public engine::Behaviour {
   };
   std::vector<RankStep> _rankSteps;
   std::vector<std::vector<int>> _triangleDeath;
+  // The triangles still standing below n / 2, n / 4 and n / 8 vertices, per sub-mesh, in
+  // source order with their corners and thresholds (20 B each, about 17 B per source
+  // triangle in all): a smaller output walks only the deepest list that holds all it keeps,
+  // densely, instead of the whole source with most of it long gone.
+  static constexpr int kLevels = 3;
+  struct LevelTriangle {
+    int corners[3];
+    int triangle;
+  };
+  struct Level {
+    int below = 0;  // a triangle degenerate at this vertex count is left out
+    std::vector<LevelTriangle> triangles;
+    std::vector<int> death;
+  };
+  std::vector<std::array<Level, kLevels>> _levels;
+  std::vector<std::uint64_t> _levelMask;
   // Per output: where the walk from each vertex ends (slot x + 1; slot 0 for −1), the vertex
   // itself for the vertices ranked below `endsKeptUpTo_`; the output number of each vertex
   // (−1 between outputs); the vertex of each output number; the kept triangles' bits and the
