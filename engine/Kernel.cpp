@@ -107,11 +107,7 @@ void Kernel::Refresh(Behaviour* b) {
 void Kernel::PropagateActive(Node* node) {
   NoteLookupChange();
   // A leaf without behaviours (a list cell, a bare graphic's holder) has only its flag to set.
-  if (node->children_.empty() && std::none_of(node->components_.begin(), node->components_.end(),
-                                              [](const auto& c) { return Behaviour::Of(c.get()) != nullptr; })) {
-    node->activeInHierarchy_ = node->activeSelf_ && (!node->parent_ || node->parent_->activeInHierarchy_);
-    return;
-  }
+  if (node->QuietLeaf()) return node->SetActiveInHierarchyFromParent();
   const std::size_t base = activating_.size();
   struct Pop {
     std::vector<Behaviour*>& stack;
@@ -126,7 +122,7 @@ void Kernel::PropagateActive(Node* node) {
 
 // Preorder, as the callbacks then run: the node's flag, its behaviours, then its children.
 void Kernel::MarkActive(Node* n) {
-  n->activeInHierarchy_ = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+  n->SetActiveInHierarchyFromParent();
   for (const auto& c : n->components_)
     if (Behaviour* b = Behaviour::Of(c.get())) activating_.push_back(b);
   for (const auto& child : n->children_) MarkActive(child.get());

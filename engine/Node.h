@@ -48,6 +48,11 @@ class Node final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
+  // SetActive for a caller switching nodes with no outside code between: a leaf without
+  // behaviours (nothing hears it) has only its flags set, and noting the lookup change
+  // (NoteLookupChange) is left to the caller, due before any outside code runs. Answers false,
+  // doing nothing, for any other node or an unchanged switch (SetActive then does the rest).
+  bool SetActiveUnnoted(bool on);
   int layer() const { return layer_; }
   // A layer outside 0..31 is refused (logged); the node keeps its layer.
   void SetLayer(int layer);
@@ -120,6 +125,11 @@ class Node final : public Object {
   std::vector<std::unique_ptr<Node>>& Siblings() const;
   std::unique_ptr<Node> Detach();  // out of its parent (or the roots), ownership to the caller
   std::unique_ptr<Component> TakeComponent(Component* c);
+  // No children and no behaviour: a switch has only the node's own flags to set.
+  bool QuietLeaf() const;
+  void SetActiveInHierarchyFromParent() {
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  }
   void CollectSubtree(std::vector<Node*>& out, bool includeInactive) const;
   int Deliver(std::string_view message, const std::any& arg);
 

@@ -149,10 +149,19 @@ void ListScroller::Recycle(ListCellView* view) {
   view->node()->SetActive(false);
   if (cellViewVisibilityChanged) cellViewVisibilityChanged(view);
   if (view->isDestroyed()) return;
-  const std::string& id = IdentifierOf(*view);
-  auto pool = recycled_.find(id);
-  if (pool == recycled_.end()) pool = recycled_.emplace(id, std::vector<Handle<ListCellView>>{}).first;
-  pool->second.emplace_back(view);
+  PoolOf(IdentifierOf(*view), true)->emplace_back(view);
+}
+
+ListScroller::Pool* ListScroller::PoolOf(const std::string& id, bool make) {
+  if (lastPool_ < recycled_.size() && recycled_[lastPool_].first == id) return &recycled_[lastPool_].second;
+  auto at = std::lower_bound(recycled_.begin(), recycled_.end(), id,
+                             [](const auto& pool, const std::string& key) { return pool.first < key; });
+  if (at == recycled_.end() || at->first != id) {
+    if (!make) return nullptr;
+    at = recycled_.emplace(at, id, Pool{});
+  }
+  lastPool_ = static_cast<std::size_t>(at - recycled_.begin());
+  return &at->second;
 }
 
 void ListScroller::ClearActive() {
@@ -193,9 +202,8 @@ void ListScroller::SetLoop(bool on) {
 
 ListCellView* ListScroller::GetCellView(ListCellView* cellPrefab) {
   if (!cellPrefab || cellPrefab->isDestroyed()) return nullptr;
-  auto found = recycled_.find(IdentifierOf(*cellPrefab));
-  if (found != recycled_.end()) {
-    auto& pool = found->second;
+  if (Pool* found = PoolOf(IdentifierOf(*cellPrefab), false)) {
+    Pool& pool = *found;
     while (!pool.empty()) {
       ListCellView* v = pool.back().get();
       pool.pop_back();

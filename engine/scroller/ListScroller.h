@@ -13,7 +13,7 @@
 // Main thread only.
 
 #include <functional>
-#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -133,8 +133,13 @@ class ListScroller : public ScrollView {
   int searchHint_ = -1;  // where the next search for the first visible cell starts
   int refreshing_ = 0;
   int quiet_ = 0;  // inside a reload or a sync: moving the content does not sync again
-  using Pools = std::map<std::string, std::vector<Handle<ListCellView>>, std::less<>>;
+  // Recycled views per identifier, sorted by it; the pool used last is tried first, so a list
+  // of one template finds its pool without a search.
+  using Pool = std::vector<Handle<ListCellView>>;
+  using Pools = std::vector<std::pair<std::string, Pool>>;
+  Pool* PoolOf(const std::string& id, bool make);
   Pools recycled_;
+  std::size_t lastPool_ = 0;
 };
 
 }  // namespace engine

@@ -53,11 +53,12 @@ class UiEvent {
 
   // `key` names the listener for RemoveListeners (scripts pass their function's identity).
   ListenerId AddListener(Listener fn, const void* key = nullptr) {
-    entries_.push_back(std::make_shared<Entry>(Entry{++nextId_, std::move(fn), key}));
+    Hold entry(new Entry{++nextId_, std::move(fn), key});
+    entries_.push_back(std::move(entry));
     return nextId_;
   }
   void RemoveListeners(const void* key) {
-    std::erase_if(entries_, [key](const std::shared_ptr<Entry>& e) { return e->key == key && (e->removed = true); });
+    std::erase_if(entries_, [key](const Hold& e) { return e->key == key && (e->removed = true); });
   }
   void RemoveListener(ListenerId id) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
@@ -81,13 +82,13 @@ class UiEvent {
     // listeners most events have are kept on the stack, so a raise allocates nothing.
     const std::size_t count = entries_.size();
     if (count <= kInlineSnapshot) {
-      std::shared_ptr<Entry> local[kInlineSnapshot];
+      Hold local[kInlineSnapshot];
       std::copy(entries_.begin(), entries_.end(), local);
       for (std::size_t i = 0; i < count; ++i)
         if (!local[i]->removed) local[i]->fn(args...);
       return;
     }
-    const std::vector<std::shared_ptr<Entry>> snapshot = entries_;
+    const std::vector<Hold> snapshot = entries_;
     for (const auto& e : snapshot)
       if (!e->removed) e->fn(args...);
   }
@@ -98,11 +99,34 @@ class UiEvent {
     Listener fn;
     const void* key = nullptr;
     bool removed = false;
+    std::uint32_t holds = 0;
+  };
+  // A counted hold on an entry: the list's and each raise's snapshot. Events live on the main
+  // thread, so the count is a plain one and a raise costs no locked instruction.
+  class Hold {
+   public:
+    Hold() = default;
+    explicit Hold(Entry* e) : e_(e) { ++e_->holds; }
+    Hold(const Hold& o) : e_(o.e_) {
+      if (e_) ++e_->holds;
+    }
+    Hold(Hold&& o) noexcept : e_(std::exchange(o.e_, nullptr)) {}
+    Hold& operator=(Hold o) noexcept {
+      std::swap(e_, o.e_);
+      return *this;
+    }
+    ~Hold() {
+      if (e_ && --e_->holds == 0) delete e_;
+    }
+    Entry* operator->() const { return e_; }
+
+   private:
+    Entry* e_ = nullptr;
   };
   static constexpr std::size_t kInlineSnapshot = 4;
   const Component* holder_;
   std::vector<StoredCall> stored_;
-  std::vector<std::shared_ptr<Entry>> entries_;
+  std::vector<Hold> entries_;
   ListenerId nextId_ = 0;
 };
 

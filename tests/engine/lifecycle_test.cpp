@@ -3,6 +3,7 @@
 #include "Probe.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneEpochs.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "tests/support/LogCapture.h"
@@ -75,6 +76,30 @@ TEST_F(EngineTest, ActivationFollowsHierarchy) {
   EXPECT_FALSE(child->activeInHierarchy());
   other->SetActive(true);
   EXPECT_EQ(Of("c"), (Events{"Awake", "OnEnable", "OnDisable", "OnEnable", "OnDisable", "OnEnable"}));
+}
+
+// A switch without noting the lookup change is only for a leaf nothing hears: anything else
+// is refused untouched, for SetActive to switch.
+TEST_F(EngineTest, AnUnnotedSwitchTakesOnlyALeafWithoutBehaviours) {
+  Node* parent = Node::New("parent");
+  Node* leaf = Node::New("leaf", parent);
+  const std::uint64_t epoch = engine::LookupEpoch();
+  EXPECT_TRUE(leaf->SetActiveUnnoted(false));
+  EXPECT_FALSE(leaf->activeSelf());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_EQ(engine::LookupEpoch(), epoch);
+  EXPECT_FALSE(leaf->SetActiveUnnoted(false));  // unchanged
+  parent->SetActive(false);
+  EXPECT_TRUE(leaf->SetActiveUnnoted(true));
+  EXPECT_TRUE(leaf->activeSelf());
+  EXPECT_FALSE(leaf->activeInHierarchy());  // under an inactive parent
+  parent->SetActive(true);
+  EXPECT_FALSE(parent->SetActiveUnnoted(false));  // has a child
+  Node* heard = Node::New("heard");
+  AddProbe(heard, "h");
+  EXPECT_FALSE(heard->SetActiveUnnoted(false));  // has a behaviour
+  EXPECT_TRUE(parent->activeSelf());
+  EXPECT_TRUE(heard->activeSelf());
 }
 
 // An enable callback that switches another subtree on and destroys a behaviour the outer

@@ -10,6 +10,7 @@
 #include "GridFixture.h"
 #include "engine/Behaviour.h"
 #include "engine/Node.h"
+#include "engine/SceneEpochs.h"
 #include "engine/Transform.h"
 #include "ui/lists/UIGridView.h"
 
@@ -145,6 +146,17 @@ TEST_F(GridViewTest, AFillSeesTheCellsStillToBeTakenSwitchedOff) {
   grid->AddChangeItemListener([&](engine::Transform*, int) { activeAtFill.push_back(ActiveCells()); });
   ScrollTo(115);  // 0 to 2 leave, 18 to 20 enter
   EXPECT_EQ(activeAtFill, (std::vector<int>{16, 17, 18}));
+}
+
+// Cells without behaviours switch by their flags alone; the change is still noted for
+// lookups by the refresh's end when no rename or fill followed it.
+TEST_F(GridViewTest, SwitchingBareCellsIsNotedForLookups) {
+  Build({300, 500}, 3, 50);
+  Frame();
+  const std::uint64_t before = engine::LookupEpoch();
+  grid->SetChildCount(3);  // 15 cells switched off, none renamed, no fill callback
+  EXPECT_EQ(ActiveCells(), 3);
+  EXPECT_NE(engine::LookupEpoch(), before);
 }
 
 TEST_F(GridViewTest, ARebuildFillsTheOldWindowThenTheTopAndDropsOtherListeners) {

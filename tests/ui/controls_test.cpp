@@ -163,5 +163,29 @@ TEST_F(ControlsTest, AListenerAddedWhileRaisingRunsFromTheNextRaise) {
   EXPECT_EQ(calls, (std::vector<int>{1, 2, 102, 3}));
 }
 
+// A raise keeps the listeners it started with alive to its end: one may remove them all or
+// delete the event itself. Two listeners are held on the stack, six on the heap.
+TEST_F(ControlsTest, ARaiseOutlivesTheListenersItDropsAndItsEvent) {
+  for (const int count : {2, 6}) {
+    for (const bool deleteEvent : {false, true}) {
+      auto ev = std::make_unique<engine::UiEvent<int>>();
+      std::vector<int> calls;
+      for (int i = 0; i < count; ++i)
+        ev->AddListener([&calls, &ev, deleteEvent, i](int) {
+          calls.push_back(i);
+          if (i > 0) return;
+          if (deleteEvent) ev.reset();
+          else ev->RemoveAllListeners();
+        });
+      ev->Invoke(0);
+      // Removed listeners are skipped; a deleted event's listeners still finish the raise.
+      EXPECT_EQ(calls.size(), deleteEvent ? static_cast<std::size_t>(count) : 1u) << count;
+      if (!deleteEvent) {
+        EXPECT_EQ(ev->listenerCount(), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace uitest

@@ -35,6 +35,17 @@ bool Quiet(const engine::Node& n) {
   return true;
 }
 
+// A scroll changes a line's few cells: an insertion sort, without the library sort's set-up.
+void SortFew(std::vector<int>& v) {
+  if (v.size() > 16) return std::sort(v.begin(), v.end());
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    const int x = v[i];
+    std::size_t j = i;
+    for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+
 int Lines(int count, int perLine) {
   return static_cast<int>(std::ceil(static_cast<double>(count) / static_cast<double>(perLine)));
 }
@@ -193,12 +204,6 @@ engine::Vector3 UIGridView::GridPosition(int index) const {
   return GridPosition(index / m, index % m);
 }
 
-engine::Vector3 UIGridView::GridPosition(int lineOf, int placeOf) const {
-  const auto line = static_cast<float>(lineOf), place = static_cast<float>(placeOf);
-  if (arrangement == Horizontal)
-    return {startPos_.x + line * (itemSize_.x + columuSpace), startPos_.y - place * (itemSize_.y + rowSpace), 0};
-  return {startPos_.x + place * (itemSize_.x + columuSpace), startPos_.y - line * (itemSize_.y + rowSpace), 0};
-}
 
 int UIGridView::CurrentLine() const {
   const engine::RectTransform* c = content_.get();
@@ -233,6 +238,7 @@ int UIGridView::IndexOf(Cell& cell, engine::Node& n) {
   cell.index = named.value_or(-1);
   if (!named && !cell.badNameLogged) {
     cell.badNameLogged = true;
+    NoteSwitches();
     LogRefusal("UIGridView", node(), "cell '" + name + "' is not named with a data index; taken as free");
   }
   return cell.index;
@@ -245,10 +251,27 @@ bool UIGridView::Unchanged() const {
 // A switch or a rename bumps the lookup epoch (at least once, by its contract). The records
 // stay trusted only when that one bump is all that moved: a behaviour's OnEnable or OnDisable
 // run by the switch may rename, switch or destroy anything.
+//
+// A cell without behaviours is switched by its flags alone and the change noted once, by the
+// next rename or before the next outside code (a fill, a log line, the refresh's end), so a
+// cell switched off and taken again costs two flag flips.
 void UIGridView::Switch(Cell& cell, engine::Node& n, bool on) {
+  if (n.SetActiveUnnoted(on)) {
+    unnoted_ = true;
+    cell.on = on;
+    return;
+  }
   const bool trusted = Unchanged();
   n.SetActive(on);
   cell.on = n.activeSelf();
+  if (trusted) ++seenLookup_;
+}
+
+void UIGridView::NoteSwitches() {
+  if (!unnoted_) return;
+  unnoted_ = false;
+  const bool trusted = Unchanged();
+  engine::NoteLookupChange();
   if (trusted) ++seenLookup_;
 }
 
@@ -261,6 +284,7 @@ void UIGridView::Name(Cell& cell, engine::Node& n, int index) {
   cell.badNameLogged = false;
   const bool trusted = Unchanged();
   n.SetName(std::move(text));
+  unnoted_ = false;  // the rename noted the lookup change
   cell.revision = n.nameRevision();
   if (trusted) ++seenLookup_;
 }
@@ -275,6 +299,7 @@ void UIGridView::AddChangeItemListener(const script::Lang_Action_Engine_Transfor
 void UIGridView::Fill(engine::Transform* t, int index) {
   const std::size_t n = handle_.size();
   if (n == 0) return;
+  NoteSwitches();
   const auto* entries = &handle_.entry(0);
   for (std::size_t i = 0; i < n; ++i) entries[i].method(entries[i].target.get(), t, index);
 }
@@ -285,6 +310,7 @@ void UIGridView::Refresh(int line, bool forced) {
   struct Running {
     UIGridView& grid;
     ~Running() {
+      grid.NoteSwitches();
       if (--grid.refreshing_ == 0) grid.retired_.clear();
     }
   } running{*this};
@@ -445,6 +471,15 @@ bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
   if (contains_.size() != static_cast<std::size_t>(oldEnd - oldStart) + 1 || !Unchanged()) return false;
   // Changes as list position × 4 + 2 when the switch is left out + 1 when it is on, sorted:
   // list order.
+  if (!(outOfContains_.empty() && e - s == oldEnd - oldStart && Roll(s - oldStart)) && !ShiftMap(oldStart, oldEnd))
+    return false;
+  duplicated_ = false;
+  return ShiftSwitches(oldStart, oldEnd, generation);
+}
+
+// Shift's changes in general; false (nothing done) where two free cells carry one entering name.
+bool UIGridView::ShiftMap(int oldStart, int oldEnd) {
+  const int s = startIndex_, e = endIndex_;
   changes_.clear();
   bool quiet = !handle_;
   auto leave = [&](int from, int to) {
@@ -467,7 +502,7 @@ bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
   }
   const int entering = std::max(0, std::min(oldStart, e) - s) + std::max(0, e - std::max(oldEnd, s)) -
                        static_cast<int>(changes_.size() - leaving);
-  std::sort(changes_.begin(), changes_.end());
+  SortFew(changes_);
   // The new window's map, moved in place, and free list, before any switch runs a callback.
   const std::size_t oldSpan = contains_.size() - 1, span = static_cast<std::size_t>(e - s);
   const int from = std::max(s, oldStart), to = std::min(e, oldEnd);
@@ -513,7 +548,39 @@ bool UIGridView::Shift(int oldStart, int oldEnd, unsigned generation) {
     keepFree(outOfContains_.size());
   }
   outOfContains_.swap(nextFree_);
-  duplicated_ = false;
+  return true;
+}
+
+// Shift's changes where every cell is shown and the window moved by fewer slots than it spans:
+// the cells of the slots that fall off are all that change, free in list order, and as many
+// indices enter as leave, so each is taken again. False (nothing done) on a slot without a cell.
+bool UIGridView::Roll(int moved) {
+  const std::size_t span = contains_.size() - 1, n = static_cast<std::size_t>(moved > 0 ? moved : -moved);
+  int* slots = contains_.data();
+  const int* leaving = slots + (moved > 0 ? 0 : span - n);
+  for (std::size_t k = 0; k < n; ++k)
+    if (leaving[k] < 0) return false;
+  // The free list was empty: the leaving cells, in list order, become it.
+  outOfContains_.assign(leaving, leaving + n);
+  SortFew(outOfContains_);
+  bool quiet = !handle_;
+  for (const int at : outOfContains_) quiet = quiet && items_[static_cast<std::size_t>(at)].quiet;
+  changes_.resize(n);
+  for (std::size_t k = 0; k < n; ++k) changes_[k] = outOfContains_[k] * 4 + (quiet ? 2 : 0);  // +2: taken again below
+  if (moved > 0) {
+    std::copy(slots + n, slots + span, slots);
+    std::fill(slots + span - n, slots + span + 1, -1);
+  } else {
+    std::copy_backward(slots, slots + span - n, slots + span);
+    std::fill(slots, slots + n, -1);
+    slots[span] = -1;
+  }
+  return true;
+}
+
+// The rest of Shift, once its changes and the new map and free list are made.
+bool UIGridView::ShiftSwitches(int oldStart, int oldEnd, unsigned generation) {
+  const int s = startIndex_, e = endIndex_;
   for (const int change : changes_) {
     if (change & 2) continue;
     const auto at = static_cast<std::size_t>(change / 4);

@@ -70,7 +70,12 @@ class UIGridView : public engine::Behaviour {
   std::vector<engine::Transform*> cells() const;
   // The local position of data index `index`'s cell.
   engine::Vector3 GridPosition(int index) const;
-  engine::Vector3 GridPosition(int line, int place) const;
+  engine::Vector3 GridPosition(int lineOf, int placeOf) const {
+    const auto line = static_cast<float>(lineOf), place = static_cast<float>(placeOf);
+    if (arrangement == Horizontal)
+      return {startPos_.x + line * (itemSize_.x + columuSpace), startPos_.y - place * (itemSize_.y + rowSpace), 0};
+    return {startPos_.x + place * (itemSize_.x + columuSpace), startPos_.y - line * (itemSize_.y + rowSpace), 0};
+  }
   int CurrentLine() const;
 
  protected:
@@ -96,6 +101,7 @@ class UIGridView : public engine::Behaviour {
   int IndexOf(Cell& cell, engine::Node& n);
   void Name(Cell& cell, engine::Node& n, int index);
   void Switch(Cell& cell, engine::Node& n, bool on);
+  void NoteSwitches();
   bool Unchanged() const;
   void MakeCells(int limit);
   void Refresh(int line, bool forced);
@@ -104,6 +110,9 @@ class UIGridView : public engine::Behaviour {
   bool Take(int index, engine::Vector3 at, std::size_t& nextFree);
   void Settle(std::size_t used, bool covered, unsigned generation);
   bool Shift(int oldStart, int oldEnd, unsigned generation);
+  bool ShiftMap(int oldStart, int oldEnd);
+  bool Roll(int moved);
+  bool ShiftSwitches(int oldStart, int oldEnd, unsigned generation);
   void Fill(engine::Transform* t, int index);
   void OnScrolled();
 
@@ -128,6 +137,8 @@ class UIGridView : public engine::Behaviour {
   std::uint64_t seenLookup_ = 0;
   std::uint64_t seenStructure_ = 0;
   bool seen_ = false;
+  // Quiet cells were switched without noting the lookup change: noted before outside code runs.
+  bool unnoted_ = false;
   // The last refresh left contains_ mapping every slot of its window to the cell showing it,
   // outOfContains_ holding the free cells, and no two cells of one index (Settle).
   bool mapped_ = false;
