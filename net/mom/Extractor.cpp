@@ -1,7 +1,6 @@
 #include "net/mom/Extractor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "net/mom/Logger.h"
@@ -38,7 +37,8 @@ PackerError Extractor::ProcessHeader(CircularBuffer& buffer) {
     body_ = std::move(spare_.back());
     spare_.pop_back();
   }
-  body_.assign(length, 0);
+  body_.clear();
+  body_.reserve(length);  // filled by appending what arrives: copied once, never zeroed first
   packageLen_ = length;
   alreadyExtractedLen_ = 0;
   buffer.MoveByRead(2);
@@ -48,7 +48,7 @@ PackerError Extractor::ProcessHeader(CircularBuffer& buffer) {
 
 PackerError Extractor::ProcessBody(CircularBuffer& buffer) {
   size_t n = std::min<size_t>(packageLen_ - alreadyExtractedLen_, buffer.ReadableSize());
-  if (n != 0) std::memcpy(body_.data() + alreadyExtractedLen_, buffer.ReadPtr(), n);
+  if (n != 0) body_.insert(body_.end(), buffer.ReadPtr(), buffer.ReadPtr() + n);
   buffer.MoveByRead(n);
   alreadyExtractedLen_ = static_cast<uint16_t>(alreadyExtractedLen_ + n);
   return alreadyExtractedLen_ == packageLen_ ? PackerError::Success : PackerError::Running;
