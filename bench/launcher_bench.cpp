@@ -2,7 +2,8 @@
 // script (UiLoop drained every frame, frames stepped as fast as they go) beside the message
 // library's own C++ round trip started from the main thread the same way (one request, wait
 // for its answer, repeat). The script run reports its time per round trip as a ratio of the
-// library's ("ratio_to_library").
+// library's ("ratio_to_library"), and frames stepped per trip. Beside them: an idle frame of
+// the same host, and the library's road with a pause before each request.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "net/UiLoop.h"
 #include "net/mom/Client.h"
 #include "net/mom/DefaultDispatcher.h"
@@ -46,7 +48,9 @@ class Opened : public mom::DefaultDispatcher {
   std::atomic<bool> open{false};
 };
 
-void BM_LibraryRequestRoundTrip(benchmark::State& state) {
+// The library's round trips; with `pauseNs` the waiter busies itself that long after each
+// answer before the next request, as a script's road spends its callback, frame and request.
+double LibraryRoundTrips(benchmark::State& state, std::int64_t pauseNs) {
   mompeer::Peer peer;
   LoopThread lt;
   auto opened = std::make_shared<Opened>();
@@ -65,15 +69,23 @@ void BM_LibraryRequestRoundTrip(benchmark::State& state) {
     const int before = answered.load();
     lt.loop.Perform([&] { client->GetSession()->Request(payload, [&](const mom::Result&) { ++answered; }); });
     while (answered.load() == before) std::this_thread::yield();
+    if (pauseNs > 0) {
+      const auto until = Clock::now() + std::chrono::nanoseconds(pauseNs);
+      while (Clock::now() < until) {
+      }
+    }
   }
-  libraryNsPerTrip = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
-                     static_cast<double>(state.iterations());
+  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+                    static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
   client->Stop();
   std::atomic<bool> stopped{false};
   lt.loop.Perform([&] { stopped = true; });
   while (!stopped) std::this_thread::yield();
+  return ns;
 }
+
+void BM_LibraryRequestRoundTrip(benchmark::State& state) { libraryNsPerTrip = LibraryRoundTrips(state, 0); }
 BENCHMARK(BM_LibraryRequestRoundTrip)->UseRealTime();
 
 using Host = hallbench::ScriptHost;
@@ -106,6 +118,7 @@ void BM_ScriptRequestRoundTrip(benchmark::State& state) {
   lua_getglobal(host.Lua().L(), "ask");
   script::LuaFunction ask(host.Lua().L(), -1);
   lua_pop(host.Lua().L(), 1);
+  const std::int64_t firstFrame = engine::Time::frameCount();
   const auto start = Clock::now();
   for (auto _ : state) {
     const int before = host.Global("answered");
@@ -116,8 +129,28 @@ void BM_ScriptRequestRoundTrip(benchmark::State& state) {
                     static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
   if (libraryNsPerTrip > 0) state.counters["ratio_to_library"] = ns / libraryNsPerTrip;
+  state.counters["frames_per_trip"] = static_cast<double>(engine::Time::frameCount() - firstFrame) /
+                                      static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScriptRequestRoundTrip)->UseRealTime();
+
+// The fixed cost of a frame on the script's road: the same host and open connection, nothing
+// to deliver. A reply waits for the next drain, so every microsecond here is on the road.
+void BM_IdleFrame(benchmark::State& state) {
+  Host& host = ConnectedHost();
+  for (auto _ : state) host.Step();
+}
+BENCHMARK(BM_IdleFrame);
+
+// The library's road with a pause between an answer and the next request (ns). A request that
+// finds the loop thread still finishing the last reply needs no wake-up; past about a
+// microsecond of pause the thread is asleep and its CPU halted, and the trip pays the wake-up,
+// the step the script's road (over two microseconds from reply to request) always takes.
+void BM_LibraryRoundTripAfterPause(benchmark::State& state) {
+  const double ns = LibraryRoundTrips(state, state.range(0));
+  if (libraryNsPerTrip > 0) state.counters["ratio_to_library"] = ns / libraryNsPerTrip;
+}
+BENCHMARK(BM_LibraryRoundTripAfterPause)->UseRealTime()->Arg(500)->Arg(1000)->Arg(2500);
 
 }  // namespace
 

@@ -106,6 +106,10 @@ void NativeMessages::Deliver() {
     std::lock_guard lock(q.mutex);
     batch.swap(q.items);
   }
+  if (batch.empty()) {  // the common frame: no argument slot to allocate
+    q.spare = std::move(batch);
+    return;
+  }
   std::any arg(std::optional<std::string>{});
   for (Item& item : batch) {
     try {
