@@ -473,6 +473,7 @@ struct CleanMarksPlain {
   std::uint64_t Bits(const char* p) const {
     return Bits16(p) | Bits16(p + 16) << 16 | Bits16(p + 32) << 32 | Bits16(p + 48) << 48;
   }
+  static std::uint32_t Lowest(std::uint64_t bits) { return std::uint32_t(std::countr_zero(bits)); }
   void CopyDots(char* d, const char* s) const {
     const __m128i v = Load(s);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, colon), fix)));
@@ -482,6 +483,7 @@ struct CleanMarksPlain {
 struct CleanMarksPlain {
   static constexpr std::size_t kBlock = 16;
   std::uint64_t Bits(const char* p) const { return CleanFrameBitsScalar(p); }
+  static std::uint32_t Lowest(std::uint64_t bits) { return std::uint32_t(std::countr_zero(bits)); }
   void CopyDots(char* d, const char* s) const {
     for (std::size_t i = 0; i < kBlock; ++i) d[i] = s[i] == ':' ? '.' : s[i];
   }
@@ -515,6 +517,10 @@ struct CleanMarksAvx2 {
     return std::uint32_t(_mm256_movemask_epi8(_mm256_or_si256(frame, pairs)));
   }
   HALL_AVX2 std::uint64_t Bits(const char* p) const { return Bits32(p) | Bits32(p + 32) << 32; }
+  // The count of trailing zeros is 64 for none, which the listing relies on too.
+  __attribute__((target("bmi"))) static std::uint32_t Lowest(std::uint64_t bits) {
+    return std::uint32_t(_tzcnt_u64(bits));
+  }
   HALL_AVX2 void CopyDots(char* d, const char* s) const {
     const __m256i v = Load32(s);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
@@ -621,21 +627,21 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
     std::size_t count = 0;
     const std::size_t w1 = std::min(words, w0 + kWindow);
     for (std::size_t w = w0; w < w1; ++w) {
+      // Past the end the copy reads zeros, which neither mark nor complete a mark.
       std::uint64_t bits = w < direct ? marks.Bits(in + w * kWord) : marks.Bits(spare + (w - direct) * kWord);
-      if (w + 1 == words && n % kWord) bits &= (std::uint64_t(1) << (n % kWord)) - 1;
       const std::size_t marked = std::size_t(std::popcount(bits));
       const std::uint32_t base = std::uint32_t(w * kWord);
       std::uint32_t* const to = listed + count;
-      to[0] = base + std::uint32_t(std::countr_zero(bits));
+      to[0] = base + Marks::Lowest(bits);
       bits &= bits - 1;
-      to[1] = base + std::uint32_t(std::countr_zero(bits));
+      to[1] = base + Marks::Lowest(bits);
       bits &= bits - 1;
-      to[2] = base + std::uint32_t(std::countr_zero(bits));
+      to[2] = base + Marks::Lowest(bits);
       bits &= bits - 1;
-      to[3] = base + std::uint32_t(std::countr_zero(bits));
+      to[3] = base + Marks::Lowest(bits);
       for (std::size_t k = 4; k < marked; ++k) {
         bits &= bits - 1;
-        to[k] = base + std::uint32_t(std::countr_zero(bits));
+        to[k] = base + Marks::Lowest(bits);
       }
       count += marked;
     }
@@ -676,6 +682,11 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
               if (o != line) buf[o++] = ' ';
               pos = c + kNoOffset.size() + 1 + kNoFile.size();
               droppedSince += kNoOffset.size() + kNoFile.size();
+              // The next frame's " at " straight after, as its mark would take it.
+              if (n - pos >= kFrameSplit.size() && Half(in + pos) == split) {
+                pos += kFrameSplit.size();
+                if (!endLine()) return false;
+              }
               continue;
             }
           }
@@ -770,7 +781,10 @@ class Pattern {
                          context_);
     };
     const bool jit = jit_ && subject.size() <= kJitSubject;
-    int rc = match(jit ? 0 : PCRE2_NO_JIT);
+    // The compiled code's own entry: the patterns are not UTF, so the checks it skips are none.
+    int rc = jit ? pcre2_jit_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, md,
+                                   context_)
+                 : match(PCRE2_NO_JIT);
     if (jit && (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT)) rc = match(PCRE2_NO_JIT);
     if (rc <= 0) return std::nullopt;
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
