@@ -544,9 +544,10 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
   const Marks marks;
   const char* const in = rest.data();
   const std::size_t n = rest.size();
-  // Every line ends with at most the one byte its end took, the last with a line feed added.
+  // Every line ends with at most the one byte its end took, the last with a line feed added;
+  // a copy may write two blocks past where it starts.
   std::unique_ptr<char[]> own;
-  char* const buf = ScratchFor(n + 1 + kSpan, own);
+  char* const buf = ScratchFor(n + 1 + 2 * kSpan, own);
   std::size_t o = 0;     // the output's end
   std::size_t line = 0;  // the line being made: its first output byte
   std::size_t last = 0;  // past its last byte that is not white space
@@ -572,7 +573,10 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
     char* const d = buf + o;
     const std::size_t readable = std::size_t(in + n - s);
     std::size_t i = 0;
-    if (m + kB <= readable) {
+    if (m <= 2 * kB && 2 * kB <= readable) {  // a frame's span: two blocks, no loop
+      marks.CopyDots(d, s);
+      marks.CopyDots(d + kB, s + kB);
+    } else if (m + kB <= readable) {
       do {
         marks.CopyDots(d + i, s + i);
         i += kB;
