@@ -533,9 +533,9 @@ struct CleanMarksAvx2 {
 // CleanStack of the frame lines AppendFrames makes, made in AppendFrames' one pass: each line
 // is ended, trimmed and checked once its end is reached and written once, every ':' made
 // '.'. A line the cleaning would cut or drop as a constructor holds "(a" or ".." after the
-// rewrites, in the text or where a removal joins its ends; such texts, a line that may start
-// with the collections prefix (the dots hide which ':' it had) and the joined offset text
-// AppendFrames leaves to the plain passes return false, `out` untouched.
+// rewrites, in the text or where a removal joins its ends; such texts, a line whose
+// collections prefix a removal splits (the dots hide which ':' it had) and the joined offset
+// text AppendFrames leaves to the plain passes return false, `out` untouched.
 template <class Marks>
 inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
   static_assert(Marks::kBlock <= kSpan);
@@ -551,7 +551,8 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
   std::size_t o = 0;     // the output's end
   std::size_t line = 0;  // the line being made: its first output byte
   std::size_t last = 0;  // past its last byte that is not white space
-  char lead = 0;         // its first byte
+  const char* lead = nullptr;  // its first byte in the text,
+  std::size_t leadRun = 0;     // and the bytes put out with it in one run
   std::size_t pos = 0;   // the first byte not yet taken
   // The last '[' kept on this line (a text position) and the offset texts taken since: the
   // bytes put out from it on, as AppendFrames counts them.
@@ -568,7 +569,8 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
     if (o == line) {
       while (m > 0 && IsSpace(*s)) ++s, --m;
       if (m == 0) return;
-      lead = *s;
+      lead = s;
+      leadRun = m;
     }
     char* const d = buf + o;
     const std::size_t readable = std::size_t(in + n - s);
@@ -589,8 +591,7 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
         marks.CopyDots(d + i, pad);
       }
     }
-    // Trailing white space found in the text: reading it back from the output would put
-    // the wide stores' latency on the chain every later position waits for.
+    // Trailing white space is found in the text, not read back from the stores just made.
     std::size_t k = m;
     while (k > 0 && IsSpace(s[k - 1])) --k;
     if (k > 0) last = o + k;
@@ -601,10 +602,16 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
     bracket = npos;
     if (o == line) return true;  // white space only, none of it put out
     o = last;
-    if (lead == 'S' || lead == 'B') {
+    if (*lead == 'S' || *lead == 'B') {
       const char* const f = buf + line;
-      if (HasAt(f, buf + o, kCollectionsLine)) return false;
-      if (HasAt(f, buf + o, kShimLine) || HasAt(f, buf + o, kAgentLine)) {
+      bool drop = HasAt(f, buf + o, kShimLine) || HasAt(f, buf + o, kAgentLine);
+      // The output's dots may have been ':': the collections prefix is read in the text,
+      // when its first run holds it.
+      if (HasAt(f, buf + o, kCollectionsLine)) {
+        if (leadRun < kCollectionsLine.size()) return false;
+        drop = HasAt(lead, lead + leadRun, kCollectionsLine);
+      }
+      if (drop) {
         o = line;
         return true;
       }
