@@ -8,11 +8,12 @@
 #include <unordered_map>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "effects/mesh_simplifier/CostCompution.h"
 #include "effects/mesh_simplifier/LocalToWorldTransformation.h"
+#include "engine/CpuFeatures.h"
 #include "engine/Log.h"
 #include "engine/MeshFilter.h"
 #include "engine/Node.h"
@@ -485,6 +486,46 @@ int MarkKept(const int* death, int triangles, int k, std::uint64_t* mask) {
   return kept;
 }
 
+#if defined(__SSE2__)
+// Eight summed normals at a time (four-float lanes in, three floats out), for as many whole
+// eights as there are: the same lane operations as four at a time below, with half the
+// divisions and roots, which bound that loop. Answers how many were done.
+__attribute__((target("avx2"))) int NormaliseEights(const float* N, float* out, int count, float epsilon) {
+  const __m256 floor = _mm256_set1_ps(epsilon);
+  int m = 0;
+  for (; m + 8 <= count; m += 8) {
+    __m128 x0 = _mm_load_ps(N + 4 * m), y0 = _mm_load_ps(N + 4 * m + 4), z0 = _mm_load_ps(N + 4 * m + 8),
+           w0 = _mm_load_ps(N + 4 * m + 12);
+    __m128 x1 = _mm_load_ps(N + 4 * m + 16), y1 = _mm_load_ps(N + 4 * m + 20), z1 = _mm_load_ps(N + 4 * m + 24),
+           w1 = _mm_load_ps(N + 4 * m + 28);
+    _MM_TRANSPOSE4_PS(x0, y0, z0, w0);
+    _MM_TRANSPOSE4_PS(x1, y1, z1, w1);
+    const __m256 x = _mm256_set_m128(x1, x0), y = _mm256_set_m128(y1, y0), z = _mm256_set_m128(z1, z0);
+    const __m256 len =
+        _mm256_sqrt_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(x, x), _mm256_mul_ps(y, y)), _mm256_mul_ps(z, z)));
+    const __m256 keep = _mm256_cmp_ps(len, floor, _CMP_GT_OQ);
+    const __m256 nx = _mm256_and_ps(keep, _mm256_div_ps(x, len));
+    const __m256 ny = _mm256_and_ps(keep, _mm256_div_ps(y, len));
+    const __m256 nz = _mm256_and_ps(keep, _mm256_div_ps(z, len));
+    x0 = _mm256_castps256_ps128(nx), y0 = _mm256_castps256_ps128(ny), z0 = _mm256_castps256_ps128(nz);
+    x1 = _mm256_extractf128_ps(nx, 1), y1 = _mm256_extractf128_ps(ny, 1), z1 = _mm256_extractf128_ps(nz, 1);
+    w0 = w1 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(x0, y0, z0, w0);
+    _MM_TRANSPOSE4_PS(x1, y1, z1, w1);
+    float* o = out + 3 * m;
+    _mm_storeu_ps(o, x0);
+    _mm_storeu_ps(o + 3, y0);
+    _mm_storeu_ps(o + 6, z0);
+    _mm_storeu_ps(o + 9, w0);
+    _mm_storeu_ps(o + 12, x1);
+    _mm_storeu_ps(o + 15, y1);
+    _mm_storeu_ps(o + 18, z1);
+    _mm_storeu_ps(o + 21, w1);
+  }
+  return m;
+}
+#endif
+
 }  // namespace
 
 void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
@@ -636,7 +677,8 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     // fourth float overwritten by the next.
     const __m128 epsilon = _mm_set1_ps(engine::kEpsilon);
     float* out = &workNormals_.data()->x;
-    int m = 0;
+    static const bool avx2 = engine::cpu::HasAvx2();
+    int m = avx2 ? NormaliseEights(N, out, c, engine::kEpsilon) : 0;
     for (; m + 4 <= c; m += 4) {
       __m128 x = _mm_load_ps(N + 4 * m), y = _mm_load_ps(N + 4 * m + 4), z = _mm_load_ps(N + 4 * m + 8),
              w = _mm_load_ps(N + 4 * m + 12);

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <new>
 #include <numeric>
 #include <random>
@@ -306,6 +309,44 @@ TEST_F(Build, OutputEdgeCasesOnACubeAGridAndASphere) {
     }
   }
   EXPECT_EQ(log.size(), 0u);
+}
+
+// The vector paths of the normal recomputation give the scalar floats: a tenth of the source
+// normal plus each kept triangle's cross product in output order, then divided by the length.
+// Output counts that are and are not multiples of four and eight take every path.
+TEST_F(Build, ReplayedNormalsAreTheScalarSumsBitForBit) {
+  auto mesh = Grid(17, 11);
+  std::vector<Vector3> normals(mesh->normals().begin(), mesh->normals().end());
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (Vector3& nrm : normals) nrm = {unit(rng), unit(rng), unit(rng)};
+  normals[5] = {0, 0, 0};
+  mesh->SetNormals(normals);
+  Simplifier* s = Make(mesh);
+  const auto source = mesh->vertices();
+  std::map<std::pair<float, float>, int> at;  // grid positions are unique in x and y
+  for (std::size_t x = 0; x < source.size(); ++x) at[{source[x].x, source[x].y}] = int(x);
+  Mesh out;
+  for (int k = 3; k < mesh->vertexCount(); k += 7) {
+    s->ComputeMeshWithVertexCount(s->node(), out, k);
+    const auto p = out.vertices();
+    std::vector<Vector3> want(p.size());
+    for (std::size_t m = 0; m < p.size(); ++m) want[m] = normals[std::size_t(at.at({p[m].x, p[m].y}))] * 0.1f;
+    const auto idx = out.GetIndices(0);
+    for (std::size_t t = 0; t < idx.size(); t += 3) {
+      const auto a = std::size_t(idx[t]), b = std::size_t(idx[t + 1]), d = std::size_t(idx[t + 2]);
+      const Vector3 cross = Vector3::Cross(p[b] - p[a], p[d] - p[b]);
+      want[a] += cross;
+      want[b] += cross;
+      want[d] += cross;
+    }
+    for (Vector3& nrm : want) {
+      const float len = std::sqrt(nrm.sqrMagnitude());
+      nrm = len > engine::kEpsilon ? nrm / len : Vector3::zero();
+    }
+    ASSERT_EQ(out.normals().size(), want.size()) << k;
+    EXPECT_EQ(std::memcmp(out.normals().data(), want.data(), want.size() * sizeof(Vector3)), 0) << k;
+  }
 }
 
 TEST_F(Build, TheReplayAllocatesNothingAfterItsFirstCall) {
