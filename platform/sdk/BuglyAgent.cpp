@@ -447,6 +447,10 @@ char* ScratchFor(std::size_t size, std::unique_ptr<char[]>& own) {
   return kept.get();
 }
 
+// The usual frame tail from its '[': both noise texts and the space between.
+constexpr std::string_view kUsualTail = "[0x00000] in <filename unknown>:0";
+static_assert(kUsualTail.size() == kNoOffset.size() + 1 + kNoFile.size());
+
 constexpr std::string_view kCollectionsLine = "System.Collections.Generic.";
 constexpr std::string_view kShimLine = "ShimEnumerator";
 constexpr std::string_view kAgentLine = "Bugly";
@@ -474,6 +478,12 @@ struct CleanMarksPlain {
     return Bits16(p) | Bits16(p + 16) << 16 | Bits16(p + 32) << 32 | Bits16(p + 48) << 48;
   }
   static std::uint32_t Lowest(std::uint64_t bits) { return std::uint32_t(std::countr_zero(bits)); }
+  // Whether the usual tail stands at `q` (its 33 bytes readable).
+  bool IsUsualTail(const char* q) const {
+    const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(Load(q), tail0), _mm_cmpeq_epi8(Load(q + 16), tail1));
+    return _mm_movemask_epi8(eq) == 0xFFFF && q[32] == kUsualTail[32];
+  }
+  const __m128i tail0 = Load(kUsualTail.data()), tail1 = Load(kUsualTail.data() + 16);
   void CopyDots(char* d, const char* s) const {
     const __m128i v = Load(s);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, colon), fix)));
@@ -484,6 +494,7 @@ struct CleanMarksPlain {
   static constexpr std::size_t kBlock = 16;
   std::uint64_t Bits(const char* p) const { return CleanFrameBitsScalar(p); }
   static std::uint32_t Lowest(std::uint64_t bits) { return std::uint32_t(std::countr_zero(bits)); }
+  bool IsUsualTail(const char* q) const { return std::memcmp(q, kUsualTail.data(), kUsualTail.size()) == 0; }
   void CopyDots(char* d, const char* s) const {
     for (std::size_t i = 0; i < kBlock; ++i) d[i] = s[i] == ':' ? '.' : s[i];
   }
@@ -495,15 +506,16 @@ struct CleanMarksPlain {
 #define HALL_AVX2 __attribute__((target("avx2")))
 struct CleanMarksAvx2 {
   static constexpr std::size_t kBlock = 32;
-  __m256i space, t, open, less, feed, dot, paren, lower, a, colon, fix;
+  __m256i space, t, open, less, feed, dot, paren, lower, a, colon, fix, tail;
   HALL_AVX2 CleanMarksAvx2()
       : space(_mm256_set1_epi8(' ')), t(_mm256_set1_epi8('t')), open(_mm256_set1_epi8('[')),
         less(_mm256_set1_epi8('<')), feed(_mm256_set1_epi8('\n')), dot(_mm256_set1_epi8('.')),
         paren(_mm256_set1_epi8('(')), lower(_mm256_set1_epi8(0x20)), a(_mm256_set1_epi8('a')),
-        colon(_mm256_set1_epi8(':')), fix(_mm256_set1_epi8(':' ^ '.')) {
+        colon(_mm256_set1_epi8(':')), fix(_mm256_set1_epi8(':' ^ '.')), tail(Load32(kUsualTail.data())) {
     // Opaque to the compiler, so they are kept (in registers or on the stack) rather than
     // made again for every compare around the loop's calls.
-    for (__m256i* v : {&space, &t, &open, &less, &feed, &dot, &paren, &lower, &a, &colon, &fix}) asm("" : "+x"(*v));
+    for (__m256i* v : {&space, &t, &open, &less, &feed, &dot, &paren, &lower, &a, &colon, &fix, &tail})
+      asm("" : "+x"(*v));
   }
   HALL_AVX2 std::uint64_t Bits32(const char* p) const {
     const __m256i v0 = Load32(p), v1 = Load32(p + 1);
@@ -520,6 +532,10 @@ struct CleanMarksAvx2 {
   // The count of trailing zeros is 64 for none, which the listing relies on too.
   __attribute__((target("bmi"))) static std::uint32_t Lowest(std::uint64_t bits) {
     return std::uint32_t(_tzcnt_u64(bits));
+  }
+  HALL_AVX2 bool IsUsualTail(const char* q) const {
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Load32(q), tail))) == 0xFFFFFFFFu &&
+           q[32] == kUsualTail[32];
   }
   HALL_AVX2 void CopyDots(char* d, const char* s) const {
     const __m256i v = Load32(s);
@@ -675,32 +691,30 @@ inline bool AppendCleanFramesWith(std::string_view rest, std::string& out) {
           if (!endLine()) return false;
           continue;
         case '[':
+          // The usual frame tail, both texts at once: the space between is kept unless it
+          // leads or ends the line. It parts the byte before the file text from what follows,
+          // so that removal joins nothing, and a '[' before it from the rest, so no offset
+          // text can form.
+          if (left >= kUsualTail.size() && marks.IsUsualTail(q)) {
+            if (c > 0 && (q[-1] == '.' || q[-1] == '(')) return false;
+            put(c);
+            pos = c + kUsualTail.size();
+            droppedSince += kNoOffset.size() + kNoFile.size();
+            // The next frame's " at " straight after, as its mark would take it.
+            if (n - pos >= kFrameSplit.size() && Half(in + pos) == split) {
+              pos += kFrameSplit.size();
+              if (!endLine()) return false;
+            } else if (o != line) {
+              buf[o++] = ' ';
+            }
+            continue;
+          }
           if (left < kNoOffset.size() || Word(q) != offset || q[8] != ']') {
             bracket = c;
             droppedSince = 0;
             continue;
           }
           taken = kNoOffset.size();
-          // The usual frame tail, " [0x00000] in <filename unknown>:0", both texts at once:
-          // the space between is kept unless it leads the line. It parts the byte before the
-          // file text from what follows, so that removal joins nothing, and a '[' before it
-          // from the rest, so no offset text can form.
-          if (left >= kNoOffset.size() + 1 + kNoFile.size() && q[kNoOffset.size()] == ' ') {
-            const char* const f = q + kNoOffset.size() + 1;
-            if (((Word(f) ^ file0) | (Word(f + 8) ^ file1) | (Word(f + kNoFile.size() - 8) ^ file2)) == 0) {
-              if (c > 0 && (q[-1] == '.' || q[-1] == '(')) return false;
-              put(c);
-              if (o != line) buf[o++] = ' ';
-              pos = c + kNoOffset.size() + 1 + kNoFile.size();
-              droppedSince += kNoOffset.size() + kNoFile.size();
-              // The next frame's " at " straight after, as its mark would take it.
-              if (n - pos >= kFrameSplit.size() && Half(in + pos) == split) {
-                pos += kFrameSplit.size();
-                if (!endLine()) return false;
-              }
-              continue;
-            }
-          }
           break;
         case 'i':
           if (left < kNoFile.size() ||
