@@ -121,18 +121,6 @@ void Node::SetActive(bool on) {
   Kernel::Current().PropagateActive(this);
 }
 
-bool Node::SetActiveUnnoted(bool on) {
-  if (activeSelf_ == on || isDestroyed() || !QuietLeaf()) return false;
-  activeSelf_ = on;
-  SetActiveInHierarchyFromParent();
-  return true;
-}
-
-bool Node::QuietLeaf() const {
-  return children_.empty() &&
-         std::none_of(components_.begin(), components_.end(), [](const auto& c) { return Behaviour::Of(c.get()) != nullptr; });
-}
-
 Node* Node::root() {
   Node* n = this;
   while (n->parent_) n = n->parent_;

@@ -52,7 +52,12 @@ class Node final : public Object {
   // behaviours (nothing hears it) has only its flags set, and noting the lookup change
   // (NoteLookupChange) is left to the caller, due before any outside code runs. Answers false,
   // doing nothing, for any other node or an unchanged switch (SetActive then does the rest).
-  bool SetActiveUnnoted(bool on);
+  bool SetActiveUnnoted(bool on) {
+    if (activeSelf_ == on || isDestroyed() || !QuietLeaf()) return false;
+    activeSelf_ = on;
+    SetActiveInHierarchyFromParent();
+    return true;
+  }
   int layer() const { return layer_; }
   // A layer outside 0..31 is refused (logged); the node keeps its layer.
   void SetLayer(int layer);
@@ -126,7 +131,12 @@ class Node final : public Object {
   std::unique_ptr<Node> Detach();  // out of its parent (or the roots), ownership to the caller
   std::unique_ptr<Component> TakeComponent(Component* c);
   // No children and no behaviour: a switch has only the node's own flags to set.
-  bool QuietLeaf() const;
+  bool QuietLeaf() const {
+    if (!children_.empty()) return false;
+    for (const auto& c : components_)
+      if (c && c->isBehaviour_) return false;
+    return true;
+  }
   void SetActiveInHierarchyFromParent() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   }
