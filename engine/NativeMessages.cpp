@@ -83,13 +83,13 @@ void DeliverOne(const std::string& node, const std::string& method, std::optiona
 void NativeMessages::Send(std::string node, std::string method, std::optional<std::string> text) {
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
-  q.items.emplace_back(std::move(node), std::move(method), std::move(text), std::function<void()>());
+  q.items.push_back(Item{std::move(node), std::move(method), std::move(text), {}});
 }
 
 void NativeMessages::Post(std::function<void()> work) {
   Queue& q = Q();
   std::lock_guard lock(q.mutex);
-  q.items.emplace_back(std::string(), std::string(), std::nullopt, std::move(work));
+  q.items.push_back(Item{{}, {}, std::nullopt, std::move(work)});
 }
 
 std::size_t NativeMessages::pending() {

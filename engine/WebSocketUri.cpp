@@ -13,7 +13,9 @@ struct Split {
 
 std::optional<Split> SplitUri(std::string_view text) {
   const std::size_t colon = text.find("://");
-  if (colon == std::string_view::npos) return std::nullopt;
+  // A "://" after a path, query or fragment has begun is no scheme's end.
+  if (colon == std::string_view::npos || text.substr(0, colon).find_first_of("/?#") != std::string_view::npos)
+    return std::nullopt;
   Split s;
   s.scheme = text.substr(0, colon);
   std::string_view after = text.substr(colon + 3);

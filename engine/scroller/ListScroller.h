@@ -120,7 +120,6 @@ class ListScroller : public ScrollView {
   bool sourceIsObject_ = false;
   bool loop_ = false;
   bool scrolling_ = false;
-  bool syncing_ = false;
   int dataCount_ = 0;
   int created_ = 0;
   float lastPosition_ = -1;

@@ -45,7 +45,6 @@ class Recorder : public engine::Behaviour, public engine::EventHandler {
   }
 };
 
-constexpr engine::EventMask kAll = ~engine::EventMask{0};
 
 class PressTest : public ::testing::Test {
  protected:

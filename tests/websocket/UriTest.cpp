@@ -49,6 +49,8 @@ TEST(WebSocketUriTest, TheLoggedFormDropsUserInfoQueryAndFragment) {
       {"ws://127.0.0.1:5/", "ws://127.0.0.1:5/"},
       {"ws://h?token=abc", "ws://h"},
       {"not a uri?token=abc", "not a uri"},
+      {"h?token=abc://x", "h"},
+      {":#://", ":"},
   };
   for (const auto& [text, logged] : cases) EXPECT_EQ(WebSocketUri::ForLog(text), logged) << text;
 }
