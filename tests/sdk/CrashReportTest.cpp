@@ -312,13 +312,8 @@ TEST(CrashStackRewriteTest, ClassifyAndCleanIsClassifyThenCleanStack) {
     for (const std::string& type : {std::string("A.B"), std::string("LuaScriptException")}) {
       const std::string message =
           "Unhandled Exception: " + type + ": " + detail + (rng() % 4 ? "" : " x.lua stack traceback: [a] b");
-      const auto want = BuglyAgent::Classify(Severity::LogError, message, given);
-      bool hadStack = false;
-      const auto got = BuglyAgent::ClassifyAndClean(Severity::LogError, message, given, &hadStack);
-      ASSERT_EQ(got.type, want.type) << testing::PrintToString(message);
-      ASSERT_EQ(got.reason, want.reason) << testing::PrintToString(message);
-      ASSERT_EQ(got.stack, BuglyAgent::CleanStack(want.stack)) << testing::PrintToString(message);
-      ASSERT_EQ(hadStack, !want.stack.empty());
+      expectSame(message, given);
+      if (testing::Test::HasFailure()) return;  // one text is enough to show a fault
     }
   }
   for (const char* message : {"", "plain error", "Unhandled Exception: no name"}) {
