@@ -418,20 +418,31 @@ void Simplifier::PrepareReplay() {
   }
   _levels.resize(srcIndices_.size());
   std::size_t mostInLevel = 0;
-  for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
-    const std::vector<int>& src = srcIndices_[s];
-    const std::vector<int>& death = _triangleDeath[s];
-    for (int j = 0; j < kLevels; ++j) {
+  // A level's corners are stored where they end at its vertex count: every replay reading
+  // the level asks for fewer vertices, and a walk there passes through that end, so it
+  // only has to walk the ranks between its own count and the level's.
+  std::vector<int> levelEnds(count + 1);
+  levelEnds[0] = -1;
+  int* ends = levelEnds.data() + 1;
+  for (int j = 0; j < kLevels; ++j) {
+    const int below = n >> (j + 1);
+    for (int r = 0; r < n; ++r) {
+      const RankStep step = _rankSteps[static_cast<std::size_t>(r)];
+      ends[step.vertex] = r < below ? step.vertex : ends[step.target];
+    }
+    for (std::size_t s = 0; s < srcIndices_.size(); ++s) {
+      const std::vector<int>& src = srcIndices_[s];
+      const std::vector<int>& death = _triangleDeath[s];
       Level& level = _levels[s][static_cast<std::size_t>(j)];
-      level.below = n >> (j + 1);
+      level.below = below;
       level.triangles.clear();
       level.death.clear();
-      level.triangles.reserve(static_cast<std::size_t>(
-          std::count_if(death.begin(), death.end(), [&](int d) { return d < level.below; })));
+      level.triangles.reserve(
+          static_cast<std::size_t>(std::count_if(death.begin(), death.end(), [&](int d) { return d < below; })));
       level.death.reserve(level.triangles.capacity());
       for (std::size_t t = 0; t < death.size(); ++t)
-        if (death[t] < level.below) {
-          level.triangles.push_back({{src[3 * t], src[3 * t + 1], src[3 * t + 2]}, static_cast<int>(t)});
+        if (death[t] < below) {
+          level.triangles.push_back({{ends[src[3 * t]], ends[src[3 * t + 1]], ends[src[3 * t + 2]]}, static_cast<int>(t)});
           level.death.push_back(death[t]);
         }
       mostInLevel = std::max(mostInLevel, level.death.size());
@@ -537,8 +548,13 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   // already known). Only the vertices a smaller k removed before need their own end back.
   int* ends = _ends.data() + 1;
   const RankStep* steps = _rankSteps.data();
+  // A level's corners already end at its count, so the walk stops there; the ends of higher
+  // ranks are left as they were and never read.
+  int walked = n;
+  for (int j = 0; j < kLevels; ++j)
+    if (kk <= n >> (j + 1)) walked = n >> (j + 1);
   for (int r = endsKeptUpTo_; r < kk; ++r) ends[steps[r].vertex] = steps[r].vertex;
-  for (int r = kk; r < n; ++r) ends[steps[r].vertex] = ends[steps[r].target];
+  for (int r = kk; r < walked; ++r) ends[steps[r].vertex] = ends[steps[r].target];
   endsKeptUpTo_ = kk;
 
   int* vertexMap = _vertexMap.data();

@@ -146,9 +146,10 @@ class Simplifier : public engine::Behaviour {
   std::vector<RankStep> _rankSteps;
   std::vector<std::vector<int>> _triangleDeath;
   // The triangles still standing below n / 2, n / 4 and n / 8 vertices, per sub-mesh, in
-  // source order with their corners and thresholds (20 B each, about 17 B per source
-  // triangle in all): a smaller output walks only the deepest list that holds all it keeps,
-  // densely, instead of the whole source with most of it long gone.
+  // source order with their thresholds and their corners where they end at that count (20 B
+  // each, about 17 B per source triangle in all): a smaller output walks only the deepest
+  // list that holds all it keeps, densely, instead of the whole source with most of it long
+  // gone, and walks the ranks only down from that list's count.
   static constexpr int kLevels = 3;
   struct LevelTriangle {
     int corners[3];
@@ -162,9 +163,9 @@ class Simplifier : public engine::Behaviour {
   std::vector<std::array<Level, kLevels>> _levels;
   std::vector<std::uint64_t> _levelMask;
   // Per output: where the walk from each vertex ends (slot x + 1; slot 0 for −1), the vertex
-  // itself for the vertices ranked below `endsKeptUpTo_`; the output number of each vertex
-  // (−1 between outputs); the vertex of each output number; the kept triangles' bits and the
-  // holes they fill.
+  // itself for the vertices ranked below `endsKeptUpTo_`, stale above the count the walk
+  // stopped at; the output number of each vertex (−1 between outputs); the vertex of each
+  // output number; the kept triangles' bits and the holes they fill.
   std::vector<int> _ends;
   int endsKeptUpTo_ = 0;
   std::vector<int> _vertexMap;

@@ -539,6 +539,41 @@ TEST_F(Build, TheReplayEqualsTheCornerWalksOnBuiltRecords) {
   }
 }
 
+// One simplifier keeps state between outputs (the walks' ends, the deep triangle lists'
+// counts): counts jumping up and down across those lists, at their edges and between them,
+// must give what a simplifier replaying only that count gives, byte for byte.
+TEST_F(Build, CountsInAnyOrderReplayAsAFreshSimplifierWould) {
+  auto mesh = Sphere(14, 18);
+  Simplifier* s = Make(mesh);
+  const int n = s->originalMeshVertexCount();
+  std::vector<int> counts = {n / 8, n - 1, n / 4 + 1, n / 8 - 1, n / 2, n / 4, n / 2 + 1, 3, n / 4 - 1, n / 8,
+                             n / 2 - 1, n / 8 + 1, n / 2, 3, n - 1, n / 4};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 40; ++i) counts.push_back(3 + int(rng() % std::uint32_t(n - 3)));
+  auto bytes = [](auto span) {
+    const auto* p = reinterpret_cast<const unsigned char*>(span.data());
+    return std::vector<unsigned char>(p, p + span.size_bytes());
+  };
+  Mesh out;
+  for (int k : counts) {
+    ASSERT_GE(k, 3);
+    s->ComputeMeshWithVertexCount(s->node(), out, k);
+    engine::Node* node = engine::Node::New("fresh");
+    auto* fresh = node->AddComponent<Simplifier>();
+    fresh->SetMeshOriginal(mesh);
+    fresh->SetOriginalMeshVertexCount(n);
+    fresh->SetOriginalMeshSize(s->originalMeshSize());
+    fresh->SetVertexPermutation(s->vertexPermutation());
+    fresh->SetVertexMapping(s->vertexMapping());
+    Mesh want;
+    fresh->ComputeMeshWithVertexCount(node, want, k);
+    EXPECT_EQ(bytes(out.vertices()), bytes(want.vertices())) << k;
+    EXPECT_EQ(bytes(out.normals()), bytes(want.normals())) << k;
+    EXPECT_EQ(bytes(out.uv()), bytes(want.uv())) << k;
+    EXPECT_EQ(bytes(out.GetIndices(0)), bytes(want.GetIndices(0))) << k;
+  }
+}
+
 TEST_F(Build, ACorruptRecordLeavesTheOutputAsItWas) {
   struct Row {
     int n;
