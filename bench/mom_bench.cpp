@@ -9,6 +9,7 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <queue>
 #include <random>
@@ -24,6 +25,7 @@
 #include "net/mom/Loop.h"
 #include "net/mom/MessageBuilder.h"
 #include "net/mom/NullLog.h"
+#include "net/mom/Pattern.h"
 #include "net/mom/Slicer.h"
 
 namespace {
@@ -58,26 +60,54 @@ class Server {
   std::thread thread_;
 };
 
-// Answers every framed request with a response carrying the same data.
+// Answers every framed request with a response carrying the same data: one read, then one
+// write of every reply it called for. Lean, so that it costs about what the echo's peer does:
+// frames are decoded where they were read, a reply of one frame is written in place from the
+// request's serial and data, and nothing is allocated per round trip. A message of several
+// frames goes through the joiner.
 void ServeRequests(tcp::socket& socket) {
-  mom::CircularBuffer buffer(4096);
-  mom::Extractor extractor(4096);
+  constexpr size_t kRoom = 64 * 1024;
+  std::vector<uint8_t> in(kRoom);
+  size_t held = 0;  // bytes of a frame not yet whole, kept at the start of `in`
   mom::Joiner joiner;
-  Bytes message;
-  for (;;) {
-    size_t n = socket.read_some(asio::buffer(buffer.WritePtr(), buffer.WritableSize()));
-    buffer.MoveByWrite(n);
-    int count = 0;
-    extractor.Process(buffer, count);
-    for (auto& body : extractor.Packages) {
-      if (joiner.Add(std::move(body), message) != mom::Joiner::Outcome::Message) continue;
-      mom::ByteReader reader(message);
-      reader.U8();
-      uint16_t serial = reader.U16();
-      auto reply = *mom::Slicer::Encode(mom::MessageBuilder::Response(serial, 0, reader.Rest()));
-      asio::write(socket, asio::buffer(reply));
+  Bytes message, out;
+  out.reserve(kRoom + kRoom / 4);
+  auto answer = [&out](std::span<const uint8_t> request) {
+    mom::ByteReader reader(request);
+    if (static_cast<mom::Pattern>(reader.U8()) != mom::Pattern::Request) return;
+    uint16_t serial = reader.U16();
+    std::span<const uint8_t> data = reader.Rest();
+    const size_t size = 5 + data.size();
+    if (size > mom::Slicer::kSliceSize) {
+      auto reply = *mom::Slicer::Encode(mom::MessageBuilder::Response(serial, 0, data));
+      out.insert(out.end(), reply.begin(), reply.end());
+      return;
     }
-    extractor.Packages.clear();
+    auto header = mom::Slicer::Header(size, 1, 0);
+    const uint8_t fields[] = {static_cast<uint8_t>(mom::Pattern::Response), static_cast<uint8_t>(serial & 0xFF),
+                              static_cast<uint8_t>(serial >> 8), 0, 0};
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), std::begin(fields), std::end(fields));
+    out.insert(out.end(), data.begin(), data.end());
+  };
+  for (;;) {
+    size_t end = held + socket.read_some(asio::buffer(in.data() + held, kRoom - held));
+    size_t at = 0;
+    out.clear();
+    while (end - at >= 2) {
+      const size_t length = in[at] | (in[at + 1] << 8);
+      if (length == 0 || length > 4096) return;  // not a stream of frames
+      if (end - at < 2 + length) break;
+      std::span<const uint8_t> body(in.data() + at + 2, length);
+      if (body[0] == 1 && joiner.HeldSlices() == 0)
+        answer(body.subspan(1));
+      else if (joiner.Add(Bytes(body.begin(), body.end()), message) == mom::Joiner::Outcome::Message)
+        answer(message);
+      at += 2 + length;
+    }
+    held = end - at;
+    std::memmove(in.data(), in.data() + at, held);
+    if (!out.empty()) asio::write(socket, asio::buffer(out));
   }
 }
 

@@ -131,6 +131,9 @@ void Session::OnReceived(const std::error_code& error, size_t bytes) {
     int count = 0;
     if (extractor_.Process(receiveBuffer_, count) == PackerError::Failed)
       return Close(SessionCloseReason::PackError);
+    // The frames are out of the buffer: an emptied one starts again at its front, so the next
+    // read has all of its room and a message never splits over two reads for want of it.
+    if (receiveBuffer_.ReadableSize() == 0) receiveBuffer_.Arrange();
     DispatchFrames();
     if (IsClosed()) return;
     // A read that filled the room has likely left more behind: take a few more at once rather
