@@ -1,7 +1,7 @@
 // The progressive mesh: building the record beside meshoptimizer's meshopt_simplify reducing
 // to the same triangle count (with both results' mean distance to the source as counters),
 // the first cost pass on 1, 8 and every core's worth of workers (threads running the pass,
-// the caller among them: 1 is the caller alone), and the replay at 25, 50 and 75 % beside a
+// the caller among them: 1 is the caller alone), and the replay at 25, 40, 50 and 75 % beside a
 // bare gather of the kept vertices and indices (its floor) and meshopt_simplify doing the
 // same reduction from scratch.
 #include <benchmark/benchmark.h>
@@ -220,7 +220,9 @@ void Workers(benchmark::internal::Benchmark* b) {
   b->ArgNames({"vertices", "workers"})->Unit(benchmark::kMillisecond);
 }
 void Percents(benchmark::internal::Benchmark* b) {
-  for (int p : {25, 50, 75}) b->Args({50000, p});
+  // 40 % lies between the deep triangle lists' counts (n / 2 and n / 4), the others on them
+  // (25 and 50 %) or above them (75 %).
+  for (int p : {25, 40, 50, 75}) b->Args({50000, p});
   b->ArgNames({"vertices", "percent"})->Unit(benchmark::kMicrosecond);
 }
 

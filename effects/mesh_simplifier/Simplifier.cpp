@@ -565,16 +565,17 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   const Vector3* sourcePositions = srcVertices_.data();
   Lanes* normalSums = laneNormals_.data();
   const Lanes* tenths = _tenthNormals.data();
-  // `triangleAt(i)` answers the source triangle of list entry i and its corners.
+  // `triangleAt(i)` answers the source triangle of list entry i and its corners, `endOf` where
+  // a corner ends.
   auto numberCorners = [&](const std::uint64_t* mask, int words, int kept, const int* holes, int holeCount, int* out,
-                           auto triangleAt, auto withNormals) {
+                           auto triangleAt, auto endOf, auto withNormals) {
     for (int w = 0; w < words; ++w)
       for (std::uint64_t bits = mask[w]; bits; bits &= bits - 1) {
         const auto [t, corners] = triangleAt(w * 64 + __builtin_ctzll(bits));
         int* to = out + 3 * (t < kept ? t : holes[--holeCount]);
         // Most triangles bring no new vertex: their three lookups go together and one test
         // passes them, so only a triangle with a new vertex takes the branch that mispredicts.
-        const int e0 = ends[corners[0]], e1 = ends[corners[1]], e2 = ends[corners[2]];
+        const int e0 = endOf(corners[0]), e1 = endOf(corners[1]), e2 = endOf(corners[2]);
         const int n0 = vertexMap[e0], n1 = vertexMap[e1], n2 = vertexMap[e2];
         if ((n0 | n1 | n2) >= 0) {
           to[0] = n0;
@@ -583,7 +584,7 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
           continue;
         }
         for (int j = 0; j < 3; ++j) {
-          const int end = ends[corners[j]];
+          const int end = endOf(corners[j]);
           int number = vertexMap[end];
           if (number < 0) {
             number = vertexMap[end] = c;
@@ -625,16 +626,21 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     idx.resize(static_cast<std::size_t>(3 * triangles));
     int* out = idx.data();
     const int words = (listed + 63) / 64;
-    // Numbered by first use, in source order.
+    // Numbered by first use, in source order. At a list's own count its corners are where
+    // they end (nothing was walked), so they are read as they stand.
     auto number = [&](auto withNormals) {
+      const auto walkedEnd = [ends](int x) { return ends[x]; };
       if (level) {
         const LevelTriangle* list = level->triangles.data();
-        numberCorners(listMask, words, kept, holes, holeCount, out,
-                      [list](int i) { return std::pair<int, const int*>(list[i].triangle, list[i].corners); },
-                      withNormals);
+        const auto listed = [list](int i) { return std::pair<int, const int*>(list[i].triangle, list[i].corners); };
+        if (walked == kk)
+          numberCorners(listMask, words, kept, holes, holeCount, out, listed, [](int x) { return x; }, withNormals);
+        else
+          numberCorners(listMask, words, kept, holes, holeCount, out, listed, walkedEnd, withNormals);
       } else {
         numberCorners(listMask, words, kept, holes, holeCount, out,
-                      [corners](int i) { return std::pair<int, const int*>(i, corners + 3 * i); }, withNormals);
+                      [corners](int i) { return std::pair<int, const int*>(i, corners + 3 * i); }, walkedEnd,
+                      withNormals);
       }
     };
     if (tenths)
@@ -679,11 +685,12 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
         const int a = idx[t], b = idx[t + 1], d = idx[t + 2];
         const __m128 pa = _mm_loadu_ps(P + 3 * a), pb = _mm_loadu_ps(P + 3 * b), pd = _mm_loadu_ps(P + 3 * d);
         const __m128 u = _mm_sub_ps(pb, pa), v = _mm_sub_ps(pd, pb);
+        // u · v rotated, less u rotated · v, is the cross product rotated by one lane: the
+        // same products and differences as lane by lane, with three shuffles instead of four.
         const __m128 uYZX = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1));
-        const __m128 uZXY = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 0, 2));
         const __m128 vYZX = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1));
-        const __m128 vZXY = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
-        const __m128 cross = _mm_sub_ps(_mm_mul_ps(uYZX, vZXY), _mm_mul_ps(uZXY, vYZX));
+        const __m128 zxy = _mm_sub_ps(_mm_mul_ps(u, vYZX), _mm_mul_ps(uYZX, v));
+        const __m128 cross = _mm_shuffle_ps(zxy, zxy, _MM_SHUFFLE(3, 0, 2, 1));
         add(a, cross);
         add(b, cross);
         add(d, cross);
