@@ -458,7 +458,7 @@ void Simplifier::PrepareReplay() {
   _vertexMap.assign(count, -1);
   _outputOrder.resize(count + 1);
   _keptMask.resize((most + 63) / 64);
-  _holes.resize(most);
+  _holes.resize(most + 8);
   _tenthNormals.resize(srcNormals_.size());
   for (std::size_t x = 0; x < srcNormals_.size(); ++x) {
     const Vector3 q = srcNormals_[x] * 0.1f;
@@ -471,12 +471,34 @@ void Simplifier::PrepareReplay() {
 
 namespace {
 
+#if defined(__SSE2__)
+// Eight thresholds to a compare; answers how many whole words were done, `kept` counting
+// their bits.
+__attribute__((target("avx2,popcnt"))) int MarkKeptWords(const int* death, int triangles, int k, std::uint64_t* mask,
+                                                          int& kept) {
+  const __m256i limit = _mm256_set1_epi32(k);
+  int t = 0;
+  for (; t + 64 <= triangles; t += 64) {
+    std::uint64_t word = 0;
+    for (int g = 0; g < 64; g += 8) {
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(death + t + g));
+      word |= std::uint64_t(unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(limit, d))))) << g;
+    }
+    mask[t / 64] = word;
+    kept += __builtin_popcountll(word);
+  }
+  return t;
+}
+#endif
+
 // Bit t of word t / 64 set for each triangle kept at vertex count k (its threshold below k);
 // answers how many are kept.
 int MarkKept(const int* death, int triangles, int k, std::uint64_t* mask) {
   int kept = 0;
   int t = 0;
 #if defined(__SSE2__)
+  static const bool avx2 = engine::cpu::HasAvx2Bmi();
+  if (avx2) t = MarkKeptWords(death, triangles, k, mask, kept);
   const __m128i limit = _mm_set1_epi32(k);
   for (; t + 64 <= triangles; t += 64) {
     std::uint64_t word = 0;
@@ -495,6 +517,52 @@ int MarkKept(const int* death, int triangles, int k, std::uint64_t* mask) {
     kept += __builtin_popcountll(word);
   }
   return kept;
+}
+
+// The positions of the clear bits below `count`, ascending; answers how many.
+int ListHolesBitByBit(const std::uint64_t* mask, int count, int* holes) {
+  int found = 0;
+  for (int w = 0; w * 64 < count; ++w) {
+    std::uint64_t free = ~mask[w];
+    if (count - w * 64 < 64) free &= (std::uint64_t(1) << (count - w * 64)) - 1;
+    for (; free; free &= free - 1) holes[found++] = w * 64 + __builtin_ctzll(free);
+  }
+  return found;
+}
+
+#if defined(__SSE2__)
+// Per byte, the positions of its set bits packed low (a byte each).
+constexpr std::array<std::uint64_t, 256> kBitPositions = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0, at = 0; i < 8; ++i)
+      if (b >> i & 1) table[static_cast<std::size_t>(b)] |= std::uint64_t(i) << (8 * at++);
+  return table;
+}();
+
+// Eight bits at a time: the byte's row of positions widened, offset and stored whole (so
+// `holes` has eight spare slots), the count moved on by the bits set; no branch on the bits.
+__attribute__((target("avx2,popcnt"))) int ListHolesByBytes(const std::uint64_t* mask, int count, int* holes) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(mask);
+  int found = 0;
+  for (int b = 0; 8 * b < count; ++b) {
+    unsigned free = ~unsigned(bytes[b]) & 0xFFu;
+    if (count - 8 * b < 8) free &= (1u << (count - 8 * b)) - 1;
+    const __m256i at = _mm256_add_epi32(
+        _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions[free]))), _mm256_set1_epi32(8 * b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(holes + found), at);
+    found += __builtin_popcount(free);
+  }
+  return found;
+}
+#endif
+
+int ListHoles(const std::uint64_t* mask, int count, int* holes) {
+#if defined(__SSE2__)
+  static const bool avx2 = engine::cpu::HasAvx2Bmi();
+  if (avx2) return ListHolesByBytes(mask, count, holes);
+#endif
+  return ListHolesBitByBit(mask, count, holes);
 }
 
 #if defined(__SSE2__)
@@ -616,12 +684,7 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     // from the back, the last kept triangle taking the first hole, so kept triangles stay in
     // their sub-mesh in the same order as filling them one by one would leave them.
     int* holes = _holes.data();
-    int holeCount = 0;
-    for (int w = 0; w * 64 < kept; ++w) {
-      std::uint64_t free = ~mask[w];
-      if (kept - w * 64 < 64) free &= (std::uint64_t(1) << (kept - w * 64)) - 1;
-      for (; free; free &= free - 1) holes[holeCount++] = w * 64 + __builtin_ctzll(free);
-    }
+    const int holeCount = ListHoles(mask, kept, holes);
     std::vector<int>& idx = workIndices_[s];
     idx.resize(static_cast<std::size_t>(3 * triangles));
     int* out = idx.data();
