@@ -25,6 +25,8 @@ class Extractor {
   // Hands back a body taken from Packages once it is done with, so the next frame reuses its
   // storage instead of allocating.
   void Recycle(std::vector<uint8_t>&& body);
+  // A frame's header has been taken and the rest of its body is still to come.
+  bool InFrame() const { return headerExtracted_; }
 
   const uint16_t PackageMaxSize;
   std::deque<std::vector<uint8_t>> Packages;

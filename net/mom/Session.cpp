@@ -128,13 +128,15 @@ void Session::OnReceived(const std::error_code& error, size_t bytes) {
     if (result) return Close(SessionCloseReason::ReadError);
     const bool filled = bytes == receiveBuffer_.WritableSize();
     receiveBuffer_.MoveByWrite(bytes);
-    int count = 0;
-    if (extractor_.Process(receiveBuffer_, count) == PackerError::Failed)
-      return Close(SessionCloseReason::PackError);
-    // The frames are out of the buffer: an emptied one starts again at its front, so the next
-    // read has all of its room and a message never splits over two reads for want of it.
-    if (receiveBuffer_.ReadableSize() == 0) receiveBuffer_.Arrange();
-    DispatchFrames();
+    if (!DispatchInPlace()) {
+      int count = 0;
+      if (extractor_.Process(receiveBuffer_, count) == PackerError::Failed)
+        return Close(SessionCloseReason::PackError);
+      // The frames are out of the buffer: an emptied one starts again at its front, so the
+      // next read has all of its room and a message never splits over two reads for want of it.
+      if (receiveBuffer_.ReadableSize() == 0) receiveBuffer_.Arrange();
+      DispatchFrames();
+    }
     if (IsClosed()) return;
     // A read that filled the room has likely left more behind: take a few more at once rather
     // than one trip round the loop (and its poll of the sockets) per 4 KiB.
@@ -143,6 +145,30 @@ void Session::OnReceived(const std::error_code& error, size_t bytes) {
     if (result == asio::error::would_block || result == asio::error::try_again) break;
   }
   PostReceive();
+}
+
+// The usual read of a request/reply exchange: whole frames, each a message of its own, with
+// nothing held from before. They are dispatched from the receive buffer where they lie (no read
+// touches it meanwhile) and the emptied buffer starts again at its front. Any other read takes
+// the extractor's way, which also refuses a bad frame before any frame of the read is
+// dispatched; false then, with nothing done.
+bool Session::DispatchInPlace() {
+  if (extractor_.InFrame() || joiner_.HeldSlices() != 0) return false;
+  const uint8_t* p = receiveBuffer_.ReadPtr();
+  const size_t n = receiveBuffer_.ReadableSize();
+  auto length = [p](size_t at) { return static_cast<size_t>(p[at] | (p[at + 1] << 8)); };
+  for (size_t at = 0; at < n; at += 2 + length(at)) {
+    if (n - at < 3) return false;
+    const size_t size = length(at);
+    if (size == 0 || size > extractor_.PackageMaxSize || n - at - 2 < size || p[at + 2] != 1) return false;
+  }
+  for (size_t at = 0; at < n && !IsClosed(); at += 2 + length(at)) {
+    DispatchLogged(std::span<const uint8_t>(p + at + 3, length(at) - 1));
+    Monitor::Ins().Readed.fetch_add(1, std::memory_order_relaxed);
+  }
+  receiveBuffer_.MoveByRead(n);
+  receiveBuffer_.Arrange();
+  return true;
 }
 
 // Dispatches the frames of one read in order. Dispatch never reads from the socket, so the

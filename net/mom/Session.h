@@ -86,6 +86,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void WriteFront();
   void OnWritten(const std::error_code& error);
   void CloseSocket(SessionCloseReason reason);
+  bool DispatchInPlace();
   void DispatchFrames();
   void DispatchFrame(Bytes&& body);
   void Dispatch(std::span<const uint8_t> message);

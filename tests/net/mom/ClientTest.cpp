@@ -413,6 +413,34 @@ TEST(Client, PeerFaultsCloseWithTheirReasonOrAreSkipped) {
   }
 }
 
+// Whole messages of one read are dispatched where they lie; a bad frame anywhere in the read
+// still closes before any of them is.
+TEST(Client, WholeMessagesOfOneReadArriveInOrderUnlessTheReadHoldsABadFrame) {
+  Bytes whole;
+  for (const char* text : {"a", "bb", "ccc"}) {
+    Bytes framed = Framed(MessageBuilder::Push(B(text)));
+    whole.insert(whole.end(), framed.begin(), framed.end());
+  }
+  {
+    Rig rig;
+    rig.Open();
+    rig.peer.SendRaw(whole);
+    ASSERT_TRUE(rig.dispatcher->Wait("push", 3));
+    auto pushes = rig.dispatcher->Of("push");
+    EXPECT_EQ(pushes[0].data, B("a"));
+    EXPECT_EQ(pushes[1].data, B("bb"));
+    EXPECT_EQ(pushes[2].data, B("ccc"));
+  }
+  Rig rig;
+  rig.Open();
+  Bytes bad = whole;
+  bad.insert(bad.end(), {0x01, 0x10, 0x01});  // a frame above 4096 bytes
+  rig.peer.SendRaw(bad);
+  ASSERT_TRUE(rig.dispatcher->Wait("close", 1));
+  EXPECT_EQ(rig.dispatcher->Of("close")[0].reason, SessionCloseReason::PackError);
+  EXPECT_EQ(rig.dispatcher->Count("push"), 0u);
+}
+
 TEST(Client, FramesSplitByteByByteArriveWhole) {
   Rig rig;
   rig.Open();
