@@ -618,9 +618,11 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
   const RankStep* steps = _rankSteps.data();
   // A level's corners already end at its count, so the walk stops there; the ends of higher
   // ranks are left as they were and never read.
-  int walked = n;
+  // Every sub-mesh has its lists at the same counts: the deepest holding all kept at k.
+  int depth = -1;
   for (int j = 0; j < kLevels; ++j)
-    if (kk <= n >> (j + 1)) walked = n >> (j + 1);
+    if (kk <= n >> (j + 1)) depth = j;
+  const int walked = depth < 0 ? n : n >> (depth + 1);
   for (int r = endsKeptUpTo_; r < kk; ++r) ends[steps[r].vertex] = steps[r].vertex;
   for (int r = kk; r < walked; ++r) ends[steps[r].vertex] = ends[steps[r].target];
   endsKeptUpTo_ = kk;
@@ -673,9 +675,7 @@ void Simplifier::ConsolidateMesh(engine::Mesh& mesh, int k) {
     const int triangles = static_cast<int>(_triangleDeath[s].size());
     // The deepest list holding every triangle kept at k; the kept triangles' bits over it,
     // and over the source triangles below the kept count (for the holes).
-    const Level* level = nullptr;
-    for (const Level& l : _levels[s])
-      if (k <= l.below) level = &l;
+    const Level* level = depth < 0 ? nullptr : &_levels[s][static_cast<std::size_t>(depth)];
     const int listed = level ? static_cast<int>(level->death.size()) : triangles;
     std::uint64_t* listMask = level ? _levelMask.data() : mask;
     const int kept = MarkKept(level ? level->death.data() : _triangleDeath[s].data(), listed, k, listMask);
